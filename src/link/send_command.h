@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "serial_link.h"
+
+namespace link {
+
+// One 5-byte frame in one write; a closed port or a failed write is ignored.
+void SendCommand(SerialLink& port, std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
+                 std::uint8_t p3);
+
+}  // namespace link

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <memory>
+
+#include "port_table.h"
+#include "protocol/bytes.h"
+
+namespace link {
+
+// The one serial port of the tool. Port numbers are resolved to devices through the port table.
+// Open failures are reported as the tool's error numbers (see comm_errors.h).
+class SerialLink : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialLink(PortTable table, QObject* parent = nullptr);
+    ~SerialLink() override;
+
+    const PortTable& portTable() const;
+
+    // Changed only while closed; a number the table does not know is a port that does not exist.
+    void setPortNumber(int number);
+    int portNumber() const;
+
+    // "9600,n,8,1": the baud rate is taken from the text; parity, data and stop bits are fixed.
+    // Returns 0 or an error number.
+    int setSettings(const QString& settingsText);
+    QString settings() const;
+
+    // OpenPort: opens when closed; returns 0 on success (or when already open), else the error
+    // number (8002 no such port, 8005 held by another program, kPermissionDenied, ...).
+    int OpenPort();
+    // ClosePort: closes when open; waiting input is discarded. Harmless when closed.
+    void ClosePort();
+    bool isOpen() const;
+
+    // Bytes waiting to be read (0 when closed).
+    int waitingCount() const;
+    // Discards every waiting byte.
+    void discardInput();
+    // Everything waiting, removed from the input.
+    protocol::Bytes readAll();
+    // Sends every byte in one write; false (and nothing else) when the port is closed or the write
+    // fails.
+    bool write(protocol::ByteView bytes);
+
+    // 1: arriving data is drained on the window thread while no reply is awaited; 0: it stays.
+    void setThreshold(int threshold);
+    int threshold() const;
+
+    // Blocks up to timeoutMs for more input; false on time-out, a closed port or a port error.
+    bool waitForInput(int timeoutMs);
+
+    // The bytes of the last reply (or the zero bytes a time-out left); replaced by ReceiveReply
+    // and by the restore of stored settings.
+    protocol::Bytes& ReplyBuffer();
+
+private:
+    void drain();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace link

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+
+#include "link/serial_link.h"
+#include "protocol/settings.h"
+
+namespace Ui {
+class Form1;
+}
+
+namespace operations {
+
+enum class MessageIcon { None, Critical };
+
+// Every message box goes through here: the window shows a modal QMessageBox, tests record.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
+};
+
+// One reading of the local clock; tests fix it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual protocol::ClockReading now() = 0;
+};
+
+// What an action works on: the window's controls, the port and the outside world.
+struct WindowContext {
+    Ui::Form1& ui;
+    link::SerialLink& port;
+    MessageSink& messages;
+    Clock& clock;
+    QString programDir;
+    std::chrono::milliseconds settlePause{1000};  // the fixed pauses of write-all
+};
+
+}  // namespace operations

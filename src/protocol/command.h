@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace protocol {
+
+constexpr std::uint8_t kFrameStart = 0x55;
+
+// Command codes of the unit.
+enum class Command : std::uint8_t {
+    TimeRowPreview = 0x03,
+    TextPrelude = 0x12,
+    TextHeader = 0x13,
+    SettingsPrelude = 0x17,
+    DiagnosticDump = 0x20,
+    PresetNegative = 0x24,
+    PresetPositive = 0x25,
+    ReadCount = 0x26,
+    SetAlarm = 0x27,
+    ReadSettings = 0xA8,
+    DiagnosticQuery = 0xFD,
+};
+
+// What the unit answers to a command: reply length in bytes (0: none) and the wait for it.
+struct CommandInfo {
+    Command code;
+    std::string_view name;
+    int replyBytes;
+    int timeoutMs;
+};
+
+// One row per command; nullopt for a code the unit does not know.
+std::optional<CommandInfo> FindCommand(std::uint8_t code);
+
+using Frame = std::array<std::uint8_t, 5>;
+
+Frame CommandFrame(std::uint8_t code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3);
+Frame CommandFrame(Command code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3);
+
+// The fixed frames that carry no variable parameter.
+Frame ReadCountFrame();
+Frame ReadSettingsFrame();
+Frame DiagnosticQueryFrame();
+Frame DiagnosticDumpFrame();
+Frame SetAlarmFrame();
+
+// True only for the exact reply text "4F4B".
+bool Acknowledgement(std::string_view hexText);
+constexpr std::array<std::uint8_t, 2> kAcknowledgementBytes{0x4F, 0x4B};
+
+// The unit address typed in hexadecimal ("ff" -> 0xFF); nullopt unless 1 or 2 hex digits.
+std::optional<std::uint8_t> DeviceAddress(std::string_view hexText);
+
+}  // namespace protocol

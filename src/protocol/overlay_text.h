@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bytes.h"
+
+namespace protocol {
+
+constexpr int kOverlayTextLimit = 120;  // UTF-16 code units, a line break counting two
+
+// Hex digits of the GB2312 codes the unit draws; always a multiple of four digits.
+std::string EncodeOverlayText(std::u16string_view text);
+
+// Every byte of the text transfer in line order: the 5-byte header (0x55, code, N + 2, column,
+// address), the N text bytes, the row, the column. The sender writes the header in one write and
+// every later byte in a write of its own.
+Bytes TextTransferBytes(std::uint8_t code, std::uint8_t row, std::uint8_t column,
+                        std::uint8_t address, std::u16string_view text);
+
+}  // namespace protocol
