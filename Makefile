@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test run demo bench clean
+.PHONY: deps build test test-sanitize fuzz run demo bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -14,6 +14,12 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	@bash scripts/test-sanitize.sh
+
+fuzz: deps
+	@bash scripts/fuzz.sh
 
 run: build
 	$(BUILD)/bin/tn26-config

@@ -1,0 +1,14 @@
+// "btl.dat", "Com.TXT" and "ports.txt" of any content.
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+#include "link/port_table.h"
+#include "link/stored_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    (void)link::FirstField(content);
+    (void)link::PortTable::ParsePortsFile(content);
+    return 0;
+}
