@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    (void)link::FirstField(content);
-    (void)link::PortTable::ParsePortsFile(content);
+    (void)seriallink::FirstField(content);
+    (void)seriallink::PortTable::ParsePortsFile(content);
     return 0;
 }

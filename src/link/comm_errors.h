@@ -2,11 +2,16 @@
 
 #include <QString>
 
-namespace link {
+namespace seriallink {
 
+constexpr int kPortOpened = 8000;  // the port number cannot change while the port is open
 constexpr int kNoSuchPort = 8002;
 constexpr int kPortInUse = 8005;
+constexpr int kHardwareUnavailable = 8010;
+constexpr int kCommStateFailed = 8015;  // the device refused the line settings
 constexpr int kPortNotOpen = 8018;
+// A settings text that is not "<baud>,n,8,1".
+constexpr int kInvalidSettings = 380;
 // The operating system refused the device for lack of permission (on Linux: not in "dialout").
 constexpr int kPermissionDenied = 8100;
 // A stored file could not be written.
@@ -15,4 +20,4 @@ constexpr int kFileWriteFailed = 75;
 // The message shown for an error number; a number without a row shows as itself ("8017").
 QString CommErrorMessage(int errorNumber);
 
-}  // namespace link
+}  // namespace seriallink

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace link {
+namespace seriallink {
 
 struct PortDevice {
     int number = 0;       // the N of "COMN", 1..20
@@ -12,15 +12,29 @@ struct PortDevice {
     QString description;  // the adapter's description, for tooltips
 };
 
+// A serial device the system lists; persistentName is its /dev/serial/by-id name, if any.
+struct SystemPort {
+    QString devicePath;
+    QString description;
+    QString persistentName;
+};
+
+// The tooltip of a port entry: the device path and, when known, the adapter's description.
+QString PortToolTip(const PortDevice& device);
+
 // COM numbers 1..20 to devices: "ports.txt" in the program's directory first ("COM3=/dev/ttyUSB0",
 // '#' comments and blank lines skipped, malformed lines skipped), then the system's serial devices
 // the file does not name, in a stable order (by their /dev/serial/by-id name, else device path),
 // on the lowest free numbers.
 class PortTable {
-public:
+  public:
     static PortTable Load(const QString& programDir);
     // The file part alone, for tests and the fuzzers.
     static QList<PortDevice> ParsePortsFile(const QByteArray& content);
+    // The numbers the file leaves free go to the system's devices it does not name.
+    static PortTable Merge(QList<PortDevice> named, QList<SystemPort> system);
+    // The serial devices the system lists now.
+    static QList<SystemPort> SystemPorts();
 
     PortTable() = default;
     explicit PortTable(QList<PortDevice> devices);
@@ -28,8 +42,8 @@ public:
     std::optional<PortDevice> device(int number) const;
     const QList<PortDevice>& devices() const;
 
-private:
+  private:
     QList<PortDevice> devices_;
 };
 
-}  // namespace link
+}  // namespace seriallink

@@ -4,7 +4,7 @@
 
 #include "serial_link.h"
 
-namespace link {
+namespace seriallink {
 
 // Waits for exactly `count` reply bytes. The time-out restarts at every poll that sees more bytes
 // than before; bytes already waiting count. Returns the HexText of the reply, or "" after a
@@ -12,4 +12,4 @@ namespace link {
 // waiting input is discarded. Processes no window events and blocks instead of spinning.
 std::string ReceiveReply(SerialLink& port, int count, int timeoutMs);
 
-}  // namespace link
+}  // namespace seriallink

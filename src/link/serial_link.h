@@ -8,20 +8,21 @@
 #include "port_table.h"
 #include "protocol/bytes.h"
 
-namespace link {
+namespace seriallink {
 
 // The one serial port of the tool. Port numbers are resolved to devices through the port table.
 // Open failures are reported as the tool's error numbers (see comm_errors.h).
 class SerialLink : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SerialLink(PortTable table, QObject* parent = nullptr);
     ~SerialLink() override;
 
     const PortTable& portTable() const;
 
-    // Changed only while closed; a number the table does not know is a port that does not exist.
-    void setPortNumber(int number);
+    // Changed only while closed (else kPortOpened and nothing changes); a number the table does
+    // not know is a port that does not exist, which OpenPort reports.
+    int setPortNumber(int number);
     int portNumber() const;
 
     // "9600,n,8,1": the baud rate is taken from the text; parity, data and stop bits are fixed.
@@ -50,17 +51,18 @@ public:
     void setThreshold(int threshold);
     int threshold() const;
 
-    // Blocks up to timeoutMs for more input; false on time-out, a closed port or a port error.
+    // Blocks up to timeoutMs for more input; false on time-out, a closed port or a port error (a
+    // hung-up line returns false at once).
     bool waitForInput(int timeoutMs);
 
     // The bytes of the last reply (or the zero bytes a time-out left); replaced by ReceiveReply
     // and by the restore of stored settings.
     protocol::Bytes& ReplyBuffer();
 
-private:
+  private:
     void drain();
     struct State;
     std::unique_ptr<State> state_;
 };
 
-}  // namespace link
+}  // namespace seriallink

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace link {
+namespace seriallink {
 
 // The file "name" in the program's directory. Name look-up ignores case, so "cs.TXT" finds
 // "cs.txt" as it did on the old file system.
@@ -24,4 +24,4 @@ QByteArray QuotedLine(const QString& value);
 // The first field of the first line: the text between its quotes, or up to the first comma.
 QString FirstField(const QByteArray& content);
 
-}  // namespace link
+}  // namespace seriallink

@@ -31,7 +31,7 @@ public:
 // What an action works on: the window's controls, the port and the outside world.
 struct WindowContext {
     Ui::Form1& ui;
-    link::SerialLink& port;
+    seriallink::SerialLink& port;
     MessageSink& messages;
     Clock& clock;
     QString programDir;

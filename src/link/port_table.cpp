@@ -1,0 +1,200 @@
+#include "port_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSerialPortInfo>
+#include <QSet>
+#include <algorithm>
+
+#include "stored_file.h"
+
+namespace seriallink {
+
+namespace {
+
+constexpr int kFirstNumber = 1;
+constexpr int kLastNumber = 20;
+const QString kPortsFileName = QStringLiteral("ports.txt");
+const QString kPersistentNamesDir = QStringLiteral("/dev/serial/by-id");
+
+// "COM7" -> 7; only 1..20 written without leading zeros.
+std::optional<int> ComNumber(const QString& name) {
+    if (!name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        return std::nullopt;
+    }
+    const QString digits = name.mid(3);
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    if (!ok || number < kFirstNumber || number > kLastNumber || digits != QString::number(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The same device under two names (a link and its target) must count once.
+QString Identity(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+// Orders names so that runs of digits compare by value: ttyS2 before ttyS10.
+bool NaturalLess(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit()) {
+                ++endA;
+            }
+            while (endB < b.size() && b[endB].isDigit()) {
+                ++endB;
+            }
+            const QString runA = a.mid(i, endA - i);
+            const QString runB = b.mid(j, endB - j);
+            const qulonglong valueA = runA.toULongLong();
+            const qulonglong valueB = runB.toULongLong();
+            if (valueA != valueB) {
+                return valueA < valueB;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j]) {
+            return a[i] < b[j];
+        }
+        ++i;
+        ++j;
+    }
+    return (a.size() - i) < (b.size() - j);
+}
+
+QString SortKey(const SystemPort& port) {
+    return port.persistentName.isEmpty() ? port.devicePath : port.persistentName;
+}
+
+// Device identity -> its name under /dev/serial/by-id.
+QHash<QString, QString> PersistentNames() {
+    QHash<QString, QString> names;
+    const QFileInfoList links =
+        QDir(kPersistentNamesDir).entryInfoList(QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo& link : links) {
+        const QString target = link.canonicalFilePath();
+        if (!target.isEmpty() && !names.contains(target)) {
+            names.insert(target, link.fileName());
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+QString PortToolTip(const PortDevice& device) {
+    if (device.description.isEmpty()) {
+        return device.devicePath;
+    }
+    return device.devicePath + QStringLiteral(" — ") + device.description;
+}
+
+QList<PortDevice> PortTable::ParsePortsFile(const QByteArray& content) {
+    QList<PortDevice> devices;
+    QSet<int> numbers;
+    QSet<QString> paths;
+    for (const QByteArray& rawLine : content.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            continue;
+        }
+        const std::optional<int> number = ComNumber(line.left(equals).trimmed());
+        const QString path = line.mid(equals + 1).trimmed();
+        if (!number || path.isEmpty() || numbers.contains(*number) || paths.contains(path)) {
+            continue;
+        }
+        numbers.insert(*number);
+        paths.insert(path);
+        devices.append(PortDevice{*number, path, QString()});
+    }
+    return devices;
+}
+
+PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
+    QSet<QString> namedIdentities;
+    QHash<QString, QString> descriptions;
+    for (const SystemPort& port : system) {
+        descriptions.insert(Identity(port.devicePath), port.description);
+    }
+    QSet<int> usedNumbers;
+    for (PortDevice& device : named) {
+        const QString identity = Identity(device.devicePath);
+        namedIdentities.insert(identity);
+        usedNumbers.insert(device.number);
+        if (device.description.isEmpty()) {
+            device.description = descriptions.value(identity);
+        }
+    }
+
+    std::stable_sort(system.begin(), system.end(), [](const SystemPort& a, const SystemPort& b) {
+        return NaturalLess(SortKey(a), SortKey(b));
+    });
+
+    QList<PortDevice> devices = named;
+    int number = kFirstNumber;
+    for (const SystemPort& port : system) {
+        const QString identity = Identity(port.devicePath);
+        if (namedIdentities.contains(identity)) {
+            continue;
+        }
+        namedIdentities.insert(identity);
+        while (number <= kLastNumber && usedNumbers.contains(number)) {
+            ++number;
+        }
+        if (number > kLastNumber) {
+            break;
+        }
+        usedNumbers.insert(number);
+        devices.append(PortDevice{number, port.devicePath, port.description});
+    }
+    std::sort(devices.begin(), devices.end(),
+              [](const PortDevice& a, const PortDevice& b) { return a.number < b.number; });
+    return PortTable(devices);
+}
+
+QList<SystemPort> PortTable::SystemPorts() {
+    const QHash<QString, QString> persistentNames = PersistentNames();
+    QList<SystemPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        const QString path = info.systemLocation();
+        ports.append(SystemPort{path, info.description(), persistentNames.value(Identity(path))});
+    }
+    return ports;
+}
+
+PortTable PortTable::Load(const QString& programDir) {
+    const std::optional<QByteArray> file =
+        ReadStoredFile(StoredFilePath(programDir, kPortsFileName));
+    return Merge(file ? ParsePortsFile(*file) : QList<PortDevice>(), SystemPorts());
+}
+
+PortTable::PortTable(QList<PortDevice> devices) : devices_(std::move(devices)) {}
+
+std::optional<PortDevice> PortTable::device(int number) const {
+    for (const PortDevice& device : devices_) {
+        if (device.number == number) {
+            return device;
+        }
+    }
+    return std::nullopt;
+}
+
+const QList<PortDevice>& PortTable::devices() const {
+    return devices_;
+}
+
+}  // namespace seriallink

@@ -1,0 +1,250 @@
+#include "serial_link.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <cerrno>
+
+#include "comm_errors.h"
+
+namespace seriallink {
+
+namespace {
+
+constexpr qint32 kDefaultBaudRate = 9600;
+// A 5-byte frame leaves at once; this bound only matters for a stalled line.
+constexpr int kWriteFlushMs = 200;
+
+bool PermissionRefused(const QString& devicePath) {
+    return ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) == -1 &&
+           errno == EACCES;
+}
+
+int OpenErrorNumber(QSerialPort::SerialPortError error, const QString& devicePath) {
+    switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            return kNoSuchPort;
+        case QSerialPort::PermissionError:
+            // Qt reports a busy device (lock file, exclusive mode) the same way as a refusal.
+            return PermissionRefused(devicePath) ? kPermissionDenied : kPortInUse;
+        case QSerialPort::OpenError:
+            return 8013;
+        case QSerialPort::UnsupportedOperationError:
+            return kCommStateFailed;
+        default:
+            return kHardwareUnavailable;
+    }
+}
+
+}  // namespace
+
+struct SerialLink::State {
+    explicit State(PortTable portTable) : table(std::move(portTable)) {}
+
+    PortTable table;
+    QSerialPort port;
+    int number = 1;
+    qint32 baudRate = kDefaultBaudRate;
+    int threshold = 1;
+    // Set while this code itself reads the port: Qt then emits readyRead (and errorOccurred for
+    // a poll time-out) synchronously, and those must not drain the bytes being awaited.
+    bool readingInPlace = false;
+    protocol::Bytes replyBuffer;
+};
+
+namespace {
+
+class InPlaceRead {
+  public:
+    explicit InPlaceRead(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~InPlaceRead() { flag_ = previous_; }
+    InPlaceRead(const InPlaceRead&) = delete;
+    InPlaceRead& operator=(const InPlaceRead&) = delete;
+
+  private:
+    bool& flag_;
+    bool previous_;
+};
+
+// Moves whatever the system holds for the port into the port's own buffer, without blocking.
+void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
+    if (!port.isOpen()) {
+        return;
+    }
+    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
+    if (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN)) {
+        InPlaceRead guard(readingInPlace);
+        port.waitForReadyRead(0);
+    }
+}
+
+}  // namespace
+
+SerialLink::SerialLink(PortTable table, QObject* parent)
+    : QObject(parent), state_(std::make_unique<State>(std::move(table))) {
+    connect(&state_->port, &QSerialPort::readyRead, this, [this] {
+        if (state_->threshold == 1 && !state_->readingInPlace) {
+            drain();
+        }
+    });
+    // The old port drained on every kind of event, line errors included, whatever the threshold.
+    connect(&state_->port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) {
+                if (error != QSerialPort::NoError && !state_->readingInPlace) {
+                    drain();
+                }
+            });
+}
+
+SerialLink::~SerialLink() {
+    ClosePort();
+}
+
+const PortTable& SerialLink::portTable() const {
+    return state_->table;
+}
+
+int SerialLink::setPortNumber(int number) {
+    if (isOpen()) {
+        return kPortOpened;
+    }
+    state_->number = number;
+    return 0;
+}
+
+int SerialLink::portNumber() const {
+    return state_->number;
+}
+
+int SerialLink::setSettings(const QString& settingsText) {
+    const QStringList parts = settingsText.split(QLatin1Char(','));
+    if (parts.size() != 4 || parts[1].compare(QLatin1String("n"), Qt::CaseInsensitive) != 0 ||
+        parts[2] != QLatin1String("8") || parts[3] != QLatin1String("1")) {
+        return kInvalidSettings;
+    }
+    bool ok = false;
+    const qint32 baudRate = parts[0].toInt(&ok);
+    if (!ok || baudRate <= 0) {
+        return kInvalidSettings;
+    }
+    if (isOpen() && !state_->port.setBaudRate(baudRate)) {
+        return kCommStateFailed;
+    }
+    state_->baudRate = baudRate;
+    return 0;
+}
+
+QString SerialLink::settings() const {
+    return QString::number(state_->baudRate) + QStringLiteral(",n,8,1");
+}
+
+int SerialLink::OpenPort() {
+    if (isOpen()) {
+        return 0;
+    }
+    const std::optional<PortDevice> device = state_->table.device(state_->number);
+    if (!device || !QFileInfo::exists(device->devicePath)) {
+        return kNoSuchPort;
+    }
+    QSerialPort& port = state_->port;
+    port.setPortName(device->devicePath);
+    port.setBaudRate(state_->baudRate);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port.open(QIODevice::ReadWrite)) {
+        const int errorNumber = OpenErrorNumber(port.error(), device->devicePath);
+        port.clearError();
+        return errorNumber;
+    }
+    return 0;
+}
+
+void SerialLink::ClosePort() {
+    if (!isOpen()) {
+        return;
+    }
+    discardInput();
+    state_->port.close();
+}
+
+bool SerialLink::isOpen() const {
+    return state_->port.isOpen();
+}
+
+int SerialLink::waitingCount() const {
+    PullWaitingInput(state_->port, state_->readingInPlace);
+    return static_cast<int>(state_->port.bytesAvailable());
+}
+
+void SerialLink::discardInput() {
+    if (isOpen()) {
+        state_->port.clear(QSerialPort::Input);
+    }
+}
+
+protocol::Bytes SerialLink::readAll() {
+    PullWaitingInput(state_->port, state_->readingInPlace);
+    const QByteArray data = state_->port.readAll();
+    return protocol::Bytes(data.begin(), data.end());
+}
+
+bool SerialLink::write(protocol::ByteView bytes) {
+    if (!isOpen()) {
+        return false;
+    }
+    QSerialPort& port = state_->port;
+    const auto size = static_cast<qint64>(bytes.size());
+    InPlaceRead guard(state_->readingInPlace);
+    bool sent = port.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    if (sent) {
+        port.flush();
+        if (port.bytesToWrite() > 0) {
+            port.waitForBytesWritten(kWriteFlushMs);
+        }
+        sent = port.bytesToWrite() == 0;
+    }
+    if (!sent) {
+        // Bytes left behind would otherwise go out later, ahead of the next frame.
+        port.clear(QSerialPort::Output);
+    }
+    return sent;
+}
+
+void SerialLink::setThreshold(int threshold) {
+    state_->threshold = threshold;
+}
+
+int SerialLink::threshold() const {
+    return state_->threshold;
+}
+
+bool SerialLink::waitForInput(int timeoutMs) {
+    QSerialPort& port = state_->port;
+    if (!port.isOpen()) {
+        return false;
+    }
+    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
+    // A hung-up line reports POLLHUP alone, which Qt's own wait would poll in a tight loop.
+    if (::poll(&watch, 1, std::max(timeoutMs, 0)) <= 0 || !(watch.revents & POLLIN)) {
+        return false;
+    }
+    const qint64 before = port.bytesAvailable();
+    InPlaceRead guard(state_->readingInPlace);
+    port.waitForReadyRead(0);
+    return port.bytesAvailable() > before;
+}
+
+protocol::Bytes& SerialLink::ReplyBuffer() {
+    return state_->replyBuffer;
+}
+
+void SerialLink::drain() {
+    if (waitingCount() > 0) {
+        readAll();
+    }
+}
+
+}  // namespace seriallink
