@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/bytes.h"
+#include "protocol/command.h"
 #include "protocol/settings.h"
 
 namespace sim {
@@ -18,21 +19,26 @@ namespace sim {
 struct Fault {
     enum class Mode {
         None,
-        Silent,       // answers nothing
-        Nak,          // two bytes that are not the acknowledgement
-        CorruptCrc,   // settings reply with a wrong CRC
-        ExtraByte,    // every reply one byte too long
-        Drip,         // every reply byte by byte, `milliseconds` apart
-        Delay,        // every reply `milliseconds` late
-        Garbage,      // random bytes of random length instead of replies
-        Hangup,       // closes the line after the next command
+        Silent,      // answers nothing
+        Nak,         // two bytes that are not the acknowledgement
+        CorruptCrc,  // settings reply with a wrong CRC
+        ExtraByte,   // every reply one byte too long
+        Drip,        // every reply byte by byte, `milliseconds` apart
+        Delay,       // every reply `milliseconds` late
+        Garbage,     // random bytes of random length instead of replies
+        Hangup,      // closes the line after the next command
     };
     Mode mode = Mode::None;
     int milliseconds = 0;
 
-    // "silent", "nak", "corrupt-crc", "extra-byte", "drip:MS", "delay:MS", "garbage", "hangup".
+    // "none", "silent", "nak", "corrupt-crc", "extra-byte", "drip:MS", "delay:MS", "garbage",
+    // "hangup". A hang-up is one-shot: the unit closes its pseudo-terminal after the next command,
+    // opens a fresh one at the same link and goes on without a fault.
     static std::optional<Fault> Parse(const std::string& text);
 };
+
+// What a unit holds before anything was written to it.
+protocol::SettingsValues FactorySettings();
 
 // One received frame or block, for the log and for tests.
 struct Received {
@@ -41,47 +47,63 @@ struct Received {
 };
 
 struct UnitState {
-    protocol::SettingsValues settings;
+    protocol::SettingsValues settings = FactorySettings();
     protocol::ClockStampBytes clock{};
-    std::u16string text;  // decoded from the last text transfer
+    // Decoded from the last text transfer: the reverse of the tool's encoding, so a line break
+    // comes back as "\r\n", A1A1 as a space and a full-width printable (A3A1..A3FE) as its ASCII
+    // form.
+    std::u16string text;
     std::string textHex;  // the text bytes as received, in HexText
     int textRow = 0;
     int textColumn = 0;
     std::int64_t count = 0;
     std::uint32_t alarm = 0;
     int timeRowPreview = -1;  // p1 of the last TimeRowPreview
+    int textPreludes = 0;     // how many TextPrelude frames came
+};
+
+// One command recognised on the line and what the unit answers to it (empty: nothing).
+struct Reply {
+    protocol::Command command;
+    protocol::Bytes bytes;
 };
 
 // Turns a stream of bytes from the line into frames and blocks; plain, so it can be fuzzed.
 class FrameParser {
-public:
-    // Feeds bytes; returns the replies to send (each element one reply).
-    std::vector<protocol::Bytes> feed(protocol::ByteView bytes, UnitState& state,
-                                      std::vector<Received>& log);
+  public:
+    // Feeds bytes; returns one element for each command completed by them, in order. Bytes that
+    // cannot start a frame are skipped one at a time; a partial frame waits for more.
+    std::vector<Reply> feed(protocol::ByteView bytes, UnitState& state, std::vector<Received>& log);
     // Drops a partial frame (after a pause on the line).
     void reset();
+    bool hasPartialFrame() const { return !pending_.empty(); }
 
-private:
+  private:
     protocol::Bytes pending_;
 };
 
 // The overlay unit on a pseudo-terminal: the slave end is linked at `linkPath`; a thread answers.
 class VirtualUnit {
-public:
+  public:
     struct Options {
         std::string linkPath;
-        int countRate = 0;  // pulses per second
+        int countRate = 0;  // pulses per second (negative: counts down)
         Fault fault;
-        std::function<void(const std::string&)> logLine;  // one time-stamped HexText line a frame
+        // One line "HH:MM:SS.mmm HEX" for every frame and every block, called on the unit's thread.
+        std::function<void(const std::string&)> logLine;
+        // A partial frame is dropped after this long without a byte.
+        std::chrono::milliseconds partialFrameTimeout{500};
     };
 
     explicit VirtualUnit(Options options);
     ~VirtualUnit();  // stops the thread and removes the link
 
+    // Opens the pseudo-terminal, links it and starts answering; false with a reason on failure.
+    // A unit can be started again after stop().
     bool start(std::string* error = nullptr);
     void stop();
 
-    const std::string& slavePath() const;  // the /dev/pts/N behind the link
+    std::string slavePath() const;  // the /dev/pts/N behind the link (changes after a hang-up)
     void setFault(Fault fault);
     UnitState state() const;
     void setCount(std::int64_t count);
@@ -91,7 +113,7 @@ public:
     // Bytes the unit sends unasked, as a faulty unit or a noisy line would.
     void sendRaw(protocol::ByteView bytes);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,103 @@
+#include "pseudo_terminal.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& what) {
+    if (error) {
+        *error = what + ": " + std::strerror(errno);
+    }
+    return false;
+}
+
+}  // namespace
+
+PseudoTerminal::~PseudoTerminal() {
+    close();
+}
+
+bool PseudoTerminal::open(std::string* error) {
+    close();
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0) {
+        return Fail(error, "posix_openpt");
+    }
+    char name[128];
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+        ptsname_r(master_, name, sizeof name) != 0) {
+        const bool result = Fail(error, "pseudo-terminal set-up");
+        close();
+        return result;
+    }
+    slavePath_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
+        const bool result = Fail(error, "open " + slavePath_);
+        close();
+        return result;
+    }
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B9600);
+    cfsetospeed(&raw, B9600);
+    if (tcsetattr(slave_, TCSANOW, &raw) != 0 ||
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK) != 0) {
+        const bool result = Fail(error, "raw mode on " + slavePath_);
+        close();
+        return result;
+    }
+    return true;
+}
+
+void PseudoTerminal::close() {
+    if (slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+bool LinkTo(const std::string& linkPath, const std::string& target, std::string* error) {
+    struct stat existing {};
+    if (lstat(linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
+        if (error) {
+            *error = linkPath + " exists and is not a symbolic link";
+        }
+        return false;
+    }
+    // Made beside the link and renamed over it, so the link never points nowhere.
+    const std::string temporary = linkPath + ".new" + std::to_string(getpid());
+    ::unlink(temporary.c_str());
+    if (symlink(target.c_str(), temporary.c_str()) != 0) {
+        return Fail(error, "symlink " + temporary);
+    }
+    if (rename(temporary.c_str(), linkPath.c_str()) != 0) {
+        const bool result = Fail(error, "rename to " + linkPath);
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    return true;
+}
+
+void Unlink(const std::string& linkPath, const std::string& target) {
+    char pointsTo[256];
+    const ssize_t length = readlink(linkPath.c_str(), pointsTo, sizeof pointsTo - 1);
+    if (length >= 0 && std::string(pointsTo, static_cast<std::size_t>(length)) == target) {
+        ::unlink(linkPath.c_str());
+    }
+}
+
+}  // namespace sim
