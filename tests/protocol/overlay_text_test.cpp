@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "protocol/codepage936.h"
 #include "test_bytes.h"
 
@@ -99,6 +102,28 @@ TEST(CodePage936, RoundTrip) {
     const std::u16string text = u"说明文字：A1 ，。\r\n第二行";
     EXPECT_TRUE(FromCodePage936(ToCodePage936(text)) == text);
     EXPECT_EQ(ToCodePage936(u"a\U0001F600b"), "a?b");
+}
+
+TEST(CodePage936, ConvertersOfThreadsDoNotMeet) {
+    const std::u16string text = u"中文A\r\n说明";
+    const std::string expected = ToCodePage936(text);
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int& count : mismatches) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                // An invalid byte leaves the decoder mid-recovery; the next call must not see it.
+                count += FromCodePage936("\xFF\x81") != u"\uFFFD\uFFFD";
+                count += ToCodePage936(text) != expected;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int count : mismatches) {
+        EXPECT_EQ(count, 0);
+    }
 }
 
 }  // namespace
