@@ -1,0 +1,334 @@
+#include "sim/virtual_unit.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+#include "line_client.h"
+#include "protocol/crc.h"
+#include "protocol/hex_text.h"
+#include "protocol/overlay_text.h"
+#include "protocol/settings.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using protocol::Bytes;
+using Clock = std::chrono::steady_clock;
+
+const char kExampleBlock[] = "035515011105190C0303E803E8042007000101010F01010F3E5800";
+
+std::string UniqueLinkPath() {
+    static int serial = 0;
+    return "/tmp/tn26-sim-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+}
+
+bool IsSymlink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+class UnitOnLine : public ::testing::Test {
+  protected:
+    void SetUp() override { linkPath = UniqueLinkPath(); }
+    void TearDown() override {
+        unit.reset();
+        ::unlink(linkPath.c_str());
+    }
+
+    sim::VirtualUnit& start(sim::VirtualUnit::Options options = {}) {
+        options.linkPath = linkPath;
+        options.partialFrameTimeout = 100ms;
+        options.logLine = [this](const std::string& line) {
+            std::lock_guard lock(linesMutex);
+            lines.push_back(line);
+        };
+        unit = std::make_unique<sim::VirtualUnit>(options);
+        std::string error;
+        EXPECT_TRUE(unit->start(&error)) << error;
+        return *unit;
+    }
+
+    std::vector<std::string> loggedLines() {
+        std::lock_guard lock(linesMutex);
+        return lines;
+    }
+
+    std::string linkPath;
+    std::unique_ptr<sim::VirtualUnit> unit;
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(UnitOnLine, AnswersEveryCommandOnTheLine) {
+    start();
+    LineClient client(linkPath);
+    ASSERT_TRUE(client.isOpen());
+
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex(std::string("55170000FF") + kExampleBlock))),
+              "4F4B");
+    const Bytes settings = client.exchange(Hex("55A8010203"));
+    ASSERT_EQ(settings.size(), 25u);
+    EXPECT_TRUE(protocol::CRC16_2(settings));
+    const auto values = protocol::SettingsReply(settings);
+    ASSERT_TRUE(values);
+    EXPECT_EQ(protocol::StoredSettings(*values), "0C0303E803E8042007000101010F01010F3E5800");
+
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("55240003E8"))), "4F4B");
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("5526272829"))), "02000003E8");
+    EXPECT_EQ(unit->state().count, -1000);
+
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("55270102030003E8EB"))), "4F4B");
+    EXPECT_EQ(unit->state().alarm, 1000u);
+    client.send(Hex("552701020398967FAC"));  // check byte one off
+    EXPECT_TRUE(client.silence().empty());
+    EXPECT_EQ(unit->state().alarm, 1000u);
+
+    EXPECT_EQ(client.exchange(Hex("55FD272829")).size(), 2u);
+    EXPECT_EQ(client.exchange(Hex("5520200000")).size(), 26u);
+}
+
+TEST_F(UnitOnLine, TextTransferArrivesByteByByteAndIsKept) {
+    start();
+    LineClient client(linkPath);
+    client.send(Hex("55120000FF"));
+    client.send(Hex("55030400FF"));
+    EXPECT_TRUE(client.silence().empty());
+    // As the tool sends it: the header in one write, every later byte in a write of its own.
+    const std::u16string text = u"中\r\n文 A1";
+    const Bytes transfer = protocol::TextTransferBytes(0x13, 2, 10, 0xFF, text);
+    client.send({transfer.data(), 5});
+    for (std::size_t i = 5; i < transfer.size(); ++i) {
+        client.send({&transfer[i], 1});
+    }
+    EXPECT_TRUE(client.silence().empty());
+
+    const sim::UnitState state = unit->state();
+    EXPECT_EQ(state.textPreludes, 1);
+    EXPECT_EQ(state.timeRowPreview, 4);
+    EXPECT_TRUE(state.text == text);
+    EXPECT_EQ(state.textHex, protocol::EncodeOverlayText(text));
+    EXPECT_EQ(state.textRow, 2);
+    EXPECT_EQ(state.textColumn, 10);
+}
+
+TEST_F(UnitOnLine, ResynchronisesAfterGarbage) {
+    start();
+    LineClient client(linkPath);
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("00 13 FF 55 55 99 5526272829"))),
+              "0000000000");
+    ASSERT_EQ(unit->received().size(), 1u);
+    EXPECT_EQ(protocol::HexText(unit->received()[0].bytes), "5526272829");
+}
+
+TEST_F(UnitOnLine, PartialFrameIsDroppedAfterAPause) {
+    start();
+    LineClient client(linkPath);
+    // Kept when the rest follows soon.
+    client.send(Hex("5526"));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(client.exchange(Hex("272829")).size(), 5u);
+    // Dropped after the pause: the preset that follows stands on its own. Had the partial frame
+    // been kept, "55 26 27 55 25" would make a count request.
+    client.send(Hex("552627"));
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("5525000005"))), "4F4B");
+    EXPECT_EQ(unit->state().count, 5);
+}
+
+TEST_F(UnitOnLine, LogsEveryFrameAndBlockAsATimeStampedLine) {
+    start();
+    LineClient client(linkPath);
+    client.exchange(Hex("55270102030003E8EB"));
+    client.exchange(Hex("55A8010203"));
+    const std::vector<std::string> logged = loggedLines();
+    ASSERT_EQ(logged.size(), 3u);
+    const std::regex stamp(R"(\d\d:[0-5]\d:[0-5]\d\.\d\d\d )");
+    const char* expected[] = {"5527010203", "0003E8EB", "55A8010203"};
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        SCOPED_TRACE(logged[i]);
+        ASSERT_EQ(logged[i].size(), 13 + std::string(expected[i]).size());
+        EXPECT_TRUE(std::regex_match(logged[i].substr(0, 13), stamp));
+        EXPECT_EQ(logged[i].substr(13), expected[i]);
+    }
+    const auto received = unit->received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(protocol::HexText(received[1].bytes), "0003E8EB");
+    unit->clearReceived();
+    EXPECT_TRUE(unit->received().empty());
+}
+
+TEST_F(UnitOnLine, CountMovesAtItsRate) {
+    sim::VirtualUnit::Options options;
+    options.countRate = 1000;
+    start(options);
+    unit->setCount(-50);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GE(unit->state().count, 150);
+    LineClient client(linkPath);
+    const Bytes reply = client.exchange(Hex("5526272829"));
+    ASSERT_EQ(reply.size(), 5u);
+    EXPECT_EQ(reply[0], 0x00);  // positive by now
+}
+
+TEST_F(UnitOnLine, ClientReopeningTheLineFindsTheUnitAgain) {
+    start();
+    for (int round = 0; round < 3; ++round) {
+        LineClient client(linkPath);
+        EXPECT_EQ(protocol::HexText(client.exchange(Hex("5525000001"))), "4F4B");
+    }
+    // The unit's thread must not spin while no client holds the line.
+    const std::clock_t before = std::clock();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(std::clock() - before, CLOCKS_PER_SEC / 10);
+}
+
+TEST_F(UnitOnLine, SendsUnaskedBytes) {
+    start();
+    LineClient client(linkPath);
+    const Bytes noise = Hex("0102FE");
+    unit->sendRaw(noise);
+    EXPECT_EQ(client.reply(), noise);
+}
+
+TEST_F(UnitOnLine, StopRemovesTheLinkAndStartWorksAgain) {
+    start();
+    EXPECT_TRUE(IsSymlink(linkPath));
+    EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
+    unit->stop();
+    EXPECT_FALSE(IsSymlink(linkPath));
+    std::string error;
+    ASSERT_TRUE(unit->start(&error)) << error;
+    LineClient client(linkPath);
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("5525000001"))), "4F4B");
+}
+
+TEST_F(UnitOnLine, ReplacesAStaleLinkButNeverAFile) {
+    ASSERT_EQ(symlink("/dev/pts/no-such-terminal", linkPath.c_str()), 0);
+    start();
+    EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
+    unit.reset();
+
+    { std::ofstream(linkPath) << "keep me"; }
+    sim::VirtualUnit::Options options;
+    options.linkPath = linkPath;
+    sim::VirtualUnit second(options);
+    std::string error;
+    EXPECT_FALSE(second.start(&error));
+    EXPECT_FALSE(error.empty());
+    std::string content;
+    std::getline(std::ifstream(linkPath), content);
+    EXPECT_EQ(content, "keep me");
+}
+
+// Each fault against the commands it changes and one it leaves alone.
+TEST_F(UnitOnLine, FaultsChangeTheReplies) {
+    using Mode = sim::Fault::Mode;
+    struct Case {
+        sim::Fault fault;
+        const char* sent;
+        std::function<void(const Bytes& reply, Clock::duration took)> check;
+    };
+    const auto ack = [](const Bytes& reply, Clock::duration) {
+        EXPECT_EQ(protocol::HexText(reply), "4F4B");
+    };
+    const auto nothing = [](const Bytes& reply, Clock::duration) { EXPECT_TRUE(reply.empty()); };
+    const auto count = [](const Bytes& reply, Clock::duration) {
+        EXPECT_EQ(protocol::HexText(reply), "0000000007");
+    };
+    const auto settingsPass = [](const Bytes& reply, Clock::duration) {
+        ASSERT_EQ(reply.size(), 25u);
+        EXPECT_TRUE(protocol::CRC16_2(reply));
+    };
+    const Case cases[] = {
+        {{Mode::Silent}, "5525000007", nothing},
+        {{Mode::Silent}, "5526272829", nothing},
+        {{Mode::Nak},
+         "5525000007",
+         [](const Bytes& reply, Clock::duration) { EXPECT_EQ(protocol::HexText(reply), "4E4B"); }},
+        {{Mode::Nak}, "5526272829", count},
+        {{Mode::CorruptCrc},
+         "55A8010203",
+         [](const Bytes& reply, Clock::duration) {
+             ASSERT_EQ(reply.size(), 25u);
+             EXPECT_FALSE(protocol::CRC16_2(reply));
+             EXPECT_EQ(reply[3], 0x01);  // only the CRC is wrong
+         }},
+        {{Mode::CorruptCrc}, "5525000007", ack},
+        {{Mode::ExtraByte},
+         "5525000007",
+         [](const Bytes& reply, Clock::duration) {
+             EXPECT_EQ(protocol::HexText(reply).substr(0, 4), "4F4B");
+             EXPECT_EQ(reply.size(), 3u);
+         }},
+        {{Mode::ExtraByte},
+         "55A8010203",
+         [](const Bytes& reply, Clock::duration) { EXPECT_EQ(reply.size(), 26u); }},
+        {{Mode::Drip, 40},
+         "55A8010203",
+         [&](const Bytes& reply, Clock::duration took) {
+             settingsPass(reply, took);
+             EXPECT_GE(took, 24 * 40ms);
+         }},
+        {{Mode::Delay, 300},
+         "5526272829",
+         [&](const Bytes& reply, Clock::duration took) {
+             count(reply, took);
+             EXPECT_GE(took, 300ms);
+         }},
+        {{Mode::Garbage},
+         "5525000007",
+         [](const Bytes& reply, Clock::duration) {
+             EXPECT_GE(reply.size(), 1u);
+             EXPECT_LE(reply.size(), 40u);
+             EXPECT_NE(protocol::HexText(reply), "4F4B");
+         }},
+        {{Mode::None}, "55A8010203", settingsPass},
+    };
+    start();
+    LineClient client(linkPath);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sent) + " fault " + std::to_string(int(c.fault.mode)));
+        unit->setCount(7);
+        unit->setFault(c.fault);
+        const Clock::time_point sent = Clock::now();
+        client.send(Hex(c.sent));
+        const Bytes reply = client.reply(1500ms, 150ms);
+        // The quiet time after the last byte is not part of the reply's duration.
+        const Clock::duration took = Clock::now() - sent - 150ms;
+        c.check(reply, took);
+    }
+}
+
+TEST_F(UnitOnLine, HangupClosesTheLineAndReopensAFreshOne) {
+    sim::VirtualUnit::Options options;
+    options.fault = {sim::Fault::Mode::Hangup};
+    start(options);
+    const std::string before = unit->slavePath();
+    {
+        LineClient client(linkPath);
+        client.send(Hex("5525000001"));
+        EXPECT_TRUE(client.hungUp(2000ms));
+    }
+    // The link now leads to a fresh line and the unit answers as usual.
+    const Clock::time_point deadline = Clock::now() + 2s;
+    while (unit->slavePath() == before && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_NE(unit->slavePath(), before);
+    EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
+    LineClient again(linkPath);
+    EXPECT_EQ(protocol::HexText(again.exchange(Hex("5525000001"))), "4F4B");
+    unit->stop();
+    EXPECT_FALSE(IsSymlink(linkPath));
+}
+
+}  // namespace
