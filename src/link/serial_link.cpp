@@ -50,6 +50,8 @@ struct SerialLink::State {
     // Set while this code itself reads the port: Qt then emits readyRead (and errorOccurred for
     // a poll time-out) synchronously, and those must not drain the bytes being awaited.
     bool readingInPlace = false;
+    bool drainQueued = false;
+    bool queuedLineError = false;
     protocol::Bytes replyBuffer;
 };
 
@@ -83,16 +85,12 @@ void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
 
 SerialLink::SerialLink(PortTable table, QObject* parent)
     : QObject(parent), state_(std::make_unique<State>(std::move(table))) {
-    connect(&state_->port, &QSerialPort::readyRead, this, [this] {
-        if (state_->threshold == 1 && !state_->readingInPlace) {
-            drain();
-        }
-    });
-    // The old port drained on every kind of event, line errors included, whatever the threshold.
+    connect(&state_->port, &QSerialPort::readyRead, this, [this] { onPortEvent(false); });
+    // A poll time-out is an artefact of this code's own waits, not news from the line.
     connect(&state_->port, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError error) {
-                if (error != QSerialPort::NoError && !state_->readingInPlace) {
-                    drain();
+                if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
+                    onPortEvent(true);
                 }
             });
 }
@@ -239,6 +237,38 @@ bool SerialLink::waitForInput(int timeoutMs) {
 
 protocol::Bytes& SerialLink::ReplyBuffer() {
     return state_->replyBuffer;
+}
+
+void SerialLink::onPortEvent(bool lineError) {
+    State& state = *state_;
+    // Received data drains only while the threshold is 1; the old port drained on line errors
+    // whatever the threshold.
+    if (!lineError && state.threshold != 1) {
+        return;
+    }
+    if (!state.readingInPlace) {
+        drain();
+        return;
+    }
+    // Bytes this code moved in itself still announce themselves, but only once the window
+    // processes events again, never inside the read or the reply wait that moved them.
+    state.queuedLineError = state.queuedLineError || lineError;
+    if (state.drainQueued) {
+        return;
+    }
+    state.drainQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            State& queued = *state_;
+            const bool drainNow = queued.queuedLineError || queued.threshold == 1;
+            queued.drainQueued = false;
+            queued.queuedLineError = false;
+            if (drainNow) {
+                drain();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void SerialLink::drain() {

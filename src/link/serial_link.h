@@ -60,6 +60,8 @@ class SerialLink : public QObject {
     protocol::Bytes& ReplyBuffer();
 
   private:
+    // The old port's communication event: news from the port while the window processes events.
+    void onPortEvent(bool lineError);
     void drain();
     struct State;
     std::unique_ptr<State> state_;

@@ -1,0 +1,106 @@
+#include "link/port_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "link/stored_file.h"
+
+namespace {
+
+using seriallink::PortDevice;
+using seriallink::PortTable;
+using seriallink::SystemPort;
+
+QString Numbered(const QList<PortDevice>& devices) {
+    QStringList parts;
+    for (const PortDevice& device : devices) {
+        parts << QStringLiteral("%1=%2").arg(device.number).arg(device.devicePath);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+struct FileCase {
+    const char* name;
+    QByteArray content;
+    const char* expected;  // "number=path" entries
+};
+
+class PortsFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(PortsFile, Parses) {
+    EXPECT_EQ(Numbered(PortTable::ParsePortsFile(GetParam().content)),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PortsFile,
+    ::testing::Values(
+        FileCase{"plain", "COM3=/dev/ttyUSB0\n", "3=/dev/ttyUSB0"},
+        FileCase{"crlf_and_spaces", "  COM1 = /tmp/tn26 \r\nCOM20=/dev/ttyS0\r\n",
+                 "1=/tmp/tn26 20=/dev/ttyS0"},
+        FileCase{"comments_and_blanks", "# ports\n\n   \nCOM2=/dev/a\n#COM4=/dev/b\n", "2=/dev/a"},
+        FileCase{"lower_case_name", "com5=/dev/c", "5=/dev/c"},
+        FileCase{"out_of_range", "COM0=/dev/a\nCOM21=/dev/b\nCOM-1=/dev/c\nCOM7=/dev/d",
+                 "7=/dev/d"},
+        FileCase{"malformed",
+                 "COM=/dev/a\nCOM03=/dev/b\nCOM 3=/dev/c\nCOM3\nCOM3=\nPORT3=/dev/d\n"
+                 "COM3x=/dev/e\n=/dev/f\nCOM+3=/dev/g",
+                 ""},
+        FileCase{"first_wins", "COM1=/dev/a\nCOM1=/dev/b\nCOM2=/dev/a\nCOM3=/dev/c",
+                 "1=/dev/a 3=/dev/c"},
+        FileCase{"binary", QByteArray("\x00\xff=\x01\nCOM4=/dev/\xe4\xb8\xad\n\x00", 18),
+                 "4=/dev/中"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PortTable, SystemDevicesTakeTheFreeNumbersInAStableOrder) {
+    const QList<PortDevice> named{{2, "/dev/ttyNamed", QString()}};
+    const QList<SystemPort> system{
+        {"/dev/ttyUSB1", "adapter B", "usb-B-if00-port0"},
+        {"/dev/ttyS10", "", ""},
+        {"/dev/ttyNamed", "named adapter", ""},
+        {"/dev/ttyUSB0", "adapter A", "usb-A-if00-port0"},
+        {"/dev/ttyS2", "", ""},
+    };
+    const PortTable table = PortTable::Merge(named, system);
+    EXPECT_EQ(Numbered(table.devices()),
+              "1=/dev/ttyS2 2=/dev/ttyNamed 3=/dev/ttyS10 4=/dev/ttyUSB0 5=/dev/ttyUSB1");
+    EXPECT_EQ(table.device(2)->description, "named adapter");
+    EXPECT_EQ(table.device(4)->description, "adapter A");
+    EXPECT_FALSE(table.device(6).has_value());
+
+    // Listing order does not matter.
+    QList<SystemPort> reversed(system.rbegin(), system.rend());
+    EXPECT_EQ(Numbered(PortTable::Merge(named, reversed).devices()), Numbered(table.devices()));
+}
+
+TEST(PortTable, NoMoreThanTwentyNumbers) {
+    QList<SystemPort> system;
+    for (int i = 0; i < 25; ++i) {
+        system.append(SystemPort{QStringLiteral("/dev/ttyACM%1").arg(i), QString(), QString()});
+    }
+    const PortTable table = PortTable::Merge({{20, "/dev/ttyX", QString()}}, system);
+    ASSERT_EQ(table.devices().size(), 20);
+    EXPECT_EQ(table.device(1)->devicePath, "/dev/ttyACM0");
+    EXPECT_EQ(table.device(19)->devicePath, "/dev/ttyACM18");
+    EXPECT_EQ(table.device(20)->devicePath, "/dev/ttyX");
+}
+
+TEST(PortTable, LoadReadsThePortsFileBesideTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(seriallink::ReplaceStoredFile(QDir(dir.path()).filePath("ports.txt"),
+                                              "COM7=/tmp/tn26-unit\n"));
+    const PortTable table = PortTable::Load(dir.path());
+    ASSERT_TRUE(table.device(7).has_value());
+    EXPECT_EQ(table.device(7)->devicePath, "/tmp/tn26-unit");
+}
+
+TEST(PortToolTip, PathAndDescription) {
+    EXPECT_EQ(seriallink::PortToolTip({1, "/dev/ttyUSB0", "FT232R USB UART"}),
+              QStringLiteral("/dev/ttyUSB0 — FT232R USB UART"));
+    EXPECT_EQ(seriallink::PortToolTip({1, "/tmp/tn26", ""}), "/tmp/tn26");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "link/serial_link.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "link/comm_errors.h"
+#include "link/port_scan.h"
+#include "link/send_command.h"
+#include "pty_line.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using protocol::Bytes;
+using seriallink::PortDevice;
+using seriallink::PortTable;
+using seriallink::SerialLink;
+
+TEST(SerialLink, OpenAndCloseAreIdempotent) {
+    PtyLine line;
+    SerialLink port{TableFor(line)};
+    port.setPortNumber(1);
+    EXPECT_FALSE(port.isOpen());
+    port.ClosePort();
+    EXPECT_EQ(port.OpenPort(), 0);
+    EXPECT_EQ(port.OpenPort(), 0);
+    EXPECT_TRUE(port.isOpen());
+    port.ClosePort();
+    port.ClosePort();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.OpenPort(), 0);
+}
+
+TEST(SerialLink, MissingDeviceOrUnknownNumberIsNoSuchPort) {
+    SerialLink port{PortTable({PortDevice{1, "/dev/tn26-no-such-device", QString()}})};
+    port.setPortNumber(1);
+    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+    port.setPortNumber(2);
+    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialLink, DeviceHeldByAnotherIsInUseUntilReleased) {
+    PtyLine line;
+    SerialLink first{TableFor(line)};
+    SerialLink second{TableFor(line)};
+    first.setPortNumber(1);
+    second.setPortNumber(1);
+    ASSERT_EQ(first.OpenPort(), 0);
+    EXPECT_EQ(second.OpenPort(), seriallink::kPortInUse);
+    EXPECT_FALSE(second.isOpen());
+    first.ClosePort();
+    EXPECT_EQ(second.OpenPort(), 0);
+}
+
+TEST(SerialLink, RefusedDeviceIsPermissionDenied) {
+    PtyLine line;
+    ASSERT_EQ(::chmod(line.slavePath().c_str(), 0), 0);
+    if (::access(line.slavePath().c_str(), R_OK | W_OK) == 0) {
+        GTEST_SKIP() << "running with rights that ignore file modes";
+    }
+    SerialLink port{TableFor(line)};
+    port.setPortNumber(1);
+    EXPECT_EQ(port.OpenPort(), seriallink::kPermissionDenied);
+}
+
+TEST(SerialLink, PortNumberChangesOnlyWhileClosed) {
+    PtyLine line;
+    SerialLink port{TableFor(line)};
+    EXPECT_EQ(port.setPortNumber(1), 0);
+    ASSERT_EQ(port.OpenPort(), 0);
+    EXPECT_EQ(port.setPortNumber(2), seriallink::kPortOpened);
+    EXPECT_EQ(port.portNumber(), 1);
+}
+
+TEST(SerialLink, SettingsText) {
+    PtyLine line;
+    SerialLink port{TableFor(line)};
+    EXPECT_EQ(port.settings(), "9600,n,8,1");
+    EXPECT_EQ(port.setSettings("38400,n,8,1"), 0);
+    EXPECT_EQ(port.settings(), "38400,n,8,1");
+    for (const char* bad : {"", "abc,n,8,1", "0,n,8,1", "9600", "9600,e,8,1", "9600,n,7,1",
+                            "9600,n,8,2", "9600,n,8,1,x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(port.setSettings(bad), seriallink::kInvalidSettings);
+    }
+    EXPECT_EQ(port.settings(), "38400,n,8,1");
+    port.setPortNumber(1);
+    ASSERT_EQ(port.OpenPort(), 0);
+    EXPECT_EQ(port.setSettings("115200,n,8,1"), 0);
+    EXPECT_EQ(port.settings(), "115200,n,8,1");
+}
+
+TEST(SerialLink, ClosingDiscardsWaitingInput) {
+    PtyLine line;
+    SerialLink port{TableFor(line)};
+    port.setPortNumber(1);
+    ASSERT_EQ(port.OpenPort(), 0);
+    port.setThreshold(0);
+    line.send({0x01, 0x02, 0x03});
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(port.waitingCount(), 3);
+    port.ClosePort();
+    EXPECT_EQ(port.waitingCount(), 0);
+    ASSERT_EQ(port.OpenPort(), 0);
+    EXPECT_EQ(port.waitingCount(), 0);
+}
+
+TEST(SendCommand, PutsTheFiveFrameBytesOnTheLine) {
+    PtyLine line;
+    SerialLink port{TableFor(line)};
+    port.setPortNumber(1);
+    ASSERT_EQ(port.OpenPort(), 0);
+    seriallink::SendCommand(port, 0x17, 0x00, 0x00, 0xFF);
+    seriallink::SendCommand(port, 0x26, 0x27, 0x28, 0x29);
+    EXPECT_EQ(line.receive(), (Bytes{0x55, 0x17, 0x00, 0x00, 0xFF, 0x55, 0x26, 0x27, 0x28, 0x29}));
+}
+
+TEST(SendCommand, ClosedOrHungUpPortIsIgnored) {
+    PtyLine line;
+    SerialLink port{TableFor(line)};
+    port.setPortNumber(1);
+    seriallink::SendCommand(port, 0x03, 0x01, 0x00, 0xFF);
+    EXPECT_FALSE(port.write(Bytes{0x55}));
+    EXPECT_EQ(line.receive(50ms), Bytes{});
+
+    ASSERT_EQ(port.OpenPort(), 0);
+    line.hangUp();
+    seriallink::SendCommand(port, 0x03, 0x01, 0x00, 0xFF);
+    EXPECT_FALSE(port.write(Bytes{0x55}));
+    port.ClosePort();
+}
+
+TEST(ScanPorts, ListsThePortsThatOpenAndStopsAtTwenty) {
+    PtyLine three;
+    PtyLine five;
+    PtyLine seven;
+    PtyLine twenty;
+    auto entry = [](const PtyLine& line, int number) {
+        return PortDevice{number, QString::fromStdString(line.slavePath()), QString()};
+    };
+    const PortTable table({entry(three, 3), PortDevice{4, "/dev/tn26-no-such-device", QString()},
+                           entry(five, 5), entry(seven, 7), entry(twenty, 20)});
+    SerialLink holder{table};
+    holder.setPortNumber(7);
+    ASSERT_EQ(holder.OpenPort(), 0);
+
+    SerialLink port{table};
+    EXPECT_EQ(seriallink::ScanPorts(port), (QList<int>{3, 5, 20}));
+    EXPECT_EQ(port.portNumber(), 20);
+    EXPECT_TRUE(port.isOpen());
+
+    holder.ClosePort();
+    twenty.hangUp();
+    port.ClosePort();
+    EXPECT_EQ(seriallink::ScanPorts(port), (QList<int>{3, 5, 7}));
+    EXPECT_EQ(port.portNumber(), 20);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(CommErrorMessage, TableRowsAndUnlistedNumbers) {
+    using seriallink::CommErrorMessage;
+    EXPECT_EQ(CommErrorMessage(8002), QStringLiteral("该串口不存在！"));
+    EXPECT_EQ(CommErrorMessage(8005), QStringLiteral("串口已被占用"));
+    EXPECT_EQ(CommErrorMessage(8007), QStringLiteral("The Device 's baud rate is unsupported"));
+    EXPECT_EQ(CommErrorMessage(8012), QStringLiteral("串口还没打开，先选好波特率！"));
+    EXPECT_EQ(CommErrorMessage(8018), QStringLiteral("串口尚未打开!"));
+    EXPECT_EQ(CommErrorMessage(1), QStringLiteral("发送字符"));
+    EXPECT_EQ(CommErrorMessage(8017), QStringLiteral("8017"));
+    EXPECT_EQ(CommErrorMessage(380), QStringLiteral("380"));
+    EXPECT_TRUE(CommErrorMessage(seriallink::kPermissionDenied).contains("dialout"));
+}
+
+}  // namespace
