@@ -1,2 +1,47 @@
 #!/usr/bin/env bash
-echo "not yet: the window is still being built"
+# The tool against the virtual unit: COM1 is the unit, on a pseudo-terminal linked in the demo
+# directory. Usage: scripts/demo.sh BUILD_DIR
+set -euo pipefail
+
+build="${1:-build}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: no display (\$DISPLAY and \$WAYLAND_DISPLAY are empty), so the window cannot open." >&2
+  echo "demo: on a machine without a desktop run it under a virtual one: xvfb-run -a make demo" >&2
+  exit 1
+fi
+
+bin="$build/bin"
+for program in tn26-config tn26-sim; do
+  if [ ! -x "$bin/$program" ]; then
+    echo "demo: $bin/$program is missing; run make build first" >&2
+    exit 1
+  fi
+done
+
+demo="$(cd "$build" && pwd)/demo"
+mkdir -p "$demo"
+cp "$bin/tn26-config" "$demo/"
+unit_link="$demo/ttyTN26"
+# The tool reads its port table from beside itself; named ports come before the system's.
+printf 'COM1=%s\n' "$unit_link" > "$demo/ports.txt"
+
+"$bin/tn26-sim" --link "$unit_link" --count-rate 25 --log "$demo/sim.log" &
+unit=$!
+trap 'kill "$unit" 2>/dev/null || true; wait "$unit" 2>/dev/null || true' EXIT
+
+for _ in $(seq 50); do
+  [ -e "$unit_link" ] && break
+  if ! kill -0 "$unit" 2>/dev/null; then
+    echo "demo: the virtual unit did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ ! -e "$unit_link" ]; then
+  echo "demo: the virtual unit did not create $unit_link" >&2
+  exit 1
+fi
+
+echo "demo: virtual unit on $unit_link (COM1), its log in $demo/sim.log"
+cd "$demo"
+./tn26-config
