@@ -1,0 +1,86 @@
+#include "form1.h"
+
+#include <QEvent>
+
+#include "action_wiring.h"
+#include "click_filter.h"
+#include "default_selections.h"
+#include "numeric_fields.h"
+#include "operations/list_selection.h"
+#include "operations/text_length.h"
+#include "port_choice.h"
+#include "stored_state.h"
+#include "ui_Form1.h"
+#include "window_handlers.h"
+#include "window_keys.h"
+
+namespace ui {
+
+Form1::Form1(const QString& programDir, operations::MessageSink& messages, operations::Clock& clock,
+             Form1Options options)
+    : ui_(std::make_unique<Ui::Form1>()),
+      port_(options.portTable ? std::move(*options.portTable)
+                              : seriallink::PortTable::Load(programDir)),
+      context_{*ui_, port_, messages, clock, programDir} {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    timer2_.setSingleShot(true);
+    timer2_.setInterval(options.startupDelay);
+    ConnectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::ConnectHandlers() {
+    Ui::Form1& ui = *ui_;
+    connect(ui.Combo1, &QComboBox::currentIndexChanged, this,
+            [this] { PortChosen(context_, startupDone_); });
+    connect(ui.Combo22, &QComboBox::currentIndexChanged, this, [this] { BaudChosen(context_); });
+    connect(ui.Combo16, &QComboBox::currentIndexChanged, this, [this] { ShowRangeUnits(*ui_); });
+    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, this,
+            [this] { operations::EditorTextChanged(context_); });
+    WatchNumericFields(ui, context_.messages);
+    OnClick(ui.Text6, [this] { ToggleSign(*ui_); });
+    OnClick(ui.Label18, [] { OpenMakerWebPage(); });
+    WireActions(context_);
+    new WindowKeys(*this, *ui.Command10, *ui.Command6, {ui.RichTextBox1, ui.Text7});
+    connect(&timer2_, &QTimer::timeout, this, &Form1::StartupTick);
+}
+
+bool Form1::Load() {
+    startupDone_ = false;
+    operations::SelectListEntry(*ui_->Combo16, 0);
+    LoadStoredText(context_);
+    MakeDefaultSelections(*ui_);
+    port_.setSettings(QStringLiteral("9600,n,8,1"));
+    port_.setThreshold(1);
+    RestoreBaudRate(context_);
+    if (!RestorePortChoice(context_)) {
+        return false;
+    }
+    ui_->Combo1->setEnabled(true);
+    timer2_.start();
+    return true;
+}
+
+void Form1::StartupTick() {
+    timer2_.stop();
+    startupDone_ = true;
+    RestoreSettings(context_);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    operations::ShowTextLengthOnResize(*ui_);
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        operations::ShowTextLengthOnResize(*ui_);
+    }
+}
+
+}  // namespace ui

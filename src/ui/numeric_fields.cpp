@@ -1,0 +1,70 @@
+#include "numeric_fields.h"
+
+#include <QLineEdit>
+#include <QObject>
+#include <string>
+
+#include "operations/window_context.h"
+#include "protocol/numbers.h"
+#include "ui_Form1.h"
+
+namespace ui {
+
+namespace {
+
+struct FieldRule {
+    double limit;
+    QString notNumeric;
+    QString aboveLimit;
+    QString resetValue;
+};
+
+const FieldRule kCircumference{8000, QStringLiteral("同步转动轮直径有效值1-8000mm的十进制数"),
+                               QStringLiteral("同步转动轮直径不能大于8000mm"), QStringLiteral("1")};
+const FieldRule kPulses{8000, QStringLiteral("脉冲数有效值1-8000的十进制数"),
+                        QStringLiteral("脉冲数不能大于8000"), QStringLiteral("1")};
+const FieldRule kAlarm{9999999, QStringLiteral("报警有效值必须为1-9999999mm的十进制数"),
+                       QStringLiteral("报警有效值不能大于9999999mm"), QStringLiteral("9999999")};
+const FieldRule kPreset{9999999, QStringLiteral("预置测试值必须为1-9999999mm的十进制数"),
+                        QStringLiteral("预置测试值不能大于9999999mm"), QStringLiteral("100000")};
+
+// Spaces are dropped, an empty box is accepted, anything else must be a number whose rounded
+// value stays within the limit; there is no lower bound. Resetting runs the check once more,
+// on a value that passes, so one bad edit gives one message.
+void CheckField(QLineEdit& field, const FieldRule& rule, operations::MessageSink& messages) {
+    QString stripped = field.text();
+    stripped.remove(QChar(u' '));
+    if (stripped != field.text()) {
+        field.setText(stripped);
+    }
+    const std::string text = field.text().toStdString();
+    if (text.empty()) {
+        return;
+    }
+    const auto value = protocol::DecimalValue(text);
+    if (!value) {
+        messages.show(operations::MessageIcon::Critical, QStringLiteral("错误"), rule.notNumeric);
+        field.setText(rule.resetValue);
+        return;
+    }
+    if (protocol::RoundHalfEven(*value) > rule.limit) {
+        messages.show(operations::MessageIcon::Critical, QStringLiteral("错误"), rule.aboveLimit);
+        field.setText(rule.resetValue);
+    }
+}
+
+void Watch(QLineEdit* field, const FieldRule& rule, operations::MessageSink& messages) {
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field, &rule, &messages] { CheckField(*field, rule, messages); });
+}
+
+}  // namespace
+
+void WatchNumericFields(Ui::Form1& ui, operations::MessageSink& messages) {
+    Watch(ui.Text2, kCircumference, messages);
+    Watch(ui.Text4, kPulses, messages);
+    Watch(ui.Text3, kAlarm, messages);
+    Watch(ui.Text5, kPreset, messages);
+}
+
+}  // namespace ui

@@ -1,0 +1,18 @@
+#pragma once
+
+class QLineEdit;
+
+namespace Ui {
+class Form1;
+}
+
+namespace operations {
+class MessageSink;
+}
+
+namespace ui {
+
+// The checks of the four numeric boxes, run on every change of their text.
+void WatchNumericFields(Ui::Form1& ui, operations::MessageSink& messages);
+
+}  // namespace ui
