@@ -26,7 +26,7 @@ const QHash<int, QString>& MessageTable() {
          QStringLiteral("The hardware is not available (locked by another device)")},
         {8011, QStringLiteral("The function cannot allocate the queues")},
         {8012, QStringLiteral("串口还没打开，先选好波特率！")},
-        {8013, QStringLiteral("The device is already open")},
+        {kAlreadyOpen, QStringLiteral("The device is already open")},
         {8014, QStringLiteral("Could not enable comm notification")},
         {kCommStateFailed, QStringLiteral("Could not set comm state")},
         {8016, QStringLiteral("Could not set comm event mask")},

@@ -8,6 +8,7 @@ constexpr int kPortOpened = 8000;  // the port number cannot change while the po
 constexpr int kNoSuchPort = 8002;
 constexpr int kPortInUse = 8005;
 constexpr int kHardwareUnavailable = 8010;
+constexpr int kAlreadyOpen = 8013;
 constexpr int kCommStateFailed = 8015;  // the device refused the line settings
 constexpr int kPortNotOpen = 8018;
 // A settings text that is not "<baud>,n,8,1".

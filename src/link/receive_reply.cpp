@@ -35,14 +35,16 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
     int seen = 0;
     Clock::time_point since = Clock::now();
     for (;;) {
-        if (port.waitingCount() == count) {
+        // One reading serves both tests: the poll that sees more bytes is the same one.
+        const int waiting = port.waitingCount();
+        if (waiting == count) {
             reply = port.readAll();
             const auto replyBytes = std::min(reply.size(), static_cast<std::size_t>(count));
             std::string text = protocol::HexText(protocol::ByteView(reply).first(replyBytes));
             EndWait(port);
             return text;
         }
-        if (port.waitingCount() > seen) {
+        if (waiting > seen) {
             ++seen;
             since = Clock::now();
             continue;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
 
 #include "comm_errors.h"
 
@@ -12,8 +13,10 @@ namespace seriallink {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr qint32 kDefaultBaudRate = 9600;
-// A 5-byte frame leaves at once; this bound only matters for a stalled line.
+// A frame leaves at once; this bound only matters for a line stalled by flow control.
 constexpr int kWriteFlushMs = 200;
 
 bool PermissionRefused(const QString& devicePath) {
@@ -29,7 +32,7 @@ int OpenErrorNumber(QSerialPort::SerialPortError error, const QString& devicePat
             // Qt reports a busy device (lock file, exclusive mode) the same way as a refusal.
             return PermissionRefused(devicePath) ? kPermissionDenied : kPortInUse;
         case QSerialPort::OpenError:
-            return 8013;
+            return kAlreadyOpen;
         case QSerialPort::UnsupportedOperationError:
             return kCommStateFailed;
         default:
@@ -47,8 +50,8 @@ struct SerialLink::State {
     int number = 1;
     qint32 baudRate = kDefaultBaudRate;
     int threshold = 1;
-    // Set while this code itself reads the port: Qt then emits readyRead (and errorOccurred for
-    // a poll time-out) synchronously, and those must not drain the bytes being awaited.
+    // Set while this code itself reads the port: Qt then emits readyRead synchronously, and the
+    // drain must not take those bytes there (a reply may be awaited); it is queued instead.
     bool readingInPlace = false;
     bool drainQueued = false;
     bool queuedLineError = false;
@@ -74,10 +77,9 @@ void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
     if (!port.isOpen()) {
         return;
     }
+    InPlaceRead guard(readingInPlace);
     pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
-    if (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN)) {
-        InPlaceRead guard(readingInPlace);
-        port.waitForReadyRead(0);
+    while (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN) && port.waitForReadyRead(0)) {
     }
 }
 
@@ -164,7 +166,7 @@ void SerialLink::ClosePort() {
     if (!isOpen()) {
         return;
     }
-    discardInput();
+    state_->port.clear(QSerialPort::Input);
     state_->port.close();
 }
 
@@ -178,9 +180,9 @@ int SerialLink::waitingCount() const {
 }
 
 void SerialLink::discardInput() {
-    if (isOpen()) {
-        state_->port.clear(QSerialPort::Input);
-    }
+    // Taking the bytes in and dropping them costs less than a flush of the line discipline.
+    PullWaitingInput(state_->port, state_->readingInPlace);
+    state_->port.skip(state_->port.bytesAvailable());
 }
 
 protocol::Bytes SerialLink::readAll() {
@@ -193,22 +195,30 @@ bool SerialLink::write(protocol::ByteView bytes) {
     if (!isOpen()) {
         return false;
     }
-    QSerialPort& port = state_->port;
-    const auto size = static_cast<qint64>(bytes.size());
-    InPlaceRead guard(state_->readingInPlace);
-    bool sent = port.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
-    if (sent) {
-        port.flush();
-        if (port.bytesToWrite() > 0) {
-            port.waitForBytesWritten(kWriteFlushMs);
+    // Straight to the descriptor: nothing is ever left in the port's own write buffer, so frames
+    // leave at once and in order, and the reply wait that follows starts with the line clear.
+    const int fd = static_cast<int>(state_->port.handle());
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteFlushMs);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
         }
-        sent = port.bytesToWrite() == 0;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return false;
+        }
+        // The output queue is full: wait for room, but only so long.
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd watch{fd, POLLOUT, 0};
+        if (left <= 0 || ::poll(&watch, 1, static_cast<int>(left)) <= 0 ||
+            !(watch.revents & POLLOUT)) {
+            return false;
+        }
     }
-    if (!sent) {
-        // Bytes left behind would otherwise go out later, ahead of the next frame.
-        port.clear(QSerialPort::Output);
-    }
-    return sent;
+    return true;
 }
 
 void SerialLink::setThreshold(int threshold) {
