@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "operations/window_context.h"
+#include "ui/form1.h"
+#include "ui_Form1.h"
+
+namespace uitest {
+
+struct Message {
+    operations::MessageIcon icon;
+    QString title;
+    QString text;
+};
+
+class RecordingSink : public operations::MessageSink {
+  public:
+    void show(operations::MessageIcon icon, const QString& title, const QString& text) override {
+        messages.append({icon, title, text});
+        if (onShow) {
+            onShow();
+        }
+    }
+    QList<Message> messages;
+    std::function<void()> onShow;  // runs while the "box" is open
+};
+
+class FixedClock : public operations::Clock {
+  public:
+    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
+};
+
+// The master end of a pseudo-terminal, held open so that the slave end can be opened as a port.
+class Pty {
+  public:
+    Pty();
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    const QString& slavePath() const { return slavePath_; }
+
+  private:
+    int master_ = -1;
+    QString slavePath_;
+};
+
+// The window in a program directory of its own, its messages recorded, its ports pseudo-terminals
+// on the given COM numbers (plus any extra devices), nothing else of the system's.
+class Window {
+  public:
+    Window();
+    ~Window();
+
+    void writeFile(const QString& name, const QByteArray& content) const;
+    QByteArray fileContent(const QString& name) const;  // "<missing>" when there is none
+    QStringList files() const;
+
+    // Gives the COM number a pseudo-terminal.
+    void addPort(int number);
+    // Gives the COM number a device path that does not exist.
+    void addMissingPort(int number);
+
+    // Constructs the window and runs Load(); the start-up tick comes after `startupDelayMs`.
+    bool load(int startupDelayMs = 30);
+    // Load() and then waits for the tick.
+    void start();
+
+    Ui::Form1& ui() { return form->ui(); }
+    QList<Message> takeMessages();
+
+    QTemporaryDir dir;
+    RecordingSink sink;
+    FixedClock clock;
+    std::map<int, std::unique_ptr<Pty>> ptys;
+    QList<seriallink::PortDevice> devices;
+    std::unique_ptr<ui::Form1> form;
+};
+
+QString Repeat(const QString& piece, int times);
+
+}  // namespace uitest
