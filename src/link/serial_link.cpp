@@ -180,6 +180,9 @@ int SerialLink::waitingCount() const {
 }
 
 void SerialLink::discardInput() {
+    if (!isOpen()) {
+        return;
+    }
     // Taking the bytes in and dropping them costs less than a flush of the line discipline.
     PullWaitingInput(state_->port, state_->readingInPlace);
     state_->port.skip(state_->port.bytesAvailable());
