@@ -62,12 +62,16 @@ void Window::addMissingPort(int number) {
     devices.append({number, dir.filePath(QStringLiteral("no-such-tty%1").arg(number)), {}});
 }
 
-bool Window::load(int startupDelayMs) {
+void Window::create(int startupDelayMs) {
     ui::Form1Options options;
     options.portTable = seriallink::PortTable(devices);
     options.startupDelay = std::chrono::milliseconds(startupDelayMs);
     form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
     form->context().settlePause = std::chrono::milliseconds(1);
+}
+
+bool Window::load(int startupDelayMs) {
+    create(startupDelayMs);
     return form->Load();
 }
 

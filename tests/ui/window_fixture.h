@@ -65,6 +65,8 @@ class Window {
     // Gives the COM number a device path that does not exist.
     void addMissingPort(int number);
 
+    // Constructs the window without loading it.
+    void create(int startupDelayMs = 30);
     // Constructs the window and runs Load(); the start-up tick comes after `startupDelayMs`.
     bool load(int startupDelayMs = 30);
     // Load() and then waits for the tick.
