@@ -1,0 +1,211 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTest>
+
+#include "bench.h"
+#include "protocol/codepage936.h"
+
+using e2e::Bench;
+using e2e::Hex;
+using operations::MessageIcon;
+
+namespace {
+
+// The window as in the worked example of the settings block.
+void HoldWorkedExample(Ui::Form1& ui) {
+    ui.Combo2->setCurrentIndex(11);
+    ui.Combo4->setCurrentIndex(2);
+    ui.Text4->setText(QStringLiteral("1000"));
+    ui.Text2->setText(QStringLiteral("1000"));
+    ui.Combo5->setCurrentIndex(4);
+    ui.Combo6->setCurrentIndex(32);
+    ui.Combo7->setCurrentIndex(7);
+    ui.Combo11->setCurrentIndex(0);
+    ui.Combo10->setCurrentIndex(1);
+    ui.Combo8->setCurrentIndex(1);
+    ui.Combo12->setCurrentIndex(0);
+    ui.Combo13->setCurrentIndex(14);
+    ui.Combo14->setCurrentIndex(1);
+    ui.Combo15->setCurrentIndex(1);
+    ui.Text3->setText(QStringLiteral("999000"));
+    ui.Combo16->setCurrentIndex(0);
+}
+
+}  // namespace
+
+class WriteAllTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sendsTextThenSettingsAndRemembersBoth() {
+        Bench bench;
+        Ui::Form1& ui = bench.ui();
+        HoldWorkedExample(ui);
+        ui.Combo9->setCurrentIndex(1);
+        ui.Combo3->setCurrentIndex(4);
+        ui.RichTextBox1->setPlainText(QStringLiteral("A中\n文 1"));
+        bench.takeMessages();
+        QVERIFY(!bench.portOpen());
+
+        ui.Command10->click();
+
+        const std::vector<protocol::Bytes> expected = {
+            Hex("55 12 00 00 FF"),
+            Hex("55 13 0E 05 FF"),
+            Hex("A3C1 D6D0 1313 CEC4 A1A1 A3B1 02 05"),
+            Hex("55 17 00 00 FF"),
+            Hex("03 55 15 01 11 05 19 0C 03 03 E8 03 E8 04 20 07 00 01 01 01 0F 01 01 0F 3E 58 00"),
+        };
+        QCOMPARE(e2e::HexOf(bench.received()), e2e::HexOf(expected));
+        const std::vector<sim::Received> log = bench.unit.received();
+        QVERIFY(log[1].at - log[0].at >= Bench::kSettlePause);
+        QVERIFY(log[3].at - log[2].at >= Bench::kSettlePause);
+
+        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
+                 QByteArray("0C0303E803E8042007000101010F01010F3E5800"));
+        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+                 QByteArray::fromStdString(protocol::ToCodePage936(u"A中\r\n文 1")));
+        QVERIFY(!bench.portOpen());
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].icon, MessageIcon::None);
+        QCOMPARE(messages[0].title, QString());
+        QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
+    }
+
+    void aTextOverTheLimitIsStoredWholeAndSentCut() {
+        Bench bench;
+        const QString longText = QString(125, QChar(u'中'));
+        // The editor's own check would cut the text at once; the file keeps it as typed.
+        QSignalBlocker quiet(bench.ui().RichTextBox1);
+        bench.ui().RichTextBox1->setPlainText(longText);
+        quiet.unblock();
+        bench.takeMessages();
+
+        bench.ui().Command10->click();
+
+        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+                 QByteArray::fromStdString(protocol::ToCodePage936(longText.toStdU16String())));
+        QCOMPARE(bench.ui().RichTextBox1->toPlainText(), QString(120, QChar(u'中')));
+        QVERIFY(bench.waitForReceived(5));
+        QCOMPARE(int{bench.received()[1][2]}, 242);
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].text,
+                 QStringLiteral("超出范围，一次最多能发送120个字符，目前共有125个字符"));
+        QCOMPARE(messages[1].text, QStringLiteral("设置成功"));
+    }
+
+    void refusedBoxes_data() {
+        QTest::addColumn<QString>("pulses");
+        QTest::addColumn<QString>("circumference");
+        QTest::addColumn<QString>("alarm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("boxes");  // Text4, Text2, Text3 afterwards
+
+        const QString p = QStringLiteral("1000");
+        const QString a = QStringLiteral("999000");
+        QTest::newRow("pulses empty, circumference empty") << ""
+                                                           << "" << a << "脉冲数不能为空"
+                                                           << "||999000";
+        QTest::newRow("pulses 0") << "0" << p << a << "脉冲数不能为0"
+                                  << "|1000|999000";
+        QTest::newRow("pulses 0.4") << "0.4" << p << a << "脉冲数不能为0"
+                                    << "|1000|999000";
+        QTest::newRow("pulses 0.5") << "0.5" << p << a << "脉冲数不能为0"
+                                    << "|1000|999000";
+        QTest::newRow("pulses -0.4") << "-0.4" << p << a << "脉冲数不能为0"
+                                     << "|1000|999000";
+        QTest::newRow("pulses negative, circumference 0")
+            << "-5"
+            << "0" << a << "脉冲数有效值1-8000的十进制数"
+            << "-5|0|999000";
+        QTest::newRow("circumference empty") << p << "" << a << "同步转动轮周长不能为空"
+                                             << "1000||999000";
+        QTest::newRow("circumference 0") << p << "0" << a << "同步转动轮周长不能为0"
+                                         << "1000||999000";
+        QTest::newRow("circumference negative")
+            << p << "-1000" << a << "同步转动轮直径有效值1-8000mm的十进制数"
+            << "1000|-1000|999000";
+        QTest::newRow("alarm empty") << p << p << ""
+                                     << "报警值不能为空"
+                                     << "1000|1000|";
+        QTest::newRow("alarm 0.4") << p << p << "0.4"
+                                   << "报警值不能为0"
+                                   << "1000|1000|";
+        QTest::newRow("alarm negative") << p << p << "-2.5"
+                                        << "报警有效值必须为1-9999999mm的十进制数"
+                                        << "1000|1000|-2.5";
+    }
+
+    void refusedBoxes() {
+        QFETCH(QString, pulses);
+        QFETCH(QString, circumference);
+        QFETCH(QString, alarm);
+        QFETCH(QString, message);
+        QFETCH(QString, boxes);
+        Bench bench;
+        Ui::Form1& ui = bench.ui();
+        ui.Text4->setText(pulses);
+        ui.Text2->setText(circumference);
+        ui.Text3->setText(alarm);
+        ui.RichTextBox1->setPlainText(QStringLiteral("ab"));
+        QCOMPARE(bench.takeMessages().size(), 0);
+
+        ui.Command10->click();
+
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(messages[0].title, QStringLiteral("错误"));
+        QCOMPARE(messages[0].text, message);
+        QCOMPARE(QStringList({ui.Text4->text(), ui.Text2->text(), ui.Text3->text()})
+                     .join(QLatin1Char('|')),
+                 boxes);
+        QTest::qWait(100);
+        QCOMPARE(bench.received().size(), std::size_t{0});
+        QVERIFY(bench.portOpen());
+        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")), QByteArray("ab"));
+        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")), QByteArray("<missing>"));
+    }
+
+    void storedFilesThatCannotBeWrittenDoNotStopTheWrite() {
+        Bench bench;
+        // A directory in a file's place cannot be replaced, whoever runs the tests.
+        QVERIFY(QDir(bench.dir.path()).mkdir(QStringLiteral("end.txt")));
+        QVERIFY(QDir(bench.dir.path()).mkdir(QStringLiteral("cs.txt")));
+        bench.takeMessages();
+
+        bench.ui().Command10->click();
+
+        QCOMPARE(bench.received().size(), std::size_t{5});
+        QVERIFY(QFileInfo(bench.path(QStringLiteral("cs.txt"))).isDir());
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
+        QVERIFY(!bench.portOpen());
+    }
+
+    void aRefusedSettingsBlockKeepsTheStoredSettings() {
+        Bench bench;
+        bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
+        bench.unit.setFault({sim::Fault::Mode::Nak, 0});
+        bench.ui().Text4->setText(QStringLiteral("2000"));
+        bench.takeMessages();
+
+        bench.ui().Command10->click();
+
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(messages[0].title, QString());
+        QCOMPARE(messages[0].text, QStringLiteral("设置失败"));
+        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
+                 QByteArray("0C0303E803E8042007000101010F01010F3E5800"));
+        QVERIFY(!bench.portOpen());
+    }
+};
+
+QTEST_MAIN(WriteAllTest)
+#include "write_all_test.moc"
