@@ -153,9 +153,10 @@ TEST(ScanPorts, ListsThePortsThatOpenAndStopsAtTwenty) {
     EXPECT_EQ(port.portNumber(), 20);
     EXPECT_TRUE(port.isOpen());
 
-    holder.ClosePort();
-    twenty.hangUp();
     port.ClosePort();
+    holder.ClosePort();
+    holder.setPortNumber(20);
+    ASSERT_EQ(holder.OpenPort(), 0);
     EXPECT_EQ(seriallink::ScanPorts(port), (QList<int>{3, 5, 7}));
     EXPECT_EQ(port.portNumber(), 20);
     EXPECT_FALSE(port.isOpen());
