@@ -1,0 +1,266 @@
+#include <QTest>
+
+#include "bench.h"
+#include "operations/actions.h"
+#include "protocol/hex_text.h"
+
+using e2e::Bench;
+using operations::MessageIcon;
+
+namespace {
+
+void ExpectOnlyMessage(Bench& bench, MessageIcon icon, const QString& title, const QString& text) {
+    const QList<e2e::Message> messages = bench.takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].icon, icon);
+    QCOMPARE(messages[0].title, title);
+    QCOMPARE(messages[0].text, text);
+}
+
+}  // namespace
+
+class DirectCommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void preset_data() {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("+1000") << "+"
+                               << "1000"
+                               << "552500 03E8" << qint64{1000};
+        QTest::newRow("-1000") << "-"
+                               << "1000"
+                               << "552400 03E8" << qint64{-1000};
+        QTest::newRow("largest") << "+"
+                                 << "9999999"
+                                 << "5525 98967F" << qint64{9999999};
+        QTest::newRow("2.5") << "+"
+                             << "2.5"
+                             << "5525 000002" << qint64{2};
+        QTest::newRow("3.5") << "+"
+                             << "3.5"
+                             << "5525 000004" << qint64{4};
+        QTest::newRow("2^22 + 0.7") << "+"
+                                    << "4194304.7"
+                                    << "5525 400000" << qint64{4194304};
+        QTest::newRow("-0.3 is zero") << "-"
+                                      << "-0.3"
+                                      << "5524 000000" << qint64{0};
+    }
+
+    void preset() {
+        QFETCH(QString, sign);
+        QFETCH(QString, value);
+        QFETCH(QString, frame);
+        QFETCH(qint64, count);
+        Bench bench;
+        bench.unit.setCount(77);
+        bench.ui().Text6->setText(sign);
+        bench.ui().Text5->setText(value);
+        bench.takeMessages();
+
+        bench.ui().Command2->click();
+
+        QCOMPARE(e2e::HexOf(bench.received()), QString(frame).remove(QLatin1Char(' ')));
+        QCOMPARE(bench.unit.state().count, count);
+        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置成功"));
+        QVERIFY(!bench.portOpen());
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("preset empty") << "Text5"
+                                      << ""
+                                      << "预置测试值不能为空";
+        QTest::newRow("preset negative") << "Text5"
+                                         << "-5"
+                                         << "预置测试值必须为1-9999999mm的十进制数";
+        QTest::newRow("alarm empty") << "Text3"
+                                     << ""
+                                     << "报警值不能为空";
+        QTest::newRow("alarm negative") << "Text3"
+                                        << "-1000"
+                                        << "报警有效值必须为1-9999999mm的十进制数";
+    }
+
+    void refusals() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Bench bench;
+        auto* field = bench.window->findChild<QLineEdit*>(box);
+        field->setText(text);
+        bench.takeMessages();
+
+        (box == "Text5" ? bench.ui().Command2 : bench.ui().Command6)->click();
+
+        ExpectOnlyMessage(bench, MessageIcon::Critical, QStringLiteral("错误"), message);
+        QCOMPARE(field->text(), text);
+        QVERIFY(!bench.portOpen());
+        QTest::qWait(50);
+        QCOMPARE(bench.received().size(), std::size_t{0});
+    }
+
+    void clear() {
+        Bench bench;
+        bench.unit.setCount(5000);
+
+        bench.ui().Command3->click();
+
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5525000000"));
+        QCOMPARE(bench.unit.state().count, 0);
+        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("清零成功"));
+        QVERIFY(!bench.portOpen());
+    }
+
+    void readCount_data() {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("999000") << qint64{999000} << false << int(MessageIcon::None) << "999000";
+        QTest::newRow("-1000") << qint64{-1000} << false << int(MessageIcon::None) << "-1000";
+        QTest::newRow("no reply") << qint64{5} << true << int(MessageIcon::Critical) << "读出失败";
+    }
+
+    void readCount() {
+        QFETCH(qint64, count);
+        QFETCH(bool, silent);
+        QFETCH(int, icon);
+        QFETCH(QString, message);
+        Bench bench;
+        bench.unit.setCount(count);
+        if (silent) {
+            bench.unit.setFault({sim::Fault::Mode::Silent, 0});
+        }
+        const auto started = std::chrono::steady_clock::now();
+
+        bench.ui().Command4->click();
+
+        if (silent) {
+            QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(1000));
+        }
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5526272829"));
+        ExpectOnlyMessage(bench, MessageIcon(icon), QString(), message);
+        QVERIFY(!bench.portOpen());
+    }
+
+    void setAlarm() {
+        Bench bench;
+        bench.ui().Text3->setText(QStringLiteral("1000"));
+        bench.takeMessages();
+
+        bench.ui().Command6->click();
+
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 0003E8EB"));
+        QCOMPARE(bench.unit.state().alarm, 1000u);
+        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
+        QVERIFY(!bench.portOpen());
+    }
+
+    void escapeSetsTheAlarm() {
+        Bench bench;
+        bench.ui().Text3->setText(QStringLiteral("9999999"));
+        bench.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+        bench.takeMessages();
+
+        QTest::keyClick(bench.window.get(), Qt::Key_Escape);
+
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 98967FAD"));
+        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
+    }
+
+    void rowPreviewReachesTheUnitOnlyWhileThePortIsOpen() {
+        Bench bench;
+        // A write-all stopped by a box check leaves the port open.
+        bench.ui().Text4->clear();
+        bench.ui().Command10->click();
+        QVERIFY(bench.portOpen());
+        bench.takeMessages();
+
+        bench.ui().Combo2->setCurrentText(QStringLiteral("3"));
+        QVERIFY(bench.waitForReceived(1));
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55030200FF"));
+        QCOMPARE(bench.unit.state().timeRowPreview, 2);
+        QVERIFY(bench.portOpen());
+
+        bench.ui().Command3->click();
+        bench.unit.clearReceived();
+        bench.ui().Combo2->setCurrentText(QStringLiteral("5"));
+        QTest::qWait(100);
+        QCOMPARE(bench.received().size(), std::size_t{0});
+        QVERIFY(!bench.portOpen());
+        QCOMPARE(bench.takeMessages().size(), 1);  // only the clear's
+    }
+
+    void diagnosticQueryShowsTheRawReply() {
+        Bench bench;
+
+        bench.ui().Command7->click();
+
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55FD272829"));
+        ExpectOnlyMessage(bench, MessageIcon::Critical, QString(), QStringLiteral("0001"));
+        QVERIFY(!bench.portOpen());
+    }
+
+    void diagnosticDumpFillsText7() {
+        Bench bench;
+        bench.ui().Command10->click();
+        bench.unit.clearReceived();
+        const sim::UnitState unit = bench.unit.state();
+        const protocol::SettingsBlockBytes block =
+            protocol::SettingsBlock(unit.clock, unit.settings);
+
+        bench.ui().Command1->click();
+
+        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5520200000"));
+        const QString dump = bench.ui().Text7->toPlainText();
+        QCOMPARE(dump.size(), 52);
+        QCOMPARE(dump,
+                 QString::fromStdString(protocol::HexText(protocol::ByteView(block).first(26))));
+        QVERIFY(!bench.portOpen());
+
+        bench.unit.setFault({sim::Fault::Mode::Silent, 0});
+        bench.ui().Command1->click();
+        QCOMPARE(bench.ui().Text7->toPlainText(), QString());
+        QCOMPARE(bench.takeMessages().size(), 1);  // the write-all's, none of the dump's
+    }
+
+    void circumferenceInHex_data() {
+        QTest::addColumn<QString>("circumference");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("1000") << "1000"
+                              << "3=E8";
+        QTest::newRow("255") << "255"
+                             << "0=FF";
+        QTest::newRow("8000") << "8000"
+                              << "1F=40";
+        QTest::newRow("2.5") << "2.5"
+                             << "0=2";
+        QTest::newRow("-1 as its two bytes") << "-1"
+                                             << "FF=FF";
+        QTest::newRow("empty leaves the caption") << ""
+                                                  << "Label21";
+    }
+
+    void circumferenceInHex() {
+        QFETCH(QString, circumference);
+        QFETCH(QString, caption);
+        Bench bench;
+        bench.ui().Text2->setText(circumference);
+
+        operations::ShowCircumferenceHex(bench.ctx());
+
+        QCOMPARE(bench.ui().Label21->text(), caption);
+        QCOMPARE(bench.received().size(), std::size_t{0});
+    }
+};
+
+QTEST_MAIN(DirectCommandsTest)
+#include "direct_commands_test.moc"
