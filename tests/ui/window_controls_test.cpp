@@ -1,0 +1,135 @@
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QTest>
+#include <QUrl>
+
+#include "protocol/codepage936.h"
+#include "ui/program_settings.h"
+#include "window_fixture.h"
+
+using uitest::Window;
+
+class WindowControlsTest : public QObject {
+    Q_OBJECT
+
+  public slots:
+    void openUrl(const QUrl& url) { opened << url; }
+
+  private slots:
+    void windowIsFixedWithCaptionAndMinimiseOnly() {
+        Window w;
+        w.create();
+        QCOMPARE(w.form->windowTitle(),
+                 QStringLiteral("TN26增量旋转编码器测深(距、长) - 视频字符叠加器 V1.65"));
+        QCOMPARE(w.form->minimumSize(), QSize(512, 422));
+        QCOMPARE(w.form->maximumSize(), QSize(512, 422));
+        QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void designStateOfTheControls() {
+        Window w;
+        w.create();
+        Ui::Form1& ui = w.ui();
+        for (QWidget* hidden :
+             QList<QWidget*>{ui.Text1, ui.Combo16, ui.Label23, ui.Command7, ui.Label21}) {
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+        }
+        QVERIFY(!ui.Command1->isHidden() && ui.Command1->isEnabled());
+        QVERIFY(ui.Command1->x() >= 512 && ui.Text7->x() >= 512);
+        QVERIFY(!ui.Combo1->isEnabled() && !ui.Combo22->isEnabled());
+        QCOMPARE(ui.Text1->text(), QStringLiteral("ff"));
+        QCOMPARE(ui.Combo22->count(), 11);
+        QCOMPARE(ui.Combo22->itemText(10), QStringLiteral("230400"));
+        QCOMPARE(ui.Combo5->count(), 64);
+        QCOMPARE(ui.Combo13->itemText(23), QStringLiteral("24"));
+        QCOMPARE(ui.Combo1->itemText(0), QStringLiteral("关闭"));
+        QCOMPARE(ui.Combo1->itemText(12), QStringLiteral("COM12"));
+        QCOMPARE(ui.Combo15->geometry(), QRect(237, 128, 64, 20));
+        QCOMPARE(ui.Frame1->geometry(), QRect(16, 160, 481, 249));
+        QCOMPARE(ui.Label5->buddy(), ui.Text4);
+        QCOMPARE(ui.Text2->accessibleName(), QStringLiteral("同步转动轮周长"));
+    }
+
+    void chineseRendersInTheSongTiLabels() {
+        Window w;
+        w.create();
+        Ui::Form1& ui = w.ui();
+        QCOMPARE(ui.Label22->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(ui.Label22->font().pointSize(), 12);
+        for (QWidget* widget : QList<QWidget*>{ui.Label3, ui.Label22, ui.RichTextBox1}) {
+            QVERIFY2(QFontMetrics(widget->font()).inFont(QChar(u'串')),
+                     qPrintable(widget->objectName()));
+        }
+    }
+
+    void signToggleMovesFocusToThePreset() {
+        Window w;
+        w.create();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        Ui::Form1& ui = w.ui();
+        QTest::mouseClick(ui.Text6, Qt::LeftButton);
+        QCOMPARE(ui.Text6->text(), QStringLiteral("-"));
+        QCOMPARE(w.form->focusWidget(), ui.Text5);
+        ui.Text2->setFocus();
+        QTest::mouseClick(ui.Text6, Qt::LeftButton);
+        QCOMPARE(ui.Text6->text(), QStringLiteral("+"));
+        QCOMPARE(w.form->focusWidget(), ui.Text5);
+        ui.Text6->setText(QStringLiteral("x"));
+        QTest::mouseClick(ui.Text6, Qt::LeftButton);
+        QCOMPARE(ui.Text6->text(), QStringLiteral("+"));
+    }
+
+    void rangeSelectsTheUnitLabels() {
+        Window w;
+        w.create();
+        Ui::Form1& ui = w.ui();
+        ui.Combo16->setCurrentIndex(1);
+        for (QLabel* unit : {ui.Label22, ui.Label20, ui.Label6}) {
+            QCOMPARE(unit->text(), QStringLiteral("cm"));
+        }
+        ui.Combo16->setCurrentIndex(0);
+        for (QLabel* unit : {ui.Label22, ui.Label20, ui.Label6}) {
+            QCOMPARE(unit->text(), QStringLiteral("mm"));
+        }
+    }
+
+    void explanatoryTextLabelOpensTheMakersPage() {
+        Window w;
+        w.create();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+        QTest::mouseClick(w.ui().Label18, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(opened, QList<QUrl>{QUrl(ui::kMakerWebPage)});
+        QCOMPARE(opened[0].scheme(), QStringLiteral("https"));
+        QVERIFY(w.takeMessages().isEmpty());
+    }
+
+    // TN26_WINDOW_PICTURE names a PNG file to receive a picture of the started window.
+    void pictureOfTheStartedWindow() {
+        Window w;
+        w.addPort(1);
+        w.addPort(3);
+        w.writeFile("Com.TXT", "\"COM1\"\r\n");
+        w.writeFile("end.txt", QByteArray::fromStdString(
+                                   protocol::ToCodePage936(u"井下 120 米处\r\n管道检测")));
+        w.start();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        const QImage picture = w.form->grab().toImage();
+        QCOMPARE(picture.size(), QSize(512, 422) * picture.devicePixelRatio());
+        const QString path = qEnvironmentVariable("TN26_WINDOW_PICTURE");
+        if (!path.isEmpty()) {
+            QVERIFY(picture.save(path));
+        }
+    }
+
+  private:
+    QList<QUrl> opened;
+};
+
+QTEST_MAIN(WindowControlsTest)
+#include "window_controls_test.moc"
