@@ -199,6 +199,20 @@ TEST_F(UnitOnLine, SendsUnaskedBytes) {
     EXPECT_EQ(client.reply(), noise);
 }
 
+TEST_F(UnitOnLine, BytesLeftUnreadAreLostWhenTheLineIsReopened) {
+    start();
+    {
+        LineClient first(linkPath);
+        unit->sendRaw(Hex("0102FE"));
+        unit->setFault({sim::Fault::Mode::Delay, 100});
+        first.send(Hex("5526272829"));
+    }  // closed before the late reply comes
+    std::this_thread::sleep_for(300ms);
+    unit->setFault({});
+    LineClient second(linkPath);
+    EXPECT_EQ(protocol::HexText(second.exchange(Hex("5526272829"))), "0000000000");
+}
+
 TEST_F(UnitOnLine, StopRemovesTheLinkAndStartWorksAgain) {
     start();
     EXPECT_TRUE(IsSymlink(linkPath));

@@ -48,8 +48,11 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+        if (!argument.starts_with("--")) {
+            return Usage("unexpected argument: " + std::string(argument));
+        }
         if (i + 1 >= argc) {
-            return Usage("unknown option or missing value: " + std::string(argument));
+            return Usage(std::string(argument) + " needs a value");
         }
         const std::string value = argv[++i];
         if (argument == "--link") {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,10 +57,40 @@ bool PseudoTerminal::open(std::string* error) {
         close();
         return result;
     }
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0 || inotify_add_watch(watch_, slavePath_.c_str(),
+                                        IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        const bool result = Fail(error, "watching " + slavePath_);
+        close();
+        return result;
+    }
     return true;
 }
 
+void PseudoTerminal::takeOpenNotices() {
+    alignas(inotify_event) char notices[4096];
+    ssize_t got;
+    while ((got = read(watch_, notices, sizeof notices)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* notice = reinterpret_cast<const inotify_event*>(notices + at);
+            if (notice->mask & IN_OPEN) {
+                ++clients_;
+            } else if ((notice->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) && clients_ > 0) {
+                if (--clients_ == 0) {
+                    tcflush(slave_, TCIFLUSH);
+                }
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+        }
+    }
+}
+
 void PseudoTerminal::close() {
+    clients_ = 0;
+    if (watch_ >= 0) {
+        ::close(watch_);
+        watch_ = -1;
+    }
     if (slave_ >= 0) {
         ::close(slave_);
         slave_ = -1;

@@ -6,7 +6,10 @@ namespace sim {
 
 // A pseudo-terminal whose slave end is in raw mode, so that no byte is altered on its way. The
 // unit keeps a slave descriptor of its own open: a client closing the slave then does not hang up
-// the master, and reopening it finds the same line.
+// the master, and reopening it finds the same line. That descriptor would also keep bytes for the
+// next client that no client read, which a real port does not do; so the opens and closes of the
+// slave are watched: when the last client closes it, what it left unread is dropped, and bytes
+// sent while no client has it open are lost.
 class PseudoTerminal {
   public:
     PseudoTerminal() = default;
@@ -19,10 +22,16 @@ class PseudoTerminal {
 
     int master() const { return master_; }  // non-blocking
     const std::string& slavePath() const { return slavePath_; }
+    int openWatch() const { return watch_; }  // readable when a client opened or closed the slave
+    // Takes the notices of opens and closes; the last close drops what is waiting unread.
+    void takeOpenNotices();
+    bool clientPresent() const { return clients_ > 0; }
 
   private:
     int master_ = -1;
     int slave_ = -1;
+    int watch_ = -1;
+    int clients_ = 0;  // opens of the slave other than the unit's own, less closes
     std::string slavePath_;
 };
 

@@ -103,6 +103,13 @@ bool VirtualUnit::Impl::pause(int milliseconds) {
 }
 
 bool VirtualUnit::Impl::writeAll(ByteView bytes) {
+    if (terminal.master() < 0) {
+        return false;
+    }
+    terminal.takeOpenNotices();
+    if (!terminal.clientPresent()) {
+        return true;  // lost, as on a port that nobody has open
+    }
     while (!bytes.empty() && terminal.master() >= 0) {
         const ssize_t written = write(terminal.master(), bytes.data(), bytes.size());
         if (written > 0) {
@@ -240,14 +247,20 @@ void VirtualUnit::Impl::run() {
     Clock::time_point lastByte = Clock::now();
     const auto partialDeadline = [&] { return lastByte + options.partialFrameTimeout; };
     while (running) {
-        pollfd fds[2] = {{wake[0], POLLIN, 0}, {terminal.master(), POLLIN, 0}};
+        pollfd fds[3] = {{wake[0], POLLIN, 0},
+                         {terminal.master(), POLLIN, 0},
+                         {terminal.openWatch(), POLLIN, 0}};
         const int timeout = parser.hasPartialFrame() ? MillisecondsUntil(partialDeadline()) : -1;
-        poll(fds, terminal.master() >= 0 ? 2 : 1, timeout);
+        poll(fds, terminal.master() >= 0 ? 3 : 1, timeout);
         if (!running) {
             break;
         }
         if (fds[0].revents & POLLIN) {
             drainWake();
+        }
+        // An open is noticed before the bytes that the client writes after it.
+        if (terminal.master() >= 0 && (fds[2].revents & POLLIN)) {
+            terminal.takeOpenNotices();
         }
         writeUnasked();
         if (terminal.master() >= 0 && (fds[1].revents & POLLIN)) {

@@ -110,7 +110,9 @@ class VirtualUnit {
     void setSettings(const protocol::SettingsValues& values);
     std::vector<Received> received() const;  // every frame and block so far
     void clearReceived();
-    // Bytes the unit sends unasked, as a faulty unit or a noisy line would.
+    // Bytes the unit sends unasked, as a faulty unit or a noisy line would. As on a real port,
+    // bytes sent while no client has the line open are lost, and so are bytes that a client
+    // left unread when it closed the line.
     void sendRaw(protocol::ByteView bytes);
 
   private:
