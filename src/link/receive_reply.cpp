@@ -20,12 +20,6 @@ milliseconds CeilMilliseconds(Clock::duration duration) {
     return std::chrono::ceil<milliseconds>(duration);
 }
 
-// Both ways out leave the threshold at 0 and nothing waiting.
-void EndWait(SerialLink& port) {
-    port.setThreshold(0);
-    port.discardInput();
-}
-
 }  // namespace
 
 std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
@@ -34,15 +28,17 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
 
     int seen = 0;
     Clock::time_point since = Clock::now();
+    // Input that was waiting before the call counts. From here on every blocking wait takes in
+    // all the line holds when it wakes, so the buffered count is the waiting count.
+    port.waitingCount();
     for (;;) {
-        // One reading serves both tests: the poll that sees more bytes is the same one.
-        const int waiting = port.waitingCount();
+        const int waiting = port.bufferedCount();
         if (waiting == count) {
-            reply = port.readAll();
-            const auto replyBytes = std::min(reply.size(), static_cast<std::size_t>(count));
-            std::string text = protocol::HexText(protocol::ByteView(reply).first(replyBytes));
-            EndWait(port);
-            return text;
+            // Taking every buffered byte leaves nothing waiting.
+            reply = port.takeBuffered();
+            port.setThreshold(0);
+            return protocol::HexText(
+                protocol::ByteView(reply).first(static_cast<std::size_t>(count)));
         }
         if (waiting > seen) {
             ++seen;
@@ -53,7 +49,8 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
         const Clock::time_point deadline = since + milliseconds(timeoutMs) + milliseconds(1);
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
-            EndWait(port);
+            port.setThreshold(0);
+            port.discardInput();
             return {};
         }
         const milliseconds left = CeilMilliseconds(deadline - now);

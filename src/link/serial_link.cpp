@@ -176,7 +176,7 @@ bool SerialLink::isOpen() const {
 
 int SerialLink::waitingCount() const {
     PullWaitingInput(state_->port, state_->readingInPlace);
-    return static_cast<int>(state_->port.bytesAvailable());
+    return bufferedCount();
 }
 
 void SerialLink::discardInput() {
@@ -188,10 +188,18 @@ void SerialLink::discardInput() {
     state_->port.skip(state_->port.bytesAvailable());
 }
 
-protocol::Bytes SerialLink::readAll() {
-    PullWaitingInput(state_->port, state_->readingInPlace);
+int SerialLink::bufferedCount() const {
+    return static_cast<int>(state_->port.bytesAvailable());
+}
+
+protocol::Bytes SerialLink::takeBuffered() {
     const QByteArray data = state_->port.readAll();
     return protocol::Bytes(data.begin(), data.end());
+}
+
+protocol::Bytes SerialLink::readAll() {
+    PullWaitingInput(state_->port, state_->readingInPlace);
+    return takeBuffered();
 }
 
 bool SerialLink::write(protocol::ByteView bytes) {

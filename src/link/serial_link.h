@@ -39,6 +39,10 @@ class SerialLink : public QObject {
 
     // Bytes waiting to be read (0 when closed).
     int waitingCount() const;
+    // The part of them already taken in from the line, and taking those: what the reply wait
+    // uses between its blocking waits, which take in everything the line holds when they wake.
+    int bufferedCount() const;
+    protocol::Bytes takeBuffered();
     // Discards every waiting byte.
     void discardInput();
     // Everything waiting, removed from the input.
