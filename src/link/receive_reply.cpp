@@ -28,9 +28,8 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
 
     int seen = 0;
     Clock::time_point since = Clock::now();
-    // Input that was waiting before the call counts. From here on every blocking wait takes in
-    // all the line holds when it wakes, so the buffered count is the waiting count.
-    port.waitingCount();
+    // Every blocking wait returns at once while the line holds bytes and takes them in, input
+    // waiting before the call included, so the buffered count is the waiting count.
     for (;;) {
         const int waiting = port.bufferedCount();
         if (waiting == count) {

@@ -163,8 +163,8 @@ TEST_F(ReceiveReplyTest, HungUpLineTimesOutWithoutSpinning) {
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = ThreadCpuSeconds() - cpuBefore;
     EXPECT_GE(wall, 0.3);
-    // A spinning wait burns the whole time; a blocking one a few per cent at most.
-    EXPECT_LT(cpu, 0.5 * wall);
+    // A spinning wait burns most of the time even on a busy machine; a blocking one next to none.
+    EXPECT_LT(cpu, 0.1 * wall);
     port.ClosePort();
     EXPECT_FALSE(port.isOpen());
 }
