@@ -22,12 +22,19 @@ demo="$(cd "$build" && pwd)/demo"
 mkdir -p "$demo"
 cp "$bin/tn26-config" "$demo/"
 unit_link="$demo/ttyTN26"
-# The tool reads its port table from beside itself; named ports come before the system's.
+# The tool reads its port table from beside itself; named ports come before the system's. The
+# stored port choice makes it start on COM1.
 printf 'COM1=%s\n' "$unit_link" > "$demo/ports.txt"
+printf '"COM1"\r\n' > "$demo/Com.TXT"
 
 "$bin/tn26-sim" --link "$unit_link" --count-rate 25 --log "$demo/sim.log" &
 unit=$!
-trap 'kill "$unit" 2>/dev/null || true; wait "$unit" 2>/dev/null || true' EXIT
+stop_unit() {
+  kill "$unit" 2>/dev/null || true
+  wait "$unit" 2>/dev/null || true
+}
+trap stop_unit EXIT
+trap 'exit 130' INT TERM
 
 for _ in $(seq 50); do
   [ -e "$unit_link" ] && break
