@@ -52,10 +52,8 @@ bool NaturalLess(const QString& a, const QString& b) {
             while (endB < b.size() && b[endB].isDigit()) {
                 ++endB;
             }
-            const QString runA = a.mid(i, endA - i);
-            const QString runB = b.mid(j, endB - j);
-            const qulonglong valueA = runA.toULongLong();
-            const qulonglong valueB = runB.toULongLong();
+            const qulonglong valueA = a.mid(i, endA - i).toULongLong();
+            const qulonglong valueB = b.mid(j, endB - j).toULongLong();
             if (valueA != valueB) {
                 return valueA < valueB;
             }

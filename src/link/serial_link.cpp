@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -206,8 +207,8 @@ bool SerialLink::write(protocol::ByteView bytes) {
     if (!isOpen()) {
         return false;
     }
-    // Straight to the descriptor: nothing is ever left in the port's own write buffer, so frames
-    // leave at once and in order, and the reply wait that follows starts with the line clear.
+    // Straight to the descriptor rather than through the port's write buffer, which only empties
+    // when events are processed: the frame is on the line before the reply wait starts.
     const int fd = static_cast<int>(state_->port.handle());
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteFlushMs);
     std::size_t done = 0;
