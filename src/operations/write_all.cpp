@@ -74,18 +74,17 @@ void WriteAllSettings(WindowContext& ctx) {
     }
     StoreEditorText(ctx);
     CheckTextLength(ctx);
-    // A refused box leaves the port open, as the unit's tool always did.
+    // A refused box leaves the port open; the next exchange or port choice closes it.
     if (!CheckBoxes(ctx)) {
         return;
     }
-    const std::uint8_t address = DeviceAddressOf(ctx.ui);
     seriallink::SendCommand(ctx.port, static_cast<std::uint8_t>(protocol::Command::TextPrelude),
-                            0x00, 0x00, address);
+                            0x00, 0x00, DeviceAddressOf(ctx.ui));
     std::this_thread::sleep_for(ctx.settlePause);
     SendOverlayText(ctx.port, static_cast<std::uint8_t>(protocol::Command::TextHeader),
                     static_cast<std::uint8_t>(ctx.ui.Combo9->currentIndex() + 1),
-                    static_cast<std::uint8_t>(ctx.ui.Combo3->currentIndex() + 1), address,
-                    EditorText(ctx.ui).toStdU16String());
+                    static_cast<std::uint8_t>(ctx.ui.Combo3->currentIndex() + 1),
+                    DeviceAddressOf(ctx.ui), EditorText(ctx.ui).toStdU16String());
     std::this_thread::sleep_for(ctx.settlePause);
     SendSettings(ctx);
     ctx.port.ClosePort();
