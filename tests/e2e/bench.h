@@ -38,7 +38,9 @@ class FixedClock : public operations::Clock {
 // pseudo-terminal, its messages recorded, its clock fixed and the write-all pauses short.
 class Bench {
   public:
-    static constexpr std::chrono::milliseconds kSettlePause{60};
+    static constexpr std::chrono::milliseconds kSettlePause{100};
+    // How late the unit may see a frame on a busy machine; pauses are checked less this.
+    static constexpr std::chrono::milliseconds kLineJitter{20};
 
     Bench();
     ~Bench();

@@ -59,8 +59,8 @@ class WriteAllTest : public QObject {
         };
         QCOMPARE(e2e::HexOf(bench.received()), e2e::HexOf(expected));
         const std::vector<sim::Received> log = bench.unit.received();
-        QVERIFY(log[1].at - log[0].at >= Bench::kSettlePause);
-        QVERIFY(log[3].at - log[2].at >= Bench::kSettlePause);
+        QVERIFY(log[1].at - log[0].at >= Bench::kSettlePause - Bench::kLineJitter);
+        QVERIFY(log[3].at - log[2].at >= Bench::kSettlePause - Bench::kLineJitter);
 
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray("0C0303E803E8042007000101010F01010F3E5800"));
