@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFont>
 
 #include "ui/fonts.h"
 #include "ui/form1.h"
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ui::InstallSongTiSubstitutes();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
     ui::MessageBoxSink messages;
     ui::SystemClock clock;
     ui::Form1 window(QCoreApplication::applicationDirPath(), messages, clock);

@@ -12,6 +12,7 @@
 #include "stored_state.h"
 #include "ui_Form1.h"
 #include "window_handlers.h"
+#include "window_icon.h"
 #include "window_keys.h"
 
 namespace ui {
@@ -26,6 +27,7 @@ Form1::Form1(const QString& programDir, operations::MessageSink& messages, opera
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    setWindowIcon(WindowIcon());
     timer2_.setSingleShot(true);
     timer2_.setInterval(options.startupDelay);
     ConnectHandlers();

@@ -25,6 +25,7 @@ class WindowControlsTest : public QObject {
         QCOMPARE(w.form->maximumSize(), QSize(512, 422));
         QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!w.form->windowIcon().isNull());
     }
 
     void designStateOfTheControls() {
