@@ -43,7 +43,9 @@ bool ReplaceStoredFile(const QString& path, const QByteArray& content) {
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (file.write(content) != content.size()) {
+    // commit() renames even when its own final flush was cut short, which would leave a
+    // truncated file in place of the old one; flushing here first catches that.
+    if (file.write(content) != content.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

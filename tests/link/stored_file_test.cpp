@@ -1,12 +1,14 @@
 #include "link/stored_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 
 namespace {
 
@@ -82,6 +84,31 @@ TEST(StoredFile, FailedReplaceKeepsTheOldContent) {
     EXPECT_FALSE(ReplaceStoredFile(path, QuotedLine("COM5")));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(ReadStoredFile(path), QByteArray("\"COM3\"\r\n"));
+}
+
+// A disk that takes only the first bytes of a write: the replacement fails and neither a cut
+// file nor a new one takes the old one's place.
+TEST(StoredFile, WriteCutShortKeepsTheOldContent) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = QDir(dir.path()).filePath("btl.dat");
+    const QString fresh = QDir(dir.path()).filePath("Com.TXT");
+    ASSERT_TRUE(ReplaceStoredFile(kept, QuotedLine("5")));
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit cut = previous;
+    cut.rlim_cur = 3;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+    const bool keptReplaced = ReplaceStoredFile(kept, QuotedLine("7"));
+    const bool freshWritten = ReplaceStoredFile(fresh, QuotedLine("COM3"));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(keptReplaced);
+    EXPECT_FALSE(freshWritten);
+    EXPECT_EQ(ReadStoredFile(kept), QByteArray("\"5\"\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"btl.dat"});
 }
 
 }  // namespace
