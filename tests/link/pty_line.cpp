@@ -42,8 +42,9 @@ void PtyLine::sendLater(std::vector<Timed> schedule) {
     sender_ = std::thread([this, start, schedule = std::move(schedule)] {
         for (const Timed& entry : schedule) {
             std::this_thread::sleep_until(start + entry.after);
-            send(entry.bytes);
+            // Taken before the write: the reader may run before this thread does again.
             sentAt_.push_back(Clock::now());
+            send(entry.bytes);
         }
     });
 }

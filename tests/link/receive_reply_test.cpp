@@ -99,8 +99,8 @@ TEST_F(ReceiveReplyTest, SlowDripKeepsTheWaitAlive) {
         drip.push_back({std::chrono::milliseconds(100 * (i + 1)), {byte}});
         expected.push_back(byte);
     }
-    line.sendLater(drip);
     const Clock::time_point start = Clock::now();
+    line.sendLater(drip);
     EXPECT_EQ(ReceiveReply(port, 6, 400), "A0A1A2A3A4A5");
     EXPECT_GE(Since(start), 600ms);
     EXPECT_EQ(port.ReplyBuffer(), expected);
