@@ -11,6 +11,8 @@ cmake --build $build -j "$(nproc)" --target fuzz_all
 mkdir -p $build/findings
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+# The window targets lay out text through fontconfig, whose caches would count as leaks.
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 status=0
 printf '%-22s %12s %14s\n' target "exec/s" "executions"
 for seeds in fuzz/corpus/*/; do

@@ -1,0 +1,85 @@
+// The real window, made once per fuzzing process, in a program directory of its own and with no
+// port, so that each input only meets the code that reads the stored files.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#include "link/port_table.h"
+#include "operations/window_context.h"
+#include "ui/form1.h"
+
+namespace fuzzing {
+
+class QuietSink : public operations::MessageSink {
+  public:
+    void show(operations::MessageIcon, const QString&, const QString&) override {}
+};
+
+class FixedClock : public operations::Clock {
+  public:
+    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
+};
+
+struct Window {
+    Window() {
+        if (!dir.isValid()) {
+            std::abort();
+        }
+        ui::Form1Options options;
+        options.portTable = seriallink::PortTable{};
+        form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
+        // Without a port Load() ends after telling the user; the lists hold their start-up
+        // selections by then.
+        (void)form->Load();
+    }
+
+    operations::WindowContext& ctx() { return form->context(); }
+
+    void writeFile(const QString& name, const QByteArray& content) const {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0) {
+            std::abort();
+        }
+    }
+
+    // Every list but the port list (empty without a port) must show one of its entries.
+    void checkListSelections() const {
+        for (const QComboBox* list : form->findChildren<QComboBox*>()) {
+            if (list->objectName() == QStringLiteral("Combo1")) {
+                continue;
+            }
+            if (list->currentIndex() < 0 || list->currentIndex() >= list->count()) {
+                std::abort();
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    QuietSink sink;
+    FixedClock clock;
+    std::unique_ptr<ui::Form1> form;
+};
+
+// The application and the window, made at the first input.
+inline Window& TheWindow() {
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
+    static QApplication app(argc, argv);
+    static Window window;
+    (void)offscreen;
+    return window;
+}
+
+inline QByteArray AsBytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+}  // namespace fuzzing

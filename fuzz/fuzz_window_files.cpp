@@ -1,0 +1,28 @@
+// The window's start-up reading of "btl.dat", "Com.TXT" and "end.txt" of any content.
+#include <QComboBox>
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_window.h"
+#include "link/stored_file.h"
+#include "ui/port_choice.h"
+#include "ui/stored_state.h"
+#include "ui_Form1.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::Window& window = fuzzing::TheWindow();
+    const QByteArray content = fuzzing::AsBytes(data, size);
+
+    window.writeFile(QStringLiteral("btl.dat"), content);
+    ui::RestoreBaudRate(window.ctx());
+    window.checkListSelections();
+
+    if (ui::PortNumberOfName(seriallink::FirstField(content)) < 0) {
+        std::abort();
+    }
+
+    window.writeFile(QStringLiteral("end.txt"), content);
+    ui::LoadStoredText(window.ctx());
+    window.checkListSelections();
+    return 0;
+}
