@@ -1,11 +1,16 @@
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "bench.h"
 #include "link/comm_errors.h"
 #include "operations/editor_text.h"
+#include "operations/settings_in_window.h"
+#include "protocol/settings.h"
 #include "protocol/stored_text.h"
+
+Q_DECLARE_METATYPE(sim::Fault)
 
 using e2e::Bench;
 using operations::MessageIcon;
@@ -36,6 +41,20 @@ QPushButton* Button(Bench& bench, const QString& name) {
     return bench.window->findChild<QPushButton*>(name);
 }
 
+struct Action {
+    const char* button;
+    int replyBytes;
+    int timeoutMs;
+    const char* success;  // patterns of what the action shows
+    const char* failure;
+    const char* anyReply;  // what any reply of the right length shows; null: that is a failure too
+    bool awaitsAcknowledgement;
+};
+
+// The unit's time-outs are fixed; the faults are set just past them, or well inside them.
+constexpr int kPastTimeoutMs = 150;
+constexpr int kFastDripMs = 40;
+
 }  // namespace
 
 class FaultModesTest : public QObject {
@@ -44,61 +63,107 @@ class FaultModesTest : public QObject {
   private slots:
     void eachActionAgainstEachFault_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<sim::Fault::Mode>("fault");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<sim::Fault>("fault");
+        QTest::addColumn<int>(
+            "unitBusyMs");  // how long the unit answers on after the action gave up
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("storesSettings");
 
         using Mode = sim::Fault::Mode;
-        const struct {
-            const char* button;
-            const char* failure;
-            const char* successDespiteNak;  // the unit answers this one with data, not an ack
-        } actions[] = {
-            {"Command10", "设置失败", nullptr}, {"Command5", "通信错误", "读出成功"},
-            {"Command2", "预置失败", nullptr},  {"Command3", "清零失败", nullptr},
-            {"Command4", "读出失败", "0"},      {"Command6", "预置报警值失败", nullptr},
+        const Action actions[] = {
+            {"Command10", 2, 550, "设置成功", "设置失败", nullptr, true},
+            {"Command5", 25, 200, "读出成功", "通信错误", nullptr, false},
+            {"Command2", 2, 550, "预置成功", "预置失败", nullptr, true},
+            {"Command3", 2, 550, "清零成功", "清零失败", nullptr, true},
+            {"Command4", 5, 1000, "0", "读出失败", "-?-?\\d+", false},
+            {"Command6", 2, 550, "预置报警值成功", "预置报警值失败", nullptr, true},
+            {"Command7", 2, 1000, "0001", "", "[0-9A-F]{4}", false},
+            {"Command1", 26, 150, "[0-9A-F]{52}", "", "[0-9A-F]{52}", false},
         };
-        const struct {
-            const char* name;
-            Mode mode;
-        } faults[] = {
-            {"silent", Mode::Silent},
-            {"nak", Mode::Nak},
-            {"extra-byte", Mode::ExtraByte},
-            {"hangup", Mode::Hangup},
-        };
-        for (const auto& action : actions) {
-            for (const auto& fault : faults) {
-                const bool succeeds = fault.mode == Mode::Nak && action.successDespiteNak;
-                QTest::addRow("%s %s", action.button, fault.name)
-                    << action.button << fault.mode
-                    << QString::fromUtf8(succeeds ? action.successDespiteNak : action.failure);
+        for (const Action& a : actions) {
+            const QString success = QString::fromUtf8(a.success);
+            const QString failure = QString::fromUtf8(a.failure);
+            const QString garbage =
+                a.anyReply ? failure + '|' + QString::fromUtf8(a.anyReply) : failure;
+            const int slowDrip = a.timeoutMs + kPastTimeoutMs;
+            const int delay = a.timeoutMs + kPastTimeoutMs;
+            const struct {
+                const char* name;
+                sim::Fault fault;
+                int unitBusyMs;
+                QString outcome;
+            } rows[] = {
+                {"silent", {Mode::Silent, 0}, 0, failure},
+                {"nak", {Mode::Nak, 0}, 0, a.awaitsAcknowledgement ? failure : success},
+                {"corrupt-crc",
+                 {Mode::CorruptCrc, 0},
+                 0,
+                 QLatin1String(a.button) == "Command5" ? failure : success},
+                {"extra-byte", {Mode::ExtraByte, 0}, 0, failure},
+                {"slow drip",
+                 {Mode::Drip, slowDrip},
+                 slowDrip * (a.replyBytes - 1) - a.timeoutMs,
+                 failure},
+                {"fast drip", {Mode::Drip, kFastDripMs}, 0, success},
+                {"delay", {Mode::Delay, delay}, delay - a.timeoutMs, failure},
+                {"garbage", {Mode::Garbage, 0}, 0, garbage},
+                {"hangup", {Mode::Hangup, 0}, 0, failure},
+            };
+            for (const auto& row : rows) {
+                const bool succeeds = row.outcome == success;
+                QTest::addRow("%s %s", a.button, row.name)
+                    << a.button << row.fault << row.unitBusyMs << row.outcome
+                    << (succeeds && QLatin1String(a.button) == "Command10");
             }
         }
     }
 
     void eachActionAgainstEachFault() {
         QFETCH(QString, button);
-        QFETCH(sim::Fault::Mode, fault);
-        QFETCH(QString, message);
+        QFETCH(sim::Fault, fault);
+        QFETCH(int, unitBusyMs);
+        QFETCH(QString, outcome);
+        QFETCH(bool, storesSettings);
         Bench bench;
         StoreKnownFiles(bench);
-        const QMap<QString, QByteArray> before = StoredFiles(bench);
-        bench.unit.setFault({fault, 0});
+        QMap<QString, QByteArray> expectedFiles = StoredFiles(bench);
+        if (storesSettings) {
+            expectedFiles[QStringLiteral("cs.txt")] = QByteArray::fromStdString(
+                protocol::StoredSettings(operations::SettingsFromWindow(bench.ui())));
+        }
+        bench.unit.setFault(fault);
         bench.takeMessages();
 
         Button(bench, button)->click();
 
+        // What the action showed: the text of its one message box, or for the dump, which shows
+        // none, the text it put into Text7.
         const QList<e2e::Message> messages = bench.takeMessages();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, message);
-        QCOMPARE(messages[0].title, QString());
+        QString shown;
+        if (button == QStringLiteral("Command1")) {
+            QCOMPARE(messages.size(), 0);
+            shown = bench.ui().Text7->toPlainText();
+        } else {
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].title, QString());
+            shown = messages[0].text;
+        }
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(outcome))
+                     .match(shown)
+                     .hasMatch(),
+                 qPrintable(QStringLiteral("shown \"%1\", expected \"%2\"").arg(shown, outcome)));
         QVERIFY(!bench.portOpen());
-        QCOMPARE(StoredFiles(bench), before);
+        QCOMPARE(StoredFiles(bench), expectedFiles);
 
-        // The window and the line are ready for the next action.
+        // Once the unit has finished its faulty answer, the window and the line serve the next
+        // action.
+        QTest::qWait(unitBusyMs + 100);
         bench.unit.setFault({});
         bench.ui().Command3->click();
-        QCOMPARE(bench.takeMessages().last().text, QStringLiteral("清零成功"));
+        const QList<e2e::Message> next = bench.takeMessages();
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next[0].text, QStringLiteral("清零成功"));
+        QVERIFY(!bench.portOpen());
     }
 
     void aPortThatCannotBeOpenedEndsEveryAction_data() {
