@@ -9,30 +9,15 @@
 #include "operations/window_context.h"
 #include "protocol/bytes.h"
 #include "sim/virtual_unit.h"
+#include "support/window_doubles.h"
 #include "ui/form1.h"
 #include "ui_Form1.h"
 
 namespace e2e {
 
-struct Message {
-    operations::MessageIcon icon;
-    QString title;
-    QString text;
-};
-
-class RecordingSink : public operations::MessageSink {
-  public:
-    void show(operations::MessageIcon icon, const QString& title, const QString& text) override {
-        messages.append({icon, title, text});
-    }
-    QList<Message> messages;
-};
-
-// Friday 1 November 2019, 15:55:03.
-class FixedClock : public operations::Clock {
-  public:
-    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
-};
+using testsupport::FixedClock;
+using testsupport::Message;
+using testsupport::RecordingSink;
 
 // The real window in a program directory of its own, its COM1 the virtual unit on a
 // pseudo-terminal, its messages recorded, its clock fixed and the write-all pauses short.

@@ -7,33 +7,15 @@
 #include <memory>
 
 #include "operations/window_context.h"
+#include "support/window_doubles.h"
 #include "ui/form1.h"
 #include "ui_Form1.h"
 
 namespace uitest {
 
-struct Message {
-    operations::MessageIcon icon;
-    QString title;
-    QString text;
-};
-
-class RecordingSink : public operations::MessageSink {
-  public:
-    void show(operations::MessageIcon icon, const QString& title, const QString& text) override {
-        messages.append({icon, title, text});
-        if (onShow) {
-            onShow();
-        }
-    }
-    QList<Message> messages;
-    std::function<void()> onShow;  // runs while the "box" is open
-};
-
-class FixedClock : public operations::Clock {
-  public:
-    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
-};
+using testsupport::FixedClock;
+using testsupport::Message;
+using testsupport::RecordingSink;
 
 // The master end of a pseudo-terminal, held open so that the slave end can be opened as a port.
 class Pty {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "operations/window_context.h"
+
+namespace testsupport {
+
+struct Message {
+    operations::MessageIcon icon;
+    QString title;
+    QString text;
+};
+
+// Records every message box instead of showing it; onShow runs while the "box" is open.
+class RecordingSink : public operations::MessageSink {
+  public:
+    void show(operations::MessageIcon icon, const QString& title, const QString& text) override {
+        messages.append({icon, title, text});
+        if (onShow) {
+            onShow();
+        }
+    }
+    QList<Message> messages;
+    std::function<void()> onShow;
+};
+
+// Friday 1 November 2019, 15:55:03.
+class FixedClock : public operations::Clock {
+  public:
+    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
+};
+
+}  // namespace testsupport
