@@ -14,13 +14,12 @@ namespace operations {
 void PresetCount(WindowContext& ctx) {
     const BoxReading reading = ReadBox(ctx.ui.Text5->text(), BoxToInt32ViaSingle);
     if (reading.problem == BoxProblem::Empty) {
-        ctx.messages.show(MessageIcon::Critical, QStringLiteral("错误"),
-                          QStringLiteral("预置测试值不能为空"));
+        ctx.messages.show(MessageIcon::Critical, kErrorTitle, QStringLiteral("预置测试值不能为空"));
         return;
     }
     // The sign travels in Text6; the value itself has no room for one.
     if (reading.problem == BoxProblem::Negative) {
-        ctx.messages.show(MessageIcon::Critical, QStringLiteral("错误"), kPresetNotNumeric);
+        ctx.messages.show(MessageIcon::Critical, kErrorTitle, kPresetNotNumeric);
         return;
     }
     if (!OpenPortOrReport(ctx)) {

@@ -14,12 +14,11 @@ namespace operations {
 void SetAlarm(WindowContext& ctx) {
     const BoxReading reading = ReadBox(ctx.ui.Text3->text(), BoxToInt32);
     if (reading.problem == BoxProblem::Empty) {
-        ctx.messages.show(MessageIcon::Critical, QStringLiteral("错误"),
-                          QStringLiteral("报警值不能为空"));
+        ctx.messages.show(MessageIcon::Critical, kErrorTitle, QStringLiteral("报警值不能为空"));
         return;
     }
     if (reading.problem == BoxProblem::Negative) {
-        ctx.messages.show(MessageIcon::Critical, QStringLiteral("错误"), kAlarmNotNumeric);
+        ctx.messages.show(MessageIcon::Critical, kErrorTitle, kAlarmNotNumeric);
         return;
     }
     if (!OpenPortOrReport(ctx)) {

@@ -14,7 +14,7 @@ void ShowCommError(WindowContext& ctx, int errorNumber) {
     if (errorNumber == seriallink::kNoSuchPort) {
         SelectListEntry(*ctx.ui.Combo1, 0);
     }
-    ctx.messages.show(MessageIcon::Critical, QStringLiteral("错误"), message);
+    ctx.messages.show(MessageIcon::Critical, kErrorTitle, message);
 }
 
 }  // namespace operations

@@ -15,7 +15,7 @@ void ShowCount(Ui::Form1& ui, int length) {
 }
 
 void ReportAndCut(WindowContext& ctx, const QString& message) {
-    ctx.messages.show(MessageIcon::Critical, QStringLiteral("错误"), message);
+    ctx.messages.show(MessageIcon::Critical, kErrorTitle, message);
     QString text = EditorText(ctx.ui).left(kTextLimit);
     // A cut between CR and LF or inside a surrogate pair would leave half a character behind.
     if (text.endsWith(QChar(u'\r')) || (!text.isEmpty() && text.back().isHighSurrogate())) {

@@ -14,16 +14,19 @@ namespace operations {
 
 enum class MessageIcon { None, Critical };
 
+// The title of every message about a field's content or a port error.
+inline const QString kErrorTitle = QStringLiteral("错误");
+
 // Every message box goes through here: the window shows a modal QMessageBox, tests record.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
 };
 
 // One reading of the local clock; tests fix it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual protocol::ClockReading now() = 0;
 };

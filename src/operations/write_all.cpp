@@ -38,7 +38,7 @@ bool CheckBoxes(WindowContext& ctx) {
         {ctx.ui.Text3, BoxToInt32, QStringLiteral("报警值不能为空"),
          QStringLiteral("报警值不能为0"), kAlarmNotNumeric},
     };
-    const QString title = QStringLiteral("错误");
+    const QString title = kErrorTitle;
     for (const BoxCheck& check : checks) {
         switch (ReadBox(check.box->text(), check.convert).problem) {
             case BoxProblem::None:

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <string>
 
+#include "operations/box_value.h"
 #include "operations/window_context.h"
 #include "protocol/numbers.h"
 #include "ui_Form1.h"
@@ -19,13 +20,13 @@ struct FieldRule {
     QString resetValue;
 };
 
-const FieldRule kCircumference{8000, QStringLiteral("同步转动轮直径有效值1-8000mm的十进制数"),
+const FieldRule kCircumference{8000, operations::kCircumferenceNotNumeric,
                                QStringLiteral("同步转动轮直径不能大于8000mm"), QStringLiteral("1")};
-const FieldRule kPulses{8000, QStringLiteral("脉冲数有效值1-8000的十进制数"),
-                        QStringLiteral("脉冲数不能大于8000"), QStringLiteral("1")};
-const FieldRule kAlarm{9999999, QStringLiteral("报警有效值必须为1-9999999mm的十进制数"),
+const FieldRule kPulses{8000, operations::kPulsesNotNumeric, QStringLiteral("脉冲数不能大于8000"),
+                        QStringLiteral("1")};
+const FieldRule kAlarm{9999999, operations::kAlarmNotNumeric,
                        QStringLiteral("报警有效值不能大于9999999mm"), QStringLiteral("9999999")};
-const FieldRule kPreset{9999999, QStringLiteral("预置测试值必须为1-9999999mm的十进制数"),
+const FieldRule kPreset{9999999, operations::kPresetNotNumeric,
                         QStringLiteral("预置测试值不能大于9999999mm"), QStringLiteral("100000")};
 
 // Spaces are dropped, an empty box is accepted, anything else must be a number whose rounded
@@ -43,12 +44,12 @@ void CheckField(QLineEdit& field, const FieldRule& rule, operations::MessageSink
     }
     const auto value = protocol::DecimalValue(text);
     if (!value) {
-        messages.show(operations::MessageIcon::Critical, QStringLiteral("错误"), rule.notNumeric);
+        messages.show(operations::MessageIcon::Critical, operations::kErrorTitle, rule.notNumeric);
         field.setText(rule.resetValue);
         return;
     }
     if (protocol::RoundHalfEven(*value) > rule.limit) {
-        messages.show(operations::MessageIcon::Critical, QStringLiteral("错误"), rule.aboveLimit);
+        messages.show(operations::MessageIcon::Critical, operations::kErrorTitle, rule.aboveLimit);
         field.setText(rule.resetValue);
     }
 }
