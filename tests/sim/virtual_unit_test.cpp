@@ -326,21 +326,26 @@ TEST_F(UnitOnLine, HangupClosesTheLineAndReopensAFreshOne) {
     sim::VirtualUnit::Options options;
     options.fault = {sim::Fault::Mode::Hangup};
     start(options);
-    const std::string before = unit->slavePath();
     {
         LineClient client(linkPath);
         client.send(Hex("5525000001"));
         EXPECT_TRUE(client.hungUp(2000ms));
     }
-    // The link now leads to a fresh line and the unit answers as usual.
-    const Clock::time_point deadline = Clock::now() + 2s;
-    while (unit->slavePath() == before && Clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
+    // The link now leads to a fresh line (the kernel may give it the old number again) and the
+    // unit answers as usual.
+    std::string answer;
+    const Clock::time_point deadline = Clock::now() + 3s;
+    while (answer != "4F4B" && Clock::now() < deadline) {
+        LineClient again(linkPath);
+        if (again.isOpen()) {
+            answer = protocol::HexText(again.exchange(Hex("5525000001")));
+        }
+        if (answer != "4F4B") {
+            std::this_thread::sleep_for(10ms);
+        }
     }
-    EXPECT_NE(unit->slavePath(), before);
+    EXPECT_EQ(answer, "4F4B");
     EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
-    LineClient again(linkPath);
-    EXPECT_EQ(protocol::HexText(again.exchange(Hex("5525000001"))), "4F4B");
     unit->stop();
     EXPECT_FALSE(IsSymlink(linkPath));
 }
