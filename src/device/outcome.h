@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "protocol/settings.h"
+
+namespace device {
+
+// The exchanges a unit performs.
+enum class Exchange {
+    WriteAll,         // prelude, pause, text, pause, settings with the clock, acknowledgement
+    ReadBack,         // the settings reply with its CRC
+    ReadCount,        // the 5-byte count reply
+    Preset,           // the count set to a signed value, acknowledged
+    Clear,            // the count set to 0, acknowledged
+    SetAlarm,         // the alarm frame and block, acknowledged
+    DiagnosticQuery,  // a 2-byte reply shown as it came
+    DiagnosticDump,   // a 26-byte reply shown as it came
+};
+
+enum class Failure {
+    None,
+    PortNotOpened,  // `portError` holds the error number
+    NoReply,        // not exactly the expected bytes within the time-out
+    WrongReply,     // a reply of the right length that is not the one expected
+    BadCrc,         // a settings reply whose CRC does not match
+    Stopped,        // stopped from outside before it ended
+};
+
+// How one exchange ended, with whatever it brought back.
+struct Outcome {
+    Exchange exchange = Exchange::WriteAll;
+    Failure failure = Failure::None;
+    int portError = 0;
+    // The wait that failed (or the last one): its length and time-out, for the failure's words.
+    int replyBytes = 0;
+    int timeoutMs = 0;
+    std::string replyHex;  // the reply as received; "" after a time-out
+    std::optional<protocol::SettingsValues> settings;  // ReadBack
+    std::optional<std::string> countText;              // ReadCount: the count as the unit means it
+
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Plain English words for a failure, for the command line and logs ("no reply within 550 ms").
+std::string FailureText(const Outcome& outcome);
+
+}  // namespace device

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings.h"
+
+namespace protocol {
+
+// Everything "保存设置" sends, without any window: the explanatory text with its row and column,
+// the values of the settings block and the unit address. The window, the command line and the
+// overlay picture all carry settings in this one value.
+struct SettingsModel {
+    std::u16string text;          // as it goes to the unit: CR LF between lines
+    std::uint8_t textRow = 1;     // 1..12
+    std::uint8_t textColumn = 1;  // 1..24
+    SettingsValues values;
+    std::uint8_t address = 0xFF;
+
+    bool operator==(const SettingsModel&) const = default;
+};
+
+// What the window holds on its first run, before any stored file: no text, the default list
+// selections and the boxes' design-time numbers.
+SettingsModel DefaultSettingsModel();
+
+}  // namespace protocol
