@@ -2,11 +2,12 @@
 //  1. the median ReadCount exchange through SerialLink + ReceiveReply against a raw termios
 //     exchange on the same line, and their ratio (target: at most 1.5);
 //  2. the CPU time of a silent 1000 ms ReceiveReply as a share of its wall time (target: at
-//     most 2 %).
+//     most 2 %);
+//  3. the engine's figures (engine_figures.h).
 #include <stdlib.h>
 #include <sys/resource.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_figures.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
 #include "protocol/command.h"
@@ -59,7 +61,11 @@ const char* Verdict(bool met) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The window's figure needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
 
     char dirTemplate[] = "/tmp/tn26-bench-XXXXXX";
     if (::mkdtemp(dirTemplate) == nullptr) {
@@ -152,6 +158,7 @@ int main(int argc, char** argv) {
                 worstProcessShare * 100);
 
     unit.stop();
+    const bool measured = PrintEngineFigures(dirTemplate);
     std::filesystem::remove_all(dirTemplate);
-    return 0;
+    return measured ? 0 : 1;
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "fuzz_window.h"
-#include "operations/settings_in_window.h"
 #include "protocol/crc.h"
 #include "protocol/settings.h"
+#include "ui/control_table.h"
 #include "ui/stored_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!values) {
         std::abort();
     }
-    operations::PutSettingsIntoWindow(window.ctx().ui, *values);
+    ui::PutReportedSettings(window.ctx().ui, *values);
     window.checkListSelections();
     return 0;
 }

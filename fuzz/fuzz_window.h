@@ -11,17 +11,17 @@
 #include <memory>
 
 #include "link/port_table.h"
-#include "operations/window_context.h"
 #include "ui/form1.h"
+#include "ui/window_context.h"
 
 namespace fuzzing {
 
-class QuietSink : public operations::MessageSink {
+class QuietSink : public ui::MessageSink {
   public:
-    void show(operations::MessageIcon, const QString&, const QString&) override {}
+    void show(ui::MessageIcon, const QString&, const QString&) override {}
 };
 
-class FixedClock : public operations::Clock {
+class FixedClock : public ui::Clock {
   public:
     protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
 };
@@ -39,7 +39,7 @@ struct Window {
         (void)form->Load();
     }
 
-    operations::WindowContext& ctx() { return form->context(); }
+    ui::WindowContext& ctx() { return form->context(); }
 
     void writeFile(const QString& name, const QByteArray& content) const {
         QFile file(dir.filePath(name));

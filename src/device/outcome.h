@@ -36,8 +36,8 @@ struct Outcome {
     // The wait that failed (or the last one): its length and time-out, for the failure's words.
     int replyBytes = 0;
     int timeoutMs = 0;
-    std::string replyHex;  // the reply as received; "" after a time-out
-    std::optional<protocol::SettingsValues> settings;  // ReadBack
+    std::string replyHex;                              // the reply as received; "" after a time-out
+    std::optional<protocol::SettingsValues> settings;  // ReadBack; WriteAll: what was accepted
     std::optional<std::string> countText;              // ReadCount: the count as the unit means it
 
     bool ok() const { return failure == Failure::None; }

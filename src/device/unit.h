@@ -16,6 +16,8 @@
 
 namespace device {
 
+struct ExchangeContext;
+
 struct UnitOptions {
     // The fixed pauses of write-all (shortened by tests).
     std::chrono::milliseconds settlePause{1000};
@@ -42,9 +44,12 @@ class Unit : public QObject {
     int setPortNumber(int number);
     int portNumber() const;
     int setSettings(const QString& settingsText);
+    QString settings() const;
     int OpenPort();
     void ClosePort();
     bool isOpen() const;
+    int threshold() const;
+    int waitingCount() const;
     // Probes the ports 1 to 20; the numbers that opened.
     QList<int> ScanPorts();
     // The reply store, replaced by every reply wait (and by the restore of stored settings).
@@ -73,6 +78,8 @@ class Unit : public QObject {
     void finished(const device::Outcome& outcome);
 
   private:
+    bool Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,33 +4,33 @@
 #include <QPushButton>
 
 #include "click_filter.h"
-#include "operations/actions.h"
+#include "ui/actions.h"
 #include "ui_Form1.h"
 
 namespace ui {
 
 namespace {
 
-void OnPress(QPushButton* button, operations::WindowContext& ctx,
-             void (*action)(operations::WindowContext&)) {
-    QObject::connect(button, &QPushButton::clicked, button, [&ctx, action] { action(ctx); });
+void OnPress(QObject& owner, QPushButton* button, ui::WindowContext& ctx,
+             void (*action)(ui::WindowContext&)) {
+    QObject::connect(button, &QPushButton::clicked, &owner, [&ctx, action] { action(ctx); });
 }
 
 }  // namespace
 
-void WireActions(operations::WindowContext& ctx) {
+void WireActions(QObject& owner, ui::WindowContext& ctx) {
     Ui::Form1& ui = ctx.ui;
-    OnPress(ui.Command10, ctx, operations::WriteAllSettings);
-    OnPress(ui.Command5, ctx, operations::ReadSettingsBack);
-    OnPress(ui.Command2, ctx, operations::PresetCount);
-    OnPress(ui.Command3, ctx, operations::ClearCount);
-    OnPress(ui.Command4, ctx, operations::ReadCount);
-    OnPress(ui.Command6, ctx, operations::SetAlarm);
-    OnPress(ui.Command7, ctx, operations::DiagnosticQuery);
-    OnPress(ui.Command1, ctx, operations::DiagnosticDump);
-    OnClick(ui.Label21, [&ctx] { operations::ShowCircumferenceHex(ctx); });
-    QObject::connect(ui.Combo2, &QComboBox::currentIndexChanged, ui.Combo2,
-                     [&ctx] { operations::TimeRowPreview(ctx); });
+    OnPress(owner, ui.Command10, ctx, ui::WriteAllSettings);
+    OnPress(owner, ui.Command5, ctx, ui::ReadSettingsBack);
+    OnPress(owner, ui.Command2, ctx, ui::PresetCount);
+    OnPress(owner, ui.Command3, ctx, ui::ClearCount);
+    OnPress(owner, ui.Command4, ctx, ui::ReadCount);
+    OnPress(owner, ui.Command6, ctx, ui::SetAlarm);
+    OnPress(owner, ui.Command7, ctx, ui::DiagnosticQuery);
+    OnPress(owner, ui.Command1, ctx, ui::DiagnosticDump);
+    OnClick(ui.Label21, [&ctx] { ui::ShowCircumferenceHex(ctx); });
+    QObject::connect(ui.Combo2, &QComboBox::currentIndexChanged, &owner,
+                     [&ctx] { ui::TimeRowPreview(ctx); });
 }
 
 }  // namespace ui

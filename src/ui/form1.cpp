@@ -3,13 +3,15 @@
 #include <QEvent>
 
 #include "action_wiring.h"
+#include "actions.h"
 #include "click_filter.h"
-#include "default_selections.h"
+#include "control_table.h"
+#include "exchange_hold.h"
 #include "numeric_fields.h"
-#include "operations/list_selection.h"
-#include "operations/text_length.h"
 #include "port_choice.h"
 #include "stored_state.h"
+#include "ui/list_selection.h"
+#include "ui/text_length.h"
 #include "ui_Form1.h"
 #include "window_handlers.h"
 #include "window_icon.h"
@@ -17,12 +19,15 @@
 
 namespace ui {
 
-Form1::Form1(const QString& programDir, operations::MessageSink& messages, operations::Clock& clock,
+Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
-      port_(options.portTable ? std::move(*options.portTable)
-                              : seriallink::PortTable::Load(programDir)),
-      context_{*ui_, port_, messages, clock, programDir} {
+      unit_(options.portTable ? std::move(*options.portTable)
+                              : seriallink::PortTable::Load(programDir),
+            device::UnitOptions{.settlePause = options.settlePause,
+                                .clock = [&clock] { return clock.now(); }}),
+      context_{*ui_, unit_, messages, clock, programDir},
+      hold_(new ExchangeHold(*this)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -42,22 +47,32 @@ void Form1::ConnectHandlers() {
     connect(ui.Combo22, &QComboBox::currentIndexChanged, this, [this] { BaudChosen(context_); });
     connect(ui.Combo16, &QComboBox::currentIndexChanged, this, [this] { ShowRangeUnits(*ui_); });
     connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, this,
-            [this] { operations::EditorTextChanged(context_); });
+            [this] { ui::EditorTextChanged(context_); });
     WatchNumericFields(ui, context_.messages);
     OnClick(ui.Text6, [this] { ToggleSign(*ui_); });
     OnClick(ui.Label18, [] { OpenMakerWebPage(); });
-    WireActions(context_);
+    WireActions(*this, context_);
+    connect(&unit_, &device::Unit::started, this, [this] { hold_->begin(); });
+    connect(&unit_, &device::Unit::finished, this, &Form1::ExchangeFinished);
     new WindowKeys(*this, *ui.Command10, *ui.Command6, {ui.RichTextBox1, ui.Text7});
     connect(&timer2_, &QTimer::timeout, this, &Form1::StartupTick);
 }
 
+void Form1::ExchangeFinished(const device::Outcome& outcome) {
+    hold_->end();
+    showingOutcome_ = true;
+    ShowOutcome(context_, outcome);
+    showingOutcome_ = false;
+    emit exchangeEnded();
+}
+
 bool Form1::Load() {
     startupDone_ = false;
-    operations::SelectListEntry(*ui_->Combo16, 0);
+    ui::SelectListEntry(*ui_->Combo16, 0);
     LoadStoredText(context_);
-    MakeDefaultSelections(*ui_);
-    port_.setSettings(QStringLiteral("9600,n,8,1"));
-    port_.setThreshold(1);
+    ui::SelectListEntry(*ui_->Combo1, 1);
+    SelectModelLists(*ui_, protocol::DefaultSettingsModel());
+    unit_.setSettings(QStringLiteral("9600,n,8,1"));
     RestoreBaudRate(context_);
     if (!RestorePortChoice(context_)) {
         return false;
@@ -75,13 +90,13 @@ void Form1::StartupTick() {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    operations::ShowTextLengthOnResize(*ui_);
+    ui::ShowTextLengthOnResize(*ui_);
 }
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        operations::ShowTextLengthOnResize(*ui_);
+        ui::ShowTextLengthOnResize(*ui_);
     }
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "device/unit.h"
 #include "link/port_table.h"
-#include "link/serial_link.h"
-#include "operations/window_context.h"
+#include "ui/window_context.h"
 
 namespace Ui {
 class Form1;
@@ -21,13 +21,17 @@ struct Form1Options {
     std::optional<seriallink::PortTable> portTable;
     // From the end of loading to the tick that ends start-up.
     std::chrono::milliseconds startupDelay{500};
+    // The fixed pauses of write-all.
+    std::chrono::milliseconds settlePause{1000};
 };
+
+class ExchangeHold;
 
 // The tool's one window. Load() must run before it is shown.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
-    Form1(const QString& programDir, operations::MessageSink& messages, operations::Clock& clock,
+    Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
           Form1Options options = {});
     ~Form1() override;
 
@@ -36,9 +40,15 @@ class Form1 : public QWidget {
     bool Load();
 
     Ui::Form1& ui() { return *ui_; }
-    seriallink::SerialLink& port() { return port_; }
-    operations::WindowContext& context() { return context_; }
+    device::Unit& unit() { return unit_; }
+    ui::WindowContext& context() { return context_; }
     bool startupDone() const { return startupDone_; }
+    // True from the start of an exchange until its outcome has been shown.
+    bool busy() const { return unit_.busy() || showingOutcome_; }
+
+  signals:
+    // An exchange has ended and its outcome has been shown.
+    void exchangeEnded();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -47,12 +57,15 @@ class Form1 : public QWidget {
   private:
     void StartupTick();
     void ConnectHandlers();
+    void ExchangeFinished(const device::Outcome& outcome);
 
     std::unique_ptr<Ui::Form1> ui_;
-    seriallink::SerialLink port_;
-    operations::WindowContext context_;
+    device::Unit unit_;
+    ui::WindowContext context_;
     QTimer timer2_;
+    ExchangeHold* hold_;
     bool startupDone_ = false;
+    bool showingOutcome_ = false;
 };
 
 }  // namespace ui

@@ -4,10 +4,9 @@
 
 namespace ui {
 
-void MessageBoxSink::show(operations::MessageIcon icon, const QString& title, const QString& text) {
-    QMessageBox box(
-        icon == operations::MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-        title, text, QMessageBox::Ok, parent_);
+void MessageBoxSink::show(ui::MessageIcon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon == ui::MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    title, text, QMessageBox::Ok, parent_);
     box.exec();
 }
 

@@ -4,9 +4,9 @@
 #include <QObject>
 #include <string>
 
-#include "operations/box_value.h"
-#include "operations/window_context.h"
 #include "protocol/numbers.h"
+#include "ui/box_value.h"
+#include "ui/window_context.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -20,19 +20,19 @@ struct FieldRule {
     QString resetValue;
 };
 
-const FieldRule kCircumference{8000, operations::kCircumferenceNotNumeric,
+const FieldRule kCircumference{8000, ui::kCircumferenceNotNumeric,
                                QStringLiteral("同步转动轮直径不能大于8000mm"), QStringLiteral("1")};
-const FieldRule kPulses{8000, operations::kPulsesNotNumeric, QStringLiteral("脉冲数不能大于8000"),
+const FieldRule kPulses{8000, ui::kPulsesNotNumeric, QStringLiteral("脉冲数不能大于8000"),
                         QStringLiteral("1")};
-const FieldRule kAlarm{9999999, operations::kAlarmNotNumeric,
-                       QStringLiteral("报警有效值不能大于9999999mm"), QStringLiteral("9999999")};
-const FieldRule kPreset{9999999, operations::kPresetNotNumeric,
+const FieldRule kAlarm{9999999, ui::kAlarmNotNumeric, QStringLiteral("报警有效值不能大于9999999mm"),
+                       QStringLiteral("9999999")};
+const FieldRule kPreset{9999999, ui::kPresetNotNumeric,
                         QStringLiteral("预置测试值不能大于9999999mm"), QStringLiteral("100000")};
 
 // Spaces are dropped, an empty box is accepted, anything else must be a number whose rounded
 // value stays within the limit; there is no lower bound. Resetting runs the check once more,
 // on a value that passes, so one bad edit gives one message.
-void CheckField(QLineEdit& field, const FieldRule& rule, operations::MessageSink& messages) {
+void CheckField(QLineEdit& field, const FieldRule& rule, ui::MessageSink& messages) {
     QString stripped = field.text();
     stripped.remove(QChar(u' '));
     if (stripped != field.text()) {
@@ -44,24 +44,24 @@ void CheckField(QLineEdit& field, const FieldRule& rule, operations::MessageSink
     }
     const auto value = protocol::DecimalValue(text);
     if (!value) {
-        messages.show(operations::MessageIcon::Critical, operations::kErrorTitle, rule.notNumeric);
+        messages.show(ui::MessageIcon::Critical, ui::kErrorTitle, rule.notNumeric);
         field.setText(rule.resetValue);
         return;
     }
     if (protocol::RoundHalfEven(*value) > rule.limit) {
-        messages.show(operations::MessageIcon::Critical, operations::kErrorTitle, rule.aboveLimit);
+        messages.show(ui::MessageIcon::Critical, ui::kErrorTitle, rule.aboveLimit);
         field.setText(rule.resetValue);
     }
 }
 
-void Watch(QLineEdit* field, const FieldRule& rule, operations::MessageSink& messages) {
+void Watch(QLineEdit* field, const FieldRule& rule, ui::MessageSink& messages) {
     QObject::connect(field, &QLineEdit::textChanged, field,
                      [field, &rule, &messages] { CheckField(*field, rule, messages); });
 }
 
 }  // namespace
 
-void WatchNumericFields(Ui::Form1& ui, operations::MessageSink& messages) {
+void WatchNumericFields(Ui::Form1& ui, ui::MessageSink& messages) {
     Watch(ui.Text2, kCircumference, messages);
     Watch(ui.Text4, kPulses, messages);
     Watch(ui.Text3, kAlarm, messages);

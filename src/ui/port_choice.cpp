@@ -4,11 +4,10 @@
 #include <QSignalBlocker>
 
 #include "link/comm_errors.h"
-#include "link/port_scan.h"
 #include "link/stored_file.h"
-#include "operations/list_selection.h"
-#include "operations/show_comm_error.h"
 #include "program_settings.h"
+#include "ui/list_selection.h"
+#include "ui/show_comm_error.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -17,11 +16,11 @@ namespace {
 
 constexpr int kDefaultBaudIndex = 5;  // 9600
 
-QString PortFile(const operations::WindowContext& ctx) {
+QString PortFile(const ui::WindowContext& ctx) {
     return seriallink::StoredFilePath(ctx.programDir, QStringLiteral("Com.TXT"));
 }
 
-QString BaudFile(const operations::WindowContext& ctx) {
+QString BaudFile(const ui::WindowContext& ctx) {
     return seriallink::StoredFilePath(ctx.programDir, QStringLiteral("btl.dat"));
 }
 
@@ -32,12 +31,12 @@ void ShowNote(QComboBox& list, const QString& note) {
     list.setCurrentIndex(-1);
 }
 
-int StoredBaudIndex(operations::WindowContext& ctx) {
+int StoredBaudIndex(ui::WindowContext& ctx) {
     const QString path = BaudFile(ctx);
     if (!seriallink::PathExists(path)) {
         if (!seriallink::ReplaceStoredFile(
                 path, seriallink::QuotedLine(QString::number(kDefaultBaudIndex)))) {
-            operations::ShowCommError(ctx, seriallink::kFileWriteFailed);
+            ui::ShowCommError(ctx, seriallink::kFileWriteFailed);
         }
         return kDefaultBaudIndex;
     }
@@ -60,17 +59,17 @@ int PortNumberOfName(const QString& name) {
     return rest.left(digits).toInt();
 }
 
-QList<int> ScanPorts(operations::WindowContext& ctx) {
+QList<int> ScanPorts(ui::WindowContext& ctx) {
     QComboBox& list = *ctx.ui.Combo1;
     {
         const QSignalBlocker quiet(list);
         list.clear();
     }
-    const QList<int> found = seriallink::ScanPorts(ctx.port);
+    const QList<int> found = ctx.unit.ScanPorts();
     const QSignalBlocker quiet(list);
     for (const int number : found) {
         list.addItem(QStringLiteral("COM%1").arg(number));
-        if (const auto device = ctx.port.portTable().device(number)) {
+        if (const auto device = ctx.unit.portTable().device(number)) {
             list.setItemData(list.count() - 1, seriallink::PortToolTip(*device), Qt::ToolTipRole);
         }
     }
@@ -78,43 +77,43 @@ QList<int> ScanPorts(operations::WindowContext& ctx) {
     return found;
 }
 
-void PortChosen(operations::WindowContext& ctx, bool startupDone) {
-    ctx.port.ClosePort();
+void PortChosen(ui::WindowContext& ctx, bool startupDone) {
+    ctx.unit.ClosePort();
     QComboBox& list = *ctx.ui.Combo1;
     if (!list.currentText().isEmpty()) {
-        ctx.port.setPortNumber(PortNumberOfName(list.currentText()));
+        ctx.unit.setPortNumber(PortNumberOfName(list.currentText()));
     } else {
-        operations::SelectListEntry(list, 0);
+        ui::SelectListEntry(list, 0);
     }
     int error = 0;
     if (startupDone &&
         !seriallink::ReplaceStoredFile(PortFile(ctx), seriallink::QuotedLine(list.currentText()))) {
         error = seriallink::kFileWriteFailed;
     }
-    operations::ShowCommError(ctx, error);
+    ui::ShowCommError(ctx, error);
 }
 
-void BaudChosen(operations::WindowContext& ctx) {
+void BaudChosen(ui::WindowContext& ctx) {
     const QComboBox& list = *ctx.ui.Combo22;
     const bool stored = seriallink::ReplaceStoredFile(
         BaudFile(ctx), seriallink::QuotedLine(QString::number(list.currentIndex())));
-    const int error = ctx.port.setSettings(list.currentText() + QStringLiteral(",n,8,1"));
-    operations::ShowCommError(ctx, error != 0 ? error : stored ? 0 : seriallink::kFileWriteFailed);
+    const int error = ctx.unit.setSettings(list.currentText() + QStringLiteral(",n,8,1"));
+    ui::ShowCommError(ctx, error != 0 ? error : stored ? 0 : seriallink::kFileWriteFailed);
 }
 
-void RestoreBaudRate(operations::WindowContext& ctx) {
+void RestoreBaudRate(ui::WindowContext& ctx) {
     int index = StoredBaudIndex(ctx);
     if (index < 0 || index >= ctx.ui.Combo22->count()) {
         index = kDefaultBaudIndex;
     }
-    operations::SelectListEntry(*ctx.ui.Combo22, index);
+    ui::SelectListEntry(*ctx.ui.Combo22, index);
 }
 
-bool RestorePortChoice(operations::WindowContext& ctx) {
-    ctx.port.ClosePort();
+bool RestorePortChoice(ui::WindowContext& ctx) {
+    ctx.unit.ClosePort();
     if (ScanPorts(ctx).isEmpty()) {
         ShowNote(*ctx.ui.Combo1, kNoPortText);
-        ctx.messages.show(operations::MessageIcon::None, kProgramTitle, kNoPortMessage);
+        ctx.messages.show(ui::MessageIcon::None, kProgramTitle, kNoPortMessage);
         return false;
     }
     const QString path = PortFile(ctx);
@@ -123,14 +122,14 @@ bool RestorePortChoice(operations::WindowContext& ctx) {
     }
     const QString name =
         seriallink::FirstField(seriallink::ReadStoredFile(path).value_or(QByteArray()));
-    ctx.port.ClosePort();
-    ctx.port.setPortNumber(PortNumberOfName(name));
+    ctx.unit.ClosePort();
+    ctx.unit.setPortNumber(PortNumberOfName(name));
     QComboBox& list = *ctx.ui.Combo1;
-    if (ctx.port.OpenPort() == 0) {
-        operations::SelectListEntry(list, list.findText(name, Qt::MatchFixedString));
+    if (ctx.unit.OpenPort() == 0) {
+        ui::SelectListEntry(list, list.findText(name, Qt::MatchFixedString));
     } else {
-        ctx.port.ClosePort();
-        operations::SelectListEntry(list, 0);
+        ctx.unit.ClosePort();
+        ui::SelectListEntry(list, 0);
         ShowNote(list, kStoredPortMissingText);
     }
     return true;

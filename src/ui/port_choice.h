@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "operations/window_context.h"
+#include "ui/window_context.h"
 
 namespace ui {
 
@@ -18,20 +18,20 @@ inline const QString kStoredPortMissingText =
 int PortNumberOfName(const QString& name);
 
 // Probes the ports 1 to 20 and lists those that opened in Combo1, nothing selected.
-QList<int> ScanPorts(operations::WindowContext& ctx);
+QList<int> ScanPorts(ui::WindowContext& ctx);
 
 // Combo1's selection handler: the chosen port is used from the next exchange on and, once
 // start-up is over, remembered in "Com.TXT".
-void PortChosen(operations::WindowContext& ctx, bool startupDone);
+void PortChosen(ui::WindowContext& ctx, bool startupDone);
 
 // Combo22's selection handler: remembers the baud index in "btl.dat" and sets the port's speed.
-void BaudChosen(operations::WindowContext& ctx);
+void BaudChosen(ui::WindowContext& ctx);
 
 // Start-up: the baud rate stored in "btl.dat" (9600 when there is none or it is unusable).
-void RestoreBaudRate(operations::WindowContext& ctx);
+void RestoreBaudRate(ui::WindowContext& ctx);
 
 // Start-up: probes the ports and takes the one stored in "Com.TXT". False, after telling the
 // user, when the computer has no port at all.
-bool RestorePortChoice(operations::WindowContext& ctx);
+bool RestorePortChoice(ui::WindowContext& ctx);
 
 }  // namespace ui

@@ -1,12 +1,11 @@
 #include "stored_state.h"
 
-#include <QComboBox>
 #include <string_view>
 
+#include "control_table.h"
 #include "link/stored_file.h"
-#include "operations/editor_text.h"
-#include "operations/list_selection.h"
 #include "protocol/stored_text.h"
+#include "ui/editor_text.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -19,7 +18,7 @@ std::string_view View(const QByteArray& bytes) {
 
 }  // namespace
 
-void LoadStoredText(operations::WindowContext& ctx) {
+void LoadStoredText(ui::WindowContext& ctx) {
     const QString path = seriallink::StoredFilePath(ctx.programDir, QStringLiteral("end.txt"));
     if (!seriallink::PathExists(path)) {
         return;
@@ -28,39 +27,22 @@ void LoadStoredText(operations::WindowContext& ctx) {
     if (!content) {
         return;
     }
-    operations::SetEditorText(
-        ctx.ui, QString::fromStdU16String(protocol::DecodeStoredText(View(*content))));
+    ui::SetEditorText(ctx.ui,
+                      QString::fromStdU16String(protocol::DecodeStoredText(View(*content))));
 }
 
-void RestoreSettings(operations::WindowContext& ctx) {
+void RestoreSettings(ui::WindowContext& ctx) {
     const auto content = seriallink::ReadStoredFile(
         seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.TXT")));
     if (!content || content->isEmpty()) {
         return;
     }
     const protocol::StoredSettingsDecode decoded = protocol::DecodeStoredSettings(View(*content));
-    ctx.port.ReplyBuffer() = decoded.bytes;
+    ctx.unit.setReplyBuffer(decoded.bytes);
     if (!decoded.values) {
         return;
     }
-    const protocol::SettingsValues& v = *decoded.values;
-    Ui::Form1& ui = ctx.ui;
-    operations::SelectListEntry(*ui.Combo16, v.range);
-    operations::SelectListEntry(*ui.Combo2, v.timeRow - 1);
-    operations::SelectListEntry(*ui.Combo4, v.timeColumn - 1);
-    operations::SelectListEntry(*ui.Combo5, v.horizontalShift);
-    operations::SelectListEntry(*ui.Combo6, v.verticalShift);
-    operations::SelectListEntry(*ui.Combo7, v.lineSpacing);
-    operations::SelectListEntry(*ui.Combo11, v.timeMode);
-    operations::SelectListEntry(*ui.Combo10, v.timeDisplay);
-    operations::SelectListEntry(*ui.Combo8, v.textDisplay);
-    operations::SelectListEntry(*ui.Combo12, v.valueRow - 1);
-    operations::SelectListEntry(*ui.Combo13, v.valueColumn - 1);
-    operations::SelectListEntry(*ui.Combo14, v.charWidth);
-    operations::SelectListEntry(*ui.Combo15, v.direction);
-    ui.Text4->setText(QString::number(v.pulses));
-    ui.Text2->setText(QString::number(v.circumference));
-    ui.Text3->setText(QString::number(v.alarm));
+    PutStoredSettings(ctx.ui, *decoded.values);
 }
 
 }  // namespace ui

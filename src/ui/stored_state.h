@@ -1,16 +1,16 @@
 #pragma once
 
-#include "operations/window_context.h"
+#include "ui/window_context.h"
 
 namespace ui {
 
 // Start-up: the explanatory text from "end.txt" into the editor; without a readable file the
 // editor keeps its design text.
-void LoadStoredText(operations::WindowContext& ctx);
+void LoadStoredText(ui::WindowContext& ctx);
 
 // At the start-up tick: the last settings written, from "cs.txt", into the window. A file that
 // does not hold 20 hex-coded bytes restores nothing; a stored position outside its list leaves
 // that list as it was.
-void RestoreSettings(operations::WindowContext& ctx);
+void RestoreSettings(ui::WindowContext& ctx);
 
 }  // namespace ui

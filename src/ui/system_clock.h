@@ -1,11 +1,11 @@
 #pragma once
 
-#include "operations/window_context.h"
+#include "ui/window_context.h"
 
 namespace ui {
 
 // The local date and time, read as numbers in one go.
-class SystemClock : public operations::Clock {
+class SystemClock : public ui::Clock {
   public:
     protocol::ClockReading now() override;
 };

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "protocol/hex_text.h"
+#include "support/exchange_wait.h"
 
 namespace e2e {
 
@@ -27,8 +28,8 @@ Bench::Bench() : unit(UnitOptions(dir)) {
     writeFile(QStringLiteral("Com.TXT"), "\"COM1\"\r\n");
     ui::Form1Options options;
     options.startupDelay = std::chrono::milliseconds(1);
+    options.settlePause = kSettlePause;
     window = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
-    window->context().settlePause = kSettlePause;
     if (!window->Load()) {
         qFatal("the window found no port");
     }
@@ -44,6 +45,16 @@ Bench::Bench() : unit(UnitOptions(dir)) {
 Bench::~Bench() {
     window.reset();
     unit.stop();
+}
+
+void Bench::press(QAbstractButton* button) {
+    button->click();
+    testsupport::WaitForExchange(*window);
+}
+
+void Bench::pressKey(Qt::Key key) {
+    QTest::keyClick(window.get(), key);
+    testsupport::WaitForExchange(*window);
 }
 
 QByteArray Bench::fileContent(const QString& name) const {

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
-#include "operations/window_context.h"
 #include "protocol/bytes.h"
 #include "sim/virtual_unit.h"
 #include "support/window_doubles.h"
 #include "ui/form1.h"
+#include "ui/window_context.h"
 #include "ui_Form1.h"
 
 namespace e2e {
@@ -31,8 +32,13 @@ class Bench {
     ~Bench();
 
     Ui::Form1& ui() { return window->ui(); }
-    operations::WindowContext& ctx() { return window->context(); }
-    bool portOpen() { return window->port().isOpen(); }
+    ui::WindowContext& ctx() { return window->context(); }
+    bool portOpen() { return window->unit().isOpen(); }
+
+    // Clicks the button (or sends the key to the window) and waits until the exchange it started,
+    // if any, has ended and its outcome has been shown.
+    void press(QAbstractButton* button);
+    void pressKey(Qt::Key key);
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QByteArray fileContent(const QString& name) const;  // "<missing>" when there is none

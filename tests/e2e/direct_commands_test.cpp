@@ -1,11 +1,11 @@
 #include <QTest>
 
 #include "bench.h"
-#include "operations/actions.h"
 #include "protocol/hex_text.h"
+#include "ui/actions.h"
 
 using e2e::Bench;
-using operations::MessageIcon;
+using ui::MessageIcon;
 
 namespace {
 
@@ -62,7 +62,7 @@ class DirectCommandsTest : public QObject {
         bench.ui().Text5->setText(value);
         bench.takeMessages();
 
-        bench.ui().Command2->click();
+        bench.press(bench.ui().Command2);
 
         QCOMPARE(e2e::HexOf(bench.received()), QString(frame).remove(QLatin1Char(' ')));
         QCOMPARE(bench.unit.state().count, count);
@@ -97,7 +97,7 @@ class DirectCommandsTest : public QObject {
         field->setText(text);
         bench.takeMessages();
 
-        (box == "Text5" ? bench.ui().Command2 : bench.ui().Command6)->click();
+        bench.press(box == "Text5" ? bench.ui().Command2 : bench.ui().Command6);
 
         ExpectOnlyMessage(bench, MessageIcon::Critical, QStringLiteral("错误"), message);
         QCOMPARE(field->text(), text);
@@ -110,7 +110,7 @@ class DirectCommandsTest : public QObject {
         Bench bench;
         bench.unit.setCount(5000);
 
-        bench.ui().Command3->click();
+        bench.press(bench.ui().Command3);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5525000000"));
         QCOMPARE(bench.unit.state().count, 0);
@@ -140,7 +140,7 @@ class DirectCommandsTest : public QObject {
         }
         const auto started = std::chrono::steady_clock::now();
 
-        bench.ui().Command4->click();
+        bench.press(bench.ui().Command4);
 
         if (silent) {
             QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(1000));
@@ -155,7 +155,7 @@ class DirectCommandsTest : public QObject {
         bench.ui().Text3->setText(QStringLiteral("1000"));
         bench.takeMessages();
 
-        bench.ui().Command6->click();
+        bench.press(bench.ui().Command6);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 0003E8EB"));
         QCOMPARE(bench.unit.state().alarm, 1000u);
@@ -170,7 +170,7 @@ class DirectCommandsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
         bench.takeMessages();
 
-        QTest::keyClick(bench.window.get(), Qt::Key_Escape);
+        bench.pressKey(Qt::Key_Escape);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 98967FAD"));
         ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
@@ -180,7 +180,7 @@ class DirectCommandsTest : public QObject {
         Bench bench;
         // A write-all stopped by a box check leaves the port open.
         bench.ui().Text4->clear();
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
         QVERIFY(bench.portOpen());
         bench.takeMessages();
 
@@ -190,7 +190,7 @@ class DirectCommandsTest : public QObject {
         QCOMPARE(bench.unit.state().timeRowPreview, 2);
         QVERIFY(bench.portOpen());
 
-        bench.ui().Command3->click();
+        bench.press(bench.ui().Command3);
         bench.unit.clearReceived();
         bench.ui().Combo2->setCurrentText(QStringLiteral("5"));
         QTest::qWait(100);
@@ -202,7 +202,7 @@ class DirectCommandsTest : public QObject {
     void diagnosticQueryShowsTheRawReply() {
         Bench bench;
 
-        bench.ui().Command7->click();
+        bench.press(bench.ui().Command7);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55FD272829"));
         ExpectOnlyMessage(bench, MessageIcon::Critical, QString(), QStringLiteral("0001"));
@@ -211,13 +211,13 @@ class DirectCommandsTest : public QObject {
 
     void diagnosticDumpFillsText7() {
         Bench bench;
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
         bench.unit.clearReceived();
         const sim::UnitState unit = bench.unit.state();
         const protocol::SettingsBlockBytes block =
             protocol::SettingsBlock(unit.clock, unit.settings);
 
-        bench.ui().Command1->click();
+        bench.press(bench.ui().Command1);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5520200000"));
         const QString dump = bench.ui().Text7->toPlainText();
@@ -227,7 +227,7 @@ class DirectCommandsTest : public QObject {
         QVERIFY(!bench.portOpen());
 
         bench.unit.setFault({sim::Fault::Mode::Silent, 0});
-        bench.ui().Command1->click();
+        bench.press(bench.ui().Command1);
         QCOMPARE(bench.ui().Text7->toPlainText(), QString());
         QCOMPARE(bench.takeMessages().size(), 1);  // the write-all's, none of the dump's
     }
@@ -255,7 +255,7 @@ class DirectCommandsTest : public QObject {
         Bench bench;
         bench.ui().Text2->setText(circumference);
 
-        operations::ShowCircumferenceHex(bench.ctx());
+        ui::ShowCircumferenceHex(bench.ctx());
 
         QCOMPARE(bench.ui().Label21->text(), caption);
         QCOMPARE(bench.received().size(), std::size_t{0});

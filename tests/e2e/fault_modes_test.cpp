@@ -5,15 +5,15 @@
 
 #include "bench.h"
 #include "link/comm_errors.h"
-#include "operations/editor_text.h"
-#include "operations/settings_in_window.h"
 #include "protocol/settings.h"
 #include "protocol/stored_text.h"
+#include "ui/control_table.h"
+#include "ui/editor_text.h"
 
 Q_DECLARE_METATYPE(sim::Fault)
 
 using e2e::Bench;
-using operations::MessageIcon;
+using ui::MessageIcon;
 
 namespace {
 
@@ -32,9 +32,8 @@ QMap<QString, QByteArray> StoredFiles(const Bench& bench) {
 // text the window holds (write-all stores it before it talks to the unit, whatever follows).
 void StoreKnownFiles(Bench& bench) {
     bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
-    bench.writeFile(QStringLiteral("end.txt"),
-                    QByteArray::fromStdString(protocol::EncodeStoredText(
-                        operations::EditorText(bench.ui()).toStdU16String())));
+    bench.writeFile(QStringLiteral("end.txt"), QByteArray::fromStdString(protocol::EncodeStoredText(
+                                                   ui::EditorText(bench.ui()).toStdU16String())));
 }
 
 QPushButton* Button(Bench& bench, const QString& name) {
@@ -129,12 +128,12 @@ class FaultModesTest : public QObject {
         QMap<QString, QByteArray> expectedFiles = StoredFiles(bench);
         if (storesSettings) {
             expectedFiles[QStringLiteral("cs.txt")] = QByteArray::fromStdString(
-                protocol::StoredSettings(operations::SettingsFromWindow(bench.ui())));
+                protocol::StoredSettings(ui::ModelFromWindow(bench.ui()).values));
         }
         bench.unit.setFault(fault);
         bench.takeMessages();
 
-        Button(bench, button)->click();
+        bench.press(Button(bench, button));
 
         // What the action showed: the text of its one message box, or for the dump, which shows
         // none, the text it put into Text7.
@@ -159,7 +158,7 @@ class FaultModesTest : public QObject {
         // action.
         QTest::qWait(unitBusyMs + 100);
         bench.unit.setFault({});
-        bench.ui().Command3->click();
+        bench.press(bench.ui().Command3);
         const QList<e2e::Message> next = bench.takeMessages();
         QCOMPARE(next.size(), 1);
         QCOMPARE(next[0].text, QStringLiteral("清零成功"));
@@ -182,7 +181,7 @@ class FaultModesTest : public QObject {
         bench.unit.stop();
         bench.takeMessages();
 
-        Button(bench, button)->click();
+        bench.press(Button(bench, button));
 
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "bench.h"
-#include "operations/list_selection.h"
+#include "ui/list_selection.h"
 
 using e2e::Bench;
 
@@ -14,7 +14,7 @@ constexpr int kFloodBytes = 1024 * 1024;
 void LeavePortOpenAndIdle(Bench& bench) {
     const QString pulses = bench.ui().Text4->text();
     bench.ui().Text4->clear();
-    bench.ui().Command10->click();
+    bench.press(bench.ui().Command10);
     bench.ui().Text4->setText(pulses);
     QVERIFY(bench.portOpen());
     bench.takeMessages();
@@ -31,7 +31,7 @@ void FloodUntilTheUnitIsDone(Bench& bench) {
 }
 
 void ExpectClearMessage(Bench& bench, const QString& text) {
-    bench.ui().Command3->click();
+    bench.press(bench.ui().Command3);
     const QList<e2e::Message> messages = bench.takeMessages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text, text);
@@ -48,11 +48,11 @@ class FloodTest : public QObject {
     void aFloodBeforeAnyReplyWaitIsDrained() {
         Bench bench;
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(bench.window->port().threshold(), 1);
+        QCOMPARE(bench.window->unit().threshold(), 1);
 
         FloodUntilTheUnitIsDone(bench);
 
-        QTRY_COMPARE(bench.window->port().waitingCount(), 0);
+        QTRY_COMPARE(bench.window->unit().waitingCount(), 0);
         QVERIFY(bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
@@ -63,13 +63,13 @@ class FloodTest : public QObject {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(bench.window->port().threshold(), 0);
+        QCOMPARE(bench.window->unit().threshold(), 0);
 
         FloodUntilTheUnitIsDone(bench);
         QTest::qWait(50);
 
-        QCOMPARE(bench.window->port().waitingCount(), kFloodBytes);
-        operations::SelectListEntry(*bench.ui().Combo1, 0);
+        QCOMPARE(bench.window->unit().waitingCount(), kFloodBytes);
+        ui::SelectListEntry(*bench.ui().Combo1, 0);
         QVERIFY(!bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
@@ -84,7 +84,7 @@ class FloodTest : public QObject {
         FloodUntilTheUnitIsDone(bench);
         QTest::qWait(50);
 
-        QCOMPARE(bench.window->port().waitingCount(), kFloodBytes);
+        QCOMPARE(bench.window->unit().waitingCount(), kFloodBytes);
         ExpectClearMessage(bench, QStringLiteral("清零失败"));
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }

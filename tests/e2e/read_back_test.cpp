@@ -4,7 +4,7 @@
 #include "protocol/hex_text.h"
 
 using e2e::Bench;
-using operations::MessageIcon;
+using ui::MessageIcon;
 
 namespace {
 
@@ -73,7 +73,7 @@ class ReadBackTest : public QObject {
         const QStringList before = Snapshot(bench.ui());
         bench.takeMessages();
 
-        bench.ui().Command5->click();
+        bench.press(bench.ui().Command5);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55A8010203"));
         const QStringList expected = {
@@ -110,7 +110,7 @@ class ReadBackTest : public QObject {
         const QStringList before = Snapshot(bench.ui());
         bench.takeMessages();
 
-        bench.ui().Command5->click();
+        bench.press(bench.ui().Command5);
 
         const QStringList after = Snapshot(bench.ui());
         for (const int unchanged : {0, 2, 5, 9}) {
@@ -129,7 +129,7 @@ class ReadBackTest : public QObject {
         bench.unit.setSettings(values);
         bench.takeMessages();
 
-        bench.ui().Command5->click();
+        bench.press(bench.ui().Command5);
 
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1"));
         const QList<e2e::Message> messages = bench.takeMessages();
@@ -154,7 +154,7 @@ class ReadBackTest : public QObject {
         const QStringList before = Snapshot(bench.ui());
         bench.takeMessages();
 
-        bench.ui().Command5->click();
+        bench.press(bench.ui().Command5);
 
         QCOMPARE(Snapshot(bench.ui()), before);
         QVERIFY(!bench.portOpen());

@@ -14,10 +14,10 @@
 #include "bench.h"
 #include "link/comm_errors.h"
 #include "link/stored_file.h"
-#include "operations/editor_text.h"
-#include "operations/list_selection.h"
-#include "operations/settings_in_window.h"
 #include "protocol/stored_text.h"
+#include "ui/control_table.h"
+#include "ui/editor_text.h"
+#include "ui/list_selection.h"
 
 using e2e::Bench;
 
@@ -110,8 +110,8 @@ void Restart(Bench& bench) {
     bench.window.reset();
     ui::Form1Options options;
     options.startupDelay = std::chrono::milliseconds(1);
+    options.settlePause = Bench::kSettlePause;
     bench.window = std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
-    bench.window->context().settlePause = Bench::kSettlePause;
     QVERIFY(bench.window->Load());
     QVERIFY(QTest::qWaitFor([&] { return bench.window->startupDone(); }, 2000));
 }
@@ -141,14 +141,14 @@ class StorageTest : public QObject {
         // A write-all stopped by a box check leaves the port open, so that no action below needs
         // to open it.
         bench.ui().Text4->clear();
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
         QVERIFY(bench.portOpen());
         bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
         bench.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
         bench.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
         const QMap<QString, QByteArray> before = Files(bench);
         QCOMPARE(before.value(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
-        operations::SetEditorText(bench.ui(), QStringLiteral("新的说明"));
+        ui::SetEditorText(bench.ui(), QStringLiteral("新的说明"));
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.takeMessages();
         const QString cannotWrite = seriallink::CommErrorMessage(seriallink::kFileWriteFailed);
@@ -159,22 +159,22 @@ class StorageTest : public QObject {
         }
 
         // Write all: the text and the settings cannot be stored, the unit gets them anyway.
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(int{bench.unit.state().settings.pulses}, 2000);
         QVERIFY(!bench.portOpen());
 
         // Port choice.
-        operations::SelectListEntry(*bench.ui().Combo1, 0);
+        ui::SelectListEntry(*bench.ui().Combo1, 0);
         ExpectOnlyMessage(bench, cannotWrite);
 
         refused.lift();
         QCOMPARE(Files(bench), before);
-        bench.ui().Command3->click();
+        bench.press(bench.ui().Command3);
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
         Restart(bench);
-        QCOMPARE(operations::EditorText(bench.ui()), QStringLiteral("旧的说明"));
+        QCOMPARE(ui::EditorText(bench.ui()), QStringLiteral("旧的说明"));
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1000"));
         QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
         QCOMPARE(bench.ui().Combo22->currentIndex(), 5);
@@ -200,7 +200,7 @@ class StorageTest : public QObject {
             QCOMPARE(message.text, seriallink::CommErrorMessage(seriallink::kFileWriteFailed));
         }
         QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
-        bench.ui().Command3->click();
+        bench.press(bench.ui().Command3);
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
         refused.lift();
@@ -234,11 +234,11 @@ class StorageTest : public QObject {
 
         Restart(bench);
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1000"));
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
-                     protocol::StoredSettings(operations::SettingsFromWindow(bench.ui()))));
+                     protocol::StoredSettings(ui::ModelFromWindow(bench.ui()).values)));
     }
 };
 

@@ -8,7 +8,7 @@
 
 using e2e::Bench;
 using e2e::Hex;
-using operations::MessageIcon;
+using ui::MessageIcon;
 
 namespace {
 
@@ -48,7 +48,7 @@ class WriteAllTest : public QObject {
         bench.takeMessages();
         QVERIFY(!bench.portOpen());
 
-        ui.Command10->click();
+        bench.press(ui.Command10);
 
         const std::vector<protocol::Bytes> expected = {
             Hex("55 12 00 00 FF"),
@@ -83,7 +83,7 @@ class WriteAllTest : public QObject {
         quiet.unblock();
         bench.takeMessages();
 
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
 
         QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
                  QByteArray::fromStdString(protocol::ToCodePage936(longText.toStdU16String())));
@@ -153,7 +153,7 @@ class WriteAllTest : public QObject {
         ui.RichTextBox1->setPlainText(QStringLiteral("ab"));
         QCOMPARE(bench.takeMessages().size(), 0);
 
-        ui.Command10->click();
+        bench.press(ui.Command10);
 
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);
@@ -177,7 +177,7 @@ class WriteAllTest : public QObject {
         QVERIFY(QDir(bench.dir.path()).mkdir(QStringLiteral("cs.txt")));
         bench.takeMessages();
 
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
 
         QCOMPARE(bench.received().size(), std::size_t{5});
         QVERIFY(QFileInfo(bench.path(QStringLiteral("cs.txt"))).isDir());
@@ -194,7 +194,7 @@ class WriteAllTest : public QObject {
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.takeMessages();
 
-        bench.ui().Command10->click();
+        bench.press(bench.ui().Command10);
 
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);

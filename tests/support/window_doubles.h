@@ -4,20 +4,20 @@
 #include <QString>
 #include <functional>
 
-#include "operations/window_context.h"
+#include "ui/window_context.h"
 
 namespace testsupport {
 
 struct Message {
-    operations::MessageIcon icon;
+    ui::MessageIcon icon;
     QString title;
     QString text;
 };
 
 // Records every message box instead of showing it; onShow runs while the "box" is open.
-class RecordingSink : public operations::MessageSink {
+class RecordingSink : public ui::MessageSink {
   public:
-    void show(operations::MessageIcon icon, const QString& title, const QString& text) override {
+    void show(ui::MessageIcon icon, const QString& title, const QString& text) override {
         messages.append({icon, title, text});
         if (onShow) {
             onShow();
@@ -28,7 +28,7 @@ class RecordingSink : public operations::MessageSink {
 };
 
 // Friday 1 November 2019, 15:55:03.
-class FixedClock : public operations::Clock {
+class FixedClock : public ui::Clock {
   public:
     protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
 };

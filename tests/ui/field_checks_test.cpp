@@ -3,7 +3,7 @@
 
 #include "window_fixture.h"
 
-using operations::MessageIcon;
+using ui::MessageIcon;
 using uitest::Window;
 
 namespace {

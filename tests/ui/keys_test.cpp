@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "sim/virtual_unit.h"
+#include "support/exchange_wait.h"
 #include "window_fixture.h"
 
 using uitest::Window;
@@ -49,6 +50,7 @@ class KeysTest : public QObject {
         const QList<QWidget*> anywhere = {ui.Text2, ui.RichTextBox1, ui.Command5, ui.Combo13};
         for (QWidget* focus : anywhere) {
             QTest::keyClick(focus, Qt::Key_Escape);
+            testsupport::WaitForExchange(*bench.w.form);
         }
         QCOMPARE(cancel.count(), 4);
         QCOMPARE(bench.unit.state().alarm, 4321u);
@@ -61,9 +63,12 @@ class KeysTest : public QObject {
         QSignalSpy readBack(ui.Command5, &QPushButton::clicked);
 
         QTest::keyClick(ui.Text2, Qt::Key_Return);
+
+        testsupport::WaitForExchange(*bench.w.form);
         QCOMPARE(save.count(), 1);
         QCOMPARE(bench.unit.state().settings.circumference, 1000);
         QTest::keyClick(ui.Combo12, Qt::Key_Enter);
+        testsupport::WaitForExchange(*bench.w.form);
         QCOMPARE(save.count(), 2);
 
         ui.RichTextBox1->setPlainText(QStringLiteral("ab"));
@@ -72,6 +77,8 @@ class KeysTest : public QObject {
         QCOMPARE(ui.RichTextBox1->toPlainText(), QStringLiteral("ab\n"));
 
         QTest::keyClick(ui.Command5, Qt::Key_Return);
+
+        testsupport::WaitForExchange(*bench.w.form);
         QCOMPARE(readBack.count(), 1);
         QCOMPARE(save.count(), 2);
     }

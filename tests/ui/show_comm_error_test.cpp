@@ -1,10 +1,10 @@
-#include "operations/show_comm_error.h"
+#include "ui/show_comm_error.h"
 
 #include <QTest>
 
 #include "window_fixture.h"
 
-using operations::MessageIcon;
+using ui::MessageIcon;
 using uitest::Window;
 
 class ShowCommErrorTest : public QObject {
@@ -15,7 +15,7 @@ class ShowCommErrorTest : public QObject {
         Window w;
         w.addPort(2);
         w.start();
-        operations::ShowCommError(w.form->context(), 0);
+        ui::ShowCommError(w.form->context(), 0);
         QVERIFY(w.takeMessages().isEmpty());
     }
 
@@ -23,7 +23,7 @@ class ShowCommErrorTest : public QObject {
         Window w;
         w.addPort(2);
         w.start();
-        operations::ShowCommError(w.form->context(), 8017);
+        ui::ShowCommError(w.form->context(), 8017);
         const QList<uitest::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
@@ -44,10 +44,10 @@ class ShowCommErrorTest : public QObject {
             int portWhileShown = 0;
             QByteArray fileWhileShown;
             w.sink.onShow = [&] {
-                portWhileShown = w.form->port().portNumber();
+                portWhileShown = w.form->unit().portNumber();
                 fileWhileShown = w.fileContent("Com.TXT");
             };
-            operations::ShowCommError(w.form->context(), 8002);
+            ui::ShowCommError(w.form->context(), 8002);
             const QList<uitest::Message> messages = w.takeMessages();
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("该串口不存在！"));

@@ -1,11 +1,11 @@
 #include <QTest>
 
-#include "operations/editor_text.h"
+#include "ui/editor_text.h"
 #include "ui/port_choice.h"
 #include "ui/program_settings.h"
 #include "window_fixture.h"
 
-using operations::MessageIcon;
+using ui::MessageIcon;
 using uitest::Window;
 
 namespace {
@@ -35,15 +35,15 @@ class StartupTest : public QObject {
         QCOMPARE(w.fileContent("btl.dat"), QByteArray("\"5\"\r\n"));
         QCOMPARE(w.files(), QStringList{"btl.dat"});
         QCOMPARE(ui.Combo22->currentText(), QStringLiteral("9600"));
-        QCOMPARE(w.form->port().settings(), QStringLiteral("9600,n,8,1"));
+        QCOMPARE(w.form->unit().settings(), QStringLiteral("9600,n,8,1"));
         QCOMPARE(Entries(ui.Combo1), (QStringList{"COM3", "COM5"}));
         QCOMPARE(ui.Combo1->currentIndex(), -1);
         QVERIFY(ui.Combo1->isEnabled());
         QVERIFY(ui.Combo1->itemData(1, Qt::ToolTipRole)
                     .toString()
                     .startsWith(w.ptys.at(5)->slavePath()));
-        QCOMPARE(w.form->port().portNumber(), 20);
-        QVERIFY(!w.form->port().isOpen());
+        QCOMPARE(w.form->unit().portNumber(), 20);
+        QVERIFY(!w.form->unit().isOpen());
         QVERIFY(w.takeMessages().isEmpty());
 
         const QList<std::pair<QComboBox*, QString>> selections = {
@@ -70,8 +70,8 @@ class StartupTest : public QObject {
         w.start();
 
         QCOMPARE(w.ui().Combo1->currentText(), QStringLiteral("COM5"));
-        QCOMPARE(w.form->port().portNumber(), 5);
-        QVERIFY(!w.form->port().isOpen());
+        QCOMPARE(w.form->unit().portNumber(), 5);
+        QVERIFY(!w.form->unit().isOpen());
         QCOMPARE(w.fileContent("Com.TXT"), QByteArray("\"COM5\"\r\n"));
         QVERIFY(w.takeMessages().isEmpty());
     }
@@ -84,7 +84,7 @@ class StartupTest : public QObject {
         w.writeFile("Com.TXT", "\"COM7\"\r\n");
         w.start();
 
-        QCOMPARE(w.form->port().portNumber(), 3);
+        QCOMPARE(w.form->unit().portNumber(), 3);
         QCOMPARE(w.ui().Combo1->placeholderText(), ui::kStoredPortMissingText);
         QCOMPARE(w.ui().Combo1->currentIndex(), -1);
         QCOMPARE(Entries(w.ui().Combo1), (QStringList{"COM3", "COM5"}));
@@ -118,7 +118,7 @@ class StartupTest : public QObject {
         w.writeFile("btl.dat", "\"7\"\r\n");
         w.start();
         QCOMPARE(w.ui().Combo22->currentText(), QStringLiteral("38400"));
-        QCOMPARE(w.form->port().settings(), QStringLiteral("38400,n,8,1"));
+        QCOMPARE(w.form->unit().settings(), QStringLiteral("38400,n,8,1"));
         QCOMPARE(w.fileContent("btl.dat"), QByteArray("\"7\"\r\n"));
     }
 
@@ -142,7 +142,7 @@ class StartupTest : public QObject {
         w.writeFile("end.txt", "ab\r\ncd\r\n");
         w.start();
         QCOMPARE(w.ui().RichTextBox1->toPlainText(), QStringLiteral("ab\ncd"));
-        QCOMPARE(operations::EditorText(w.ui()), QStringLiteral("ab\r\ncd"));
+        QCOMPARE(ui::EditorText(w.ui()), QStringLiteral("ab\r\ncd"));
         QCOMPARE(w.ui().Label1->text(), QStringLiteral("目前共有6字符"));
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
@@ -164,7 +164,7 @@ class StartupTest : public QObject {
         early.addPort(5);
         QVERIFY(early.load(60000));
         early.ui().Combo1->setCurrentIndex(1);
-        QCOMPARE(early.form->port().portNumber(), 5);
+        QCOMPARE(early.form->unit().portNumber(), 5);
         QCOMPARE(early.fileContent("Com.TXT"), QByteArray("<missing>"));
 
         Window late;
@@ -172,7 +172,7 @@ class StartupTest : public QObject {
         late.addPort(5);
         late.start();
         late.ui().Combo1->setCurrentIndex(1);
-        QCOMPARE(late.form->port().portNumber(), 5);
+        QCOMPARE(late.form->unit().portNumber(), 5);
         QCOMPARE(late.fileContent("Com.TXT"), QByteArray("\"COM5\"\r\n"));
         QVERIFY(late.takeMessages().isEmpty());
     }
@@ -199,7 +199,7 @@ class StartupTest : public QObject {
         QCOMPARE(ui.Text2->text(), QStringLiteral("3000"));
         QCOMPARE(ui.Text3->text(), QStringLiteral("4660"));
         QCOMPARE(ui.Label6->text(), QStringLiteral("cm"));
-        QCOMPARE(w.form->port().ReplyBuffer(),
+        QCOMPARE(w.form->unit().replyBuffer(),
                  (protocol::Bytes{0x05, 0x07, 0x07, 0xD0, 0x0B, 0xB8, 0x0A, 0x0B, 0x03, 0x02,
                                   0x00, 0x00, 0x02, 0x03, 0x03, 0x00, 0x00, 0x12, 0x34, 0x01}));
         QVERIFY(w.takeMessages().isEmpty());

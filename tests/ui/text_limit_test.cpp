@@ -1,11 +1,11 @@
 #include <QSignalBlocker>
 #include <QTest>
 
-#include "operations/editor_text.h"
-#include "operations/text_length.h"
+#include "ui/editor_text.h"
+#include "ui/text_length.h"
 #include "window_fixture.h"
 
-using operations::MessageIcon;
+using ui::MessageIcon;
 using uitest::Repeat;
 using uitest::Window;
 
@@ -70,7 +70,7 @@ class TextLimitTest : public QObject {
         w.ui().RichTextBox1->setPlainText(Repeat(QStringLiteral("a"), 119) + "\n");
         QCOMPARE(Texts(w.takeMessages()), QStringList{ChangeMessage(121)});
         // The cut would fall between CR and LF; the half line break goes too.
-        QCOMPARE(operations::EditorText(w.ui()), Repeat(QStringLiteral("a"), 119));
+        QCOMPARE(ui::EditorText(w.ui()), Repeat(QStringLiteral("a"), 119));
     }
 
     void checkBeforeWritingUsesItsOwnWording() {
@@ -79,7 +79,7 @@ class TextLimitTest : public QObject {
         QPlainTextEdit* editor = w.ui().RichTextBox1;
         editor->setPlainText(QStringLiteral("ab\ncd"));
         w.ui().Label1->clear();
-        operations::CheckTextLength(w.form->context());
+        ui::CheckTextLength(w.form->context());
         QCOMPARE(w.ui().Label1->text(), QStringLiteral("目前共有6字符"));
         QVERIFY(w.takeMessages().isEmpty());
 
@@ -87,7 +87,7 @@ class TextLimitTest : public QObject {
             const QSignalBlocker quiet(editor);
             editor->setPlainText(Repeat(QStringLiteral("x"), 125));
         }
-        operations::CheckTextLength(w.form->context());
+        ui::CheckTextLength(w.form->context());
         QCOMPARE(
             Texts(w.takeMessages()),
             QStringList{QStringLiteral("超出范围，一次最多能发送120个字符，目前共有125个字符")});

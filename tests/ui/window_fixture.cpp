@@ -66,8 +66,8 @@ void Window::create(int startupDelayMs) {
     ui::Form1Options options;
     options.portTable = seriallink::PortTable(devices);
     options.startupDelay = std::chrono::milliseconds(startupDelayMs);
+    options.settlePause = std::chrono::milliseconds(1);
     form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
-    form->context().settlePause = std::chrono::milliseconds(1);
 }
 
 bool Window::load(int startupDelayMs) {

@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 
-#include "operations/window_context.h"
 #include "support/window_doubles.h"
 #include "ui/form1.h"
+#include "ui/window_context.h"
 #include "ui_Form1.h"
 
 namespace uitest {

@@ -1,0 +1,171 @@
+#include "exchanges.h"
+
+#include "link/receive_reply.h"
+#include "link/send_command.h"
+#include "overlay_text_transfer.h"
+#include "protocol/command.h"
+#include "protocol/numbers.h"
+
+namespace device {
+
+namespace {
+
+using protocol::Command;
+
+// Closes the port however the exchange ends.
+class PortScope {
+  public:
+    PortScope(seriallink::SerialLink& link, Outcome& outcome) : link_(link) {
+        outcome.portError = link_.OpenPort();
+        if (outcome.portError != 0) {
+            outcome.failure = Failure::PortNotOpened;
+        }
+    }
+    ~PortScope() { link_.ClosePort(); }
+    PortScope(const PortScope&) = delete;
+    PortScope& operator=(const PortScope&) = delete;
+
+  private:
+    seriallink::SerialLink& link_;
+};
+
+// Waits for the reply that the command table gives for `code`.
+std::string AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
+    const protocol::CommandInfo info = *protocol::FindCommand(static_cast<std::uint8_t>(code));
+    outcome.replyBytes = info.replyBytes;
+    outcome.timeoutMs = info.timeoutMs;
+    outcome.replyHex = seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs);
+    return outcome.replyHex;
+}
+
+void AwaitAcknowledgement(ExchangeContext& ctx, Command code, Outcome& outcome) {
+    const std::string reply = AwaitReply(ctx, code, outcome);
+    if (reply.empty()) {
+        outcome.failure = Failure::NoReply;
+    } else if (!protocol::Acknowledgement(reply)) {
+        outcome.failure = Failure::WrongReply;
+    }
+}
+
+void Send(ExchangeContext& ctx, Command code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3) {
+    seriallink::SendCommand(ctx.link, static_cast<std::uint8_t>(code), p1, p2, p3);
+}
+
+void Send(ExchangeContext& ctx, const protocol::Frame& frame) {
+    seriallink::SendCommand(ctx.link, frame[1], frame[2], frame[3], frame[4]);
+}
+
+bool Paused(ExchangeContext& ctx, Outcome& outcome) {
+    if (ctx.pause(ctx.settlePause)) {
+        return true;
+    }
+    outcome.failure = Failure::Stopped;
+    return false;
+}
+
+// An exchange that opens the port, runs `body` unless stopped, and closes the port.
+template <typename Body>
+Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
+    Outcome outcome;
+    outcome.exchange = exchange;
+    if (ctx.stopped()) {
+        outcome.failure = Failure::Stopped;
+        return outcome;
+    }
+    const PortScope scope(ctx.link, outcome);
+    if (outcome.failure == Failure::None) {
+        body(outcome);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) {
+    return Run(ctx, Exchange::WriteAll, [&](Outcome& outcome) {
+        Send(ctx, Command::TextPrelude, 0x00, 0x00, model.address);
+        if (!Paused(ctx, outcome)) {
+            return;
+        }
+        SendOverlayText(ctx.link, model.textRow, model.textColumn, model.address, model.text);
+        if (!Paused(ctx, outcome)) {
+            return;
+        }
+        const protocol::ClockStampBytes stamp = protocol::ClockStamp(ctx.clock());
+        Send(ctx, Command::SettingsPrelude, 0x00, 0x00, model.address);
+        ctx.link.write(protocol::SettingsBlock(stamp, model.values));
+        AwaitAcknowledgement(ctx, Command::SettingsPrelude, outcome);
+        if (outcome.ok()) {
+            outcome.settings = model.values;
+        }
+    });
+}
+
+Outcome RunReadBack(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::ReadBack, [&](Outcome& outcome) {
+        ctx.link.write(protocol::ReadSettingsFrame());
+        if (AwaitReply(ctx, Command::ReadSettings, outcome).empty()) {
+            outcome.failure = Failure::NoReply;
+            return;
+        }
+        outcome.settings = protocol::SettingsReply(ctx.link.ReplyBuffer());
+        if (!outcome.settings) {
+            outcome.failure = Failure::BadCrc;
+        }
+    });
+}
+
+Outcome RunReadCount(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::ReadCount, [&](Outcome& outcome) {
+        ctx.link.write(protocol::ReadCountFrame());
+        if (AwaitReply(ctx, Command::ReadCount, outcome).empty()) {
+            outcome.failure = Failure::NoReply;
+            return;
+        }
+        outcome.countText = protocol::CountReplyText(ctx.link.ReplyBuffer());
+        if (!outcome.countText) {
+            outcome.failure = Failure::WrongReply;
+        }
+    });
+}
+
+Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude) {
+    return Run(ctx, Exchange::Preset, [&](Outcome& outcome) {
+        const auto [high, middle, low] = protocol::SplitValue(magnitude);
+        const Command code = negative ? Command::PresetNegative : Command::PresetPositive;
+        Send(ctx, code, high, middle, low);
+        AwaitAcknowledgement(ctx, code, outcome);
+    });
+}
+
+Outcome RunClear(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::Clear, [&](Outcome& outcome) {
+        Send(ctx, Command::PresetPositive, 0x00, 0x00, 0x00);
+        AwaitAcknowledgement(ctx, Command::PresetPositive, outcome);
+    });
+}
+
+Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
+    return Run(ctx, Exchange::SetAlarm, [&](Outcome& outcome) {
+        Send(ctx, protocol::SetAlarmFrame());
+        ctx.link.write(protocol::AlarmBlock(value));
+        AwaitAcknowledgement(ctx, Command::SetAlarm, outcome);
+    });
+}
+
+// The diagnostics show whatever came back, a time-out included; they never fail on the reply.
+Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::DiagnosticQuery, [&](Outcome& outcome) {
+        ctx.link.write(protocol::DiagnosticQueryFrame());
+        AwaitReply(ctx, Command::DiagnosticQuery, outcome);
+    });
+}
+
+Outcome RunDiagnosticDump(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::DiagnosticDump, [&](Outcome& outcome) {
+        Send(ctx, protocol::DiagnosticDumpFrame());
+        AwaitReply(ctx, Command::DiagnosticDump, outcome);
+    });
+}
+
+}  // namespace device

@@ -1,0 +1,31 @@
+#include "overlay_text_transfer.h"
+
+#include <chrono>
+#include <thread>
+
+#include "protocol/command.h"
+#include "protocol/overlay_text.h"
+
+namespace device {
+
+namespace {
+constexpr std::size_t kHeaderBytes = 5;
+}
+
+void SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
+                     std::uint8_t address, std::u16string_view text) {
+    if (!port.isOpen()) {
+        return;
+    }
+    const protocol::Bytes transfer = protocol::TextTransferBytes(
+        static_cast<std::uint8_t>(protocol::Command::TextHeader), row, column, address, text);
+    const protocol::ByteView all(transfer);
+    port.write(all.first(kHeaderBytes));
+    // The unit needs a moment after the header before the text bytes come, one write each.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (std::size_t i = kHeaderBytes; i < all.size(); ++i) {
+        port.write(all.subspan(i, 1));
+    }
+}
+
+}  // namespace device

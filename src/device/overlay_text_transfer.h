@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "link/serial_link.h"
+
+namespace device {
+
+// The explanatory text with its row and column. Nothing happens when the port is closed; write
+// errors are ignored (the missing acknowledgement of the settings reports them).
+void SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
+                     std::uint8_t address, std::u16string_view text);
+
+}  // namespace device

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace ui {
+
+// How an action reads a numeric box before it sends the value.
+enum class BoxProblem {
+    None,
+    Empty,
+    Zero,      // rounds to 0
+    Negative,  // rounds below 0, or the text is not a number the action can send
+};
+
+struct BoxReading {
+    BoxProblem problem = BoxProblem::None;
+    std::int32_t value = 0;
+};
+
+using BoxConversion = std::optional<std::int32_t> (*)(std::string_view text);
+
+// The conversions the actions use: 16-bit (pulses, circumference), 32-bit (alarm), and the
+// preset's detour through single precision.
+std::optional<std::int32_t> BoxToInt16(std::string_view text);
+std::optional<std::int32_t> BoxToInt32(std::string_view text);
+std::optional<std::int32_t> BoxToInt32ViaSingle(std::string_view text);
+
+BoxReading ReadBox(const QString& text, BoxConversion convert);
+
+// The "not a valid number" texts of the boxes; a negative value is refused with them.
+inline const QString kPulsesNotNumeric = QStringLiteral("脉冲数有效值1-8000的十进制数");
+inline const QString kCircumferenceNotNumeric =
+    QStringLiteral("同步转动轮直径有效值1-8000mm的十进制数");
+inline const QString kAlarmNotNumeric = QStringLiteral("报警有效值必须为1-9999999mm的十进制数");
+inline const QString kPresetNotNumeric = QStringLiteral("预置测试值必须为1-9999999mm的十进制数");
+
+}  // namespace ui

@@ -1,0 +1,94 @@
+#include <QPlainTextEdit>
+
+#include "actions.h"
+#include "control_table.h"
+#include "link/stored_file.h"
+#include "protocol/settings.h"
+#include "show_comm_error.h"
+#include "ui_Form1.h"
+
+namespace ui {
+
+namespace {
+
+using device::Exchange;
+using device::Outcome;
+
+struct OutcomeWords {
+    Exchange exchange;
+    QString success;
+    QString failure;
+};
+
+// The acknowledged exchanges and the read-back: what the window says when they end.
+const OutcomeWords kOutcomeWords[] = {
+    {Exchange::WriteAll, QStringLiteral("设置成功"), QStringLiteral("设置失败")},
+    {Exchange::ReadBack, QStringLiteral("读出成功"), QStringLiteral("通信错误")},
+    {Exchange::ReadCount, QString(), QStringLiteral("读出失败")},
+    {Exchange::Preset, QStringLiteral("预置成功"), QStringLiteral("预置失败")},
+    {Exchange::Clear, QStringLiteral("清零成功"), QStringLiteral("清零失败")},
+    {Exchange::SetAlarm, QStringLiteral("预置报警值成功"), QStringLiteral("预置报警值失败")},
+};
+
+const OutcomeWords* WordsFor(Exchange exchange) {
+    for (const OutcomeWords& words : kOutcomeWords) {
+        if (words.exchange == exchange) {
+            return &words;
+        }
+    }
+    return nullptr;
+}
+
+// The unit has the settings whether or not they can be remembered here; a file that cannot be
+// replaced keeps the settings of the last successful write.
+void RememberSettings(WindowContext& ctx, const protocol::SettingsValues& values) {
+    seriallink::ReplaceStoredFile(
+        seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.txt")),
+        QByteArray::fromStdString(protocol::StoredSettings(values)));
+}
+
+// Whatever came back, a time-out's empty text included.
+void ShowDiagnostic(WindowContext& ctx, const Outcome& outcome) {
+    const QString reply = QString::fromStdString(outcome.replyHex);
+    if (outcome.exchange == Exchange::DiagnosticQuery) {
+        ctx.messages.show(MessageIcon::Critical, QString(), reply);
+    } else {
+        ctx.ui.Text7->setPlainText(reply);
+    }
+}
+
+}  // namespace
+
+void ShowOutcome(WindowContext& ctx, const Outcome& outcome) {
+    if (outcome.failure == device::Failure::PortNotOpened) {
+        ShowCommError(ctx, outcome.portError);
+        return;
+    }
+    const OutcomeWords* words = WordsFor(outcome.exchange);
+    if (!words) {
+        ShowDiagnostic(ctx, outcome);
+        return;
+    }
+    if (!outcome.ok()) {
+        ctx.messages.show(MessageIcon::Critical, QString(), words->failure);
+        return;
+    }
+    switch (outcome.exchange) {
+        case Exchange::WriteAll:
+            RememberSettings(ctx, *outcome.settings);
+            break;
+        case Exchange::ReadBack:
+            // The port is already closed, so the row preview the fill raises sends nothing.
+            PutReportedSettings(ctx.ui, *outcome.settings);
+            break;
+        case Exchange::ReadCount:
+            ctx.messages.show(MessageIcon::None, QString(),
+                              QString::fromStdString(*outcome.countText));
+            return;
+        default:
+            break;
+    }
+    ctx.messages.show(MessageIcon::None, QString(), words->success);
+}
+
+}  // namespace ui

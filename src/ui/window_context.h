@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "device/unit.h"
+#include "protocol/settings.h"
+
+namespace Ui {
+class Form1;
+}
+
+namespace ui {
+
+enum class MessageIcon { None, Critical };
+
+// The title of every message about a field's content or a port error.
+inline const QString kErrorTitle = QStringLiteral("错误");
+
+// Every message box goes through here: the window shows a modal QMessageBox, tests record.
+class MessageSink {
+  public:
+    virtual ~MessageSink() = default;
+    virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
+};
+
+// One reading of the local clock; tests fix it.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual protocol::ClockReading now() = 0;
+};
+
+// What an action works on: the window's controls, the unit behind the chosen port and the
+// outside world.
+struct WindowContext {
+    Ui::Form1& ui;
+    device::Unit& unit;
+    MessageSink& messages;
+    Clock& clock;
+    QString programDir;
+};
+
+}  // namespace ui

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <algorithm>
+#include <functional>
+
+#include "protocol/codepage936.h"
+#include "protocol/hex_text.h"
+#include "protocol/numbers.h"
+#include "unit_bench.h"
+
+namespace {
+
+using device::Exchange;
+using device::Failure;
+using device::Outcome;
+using device::Unit;
+using devicetest::Await;
+using devicetest::UnitBench;
+using std::chrono::milliseconds;
+
+// How late the unit may see a frame on a busy machine; pauses are checked less this.
+constexpr milliseconds kLineJitter{20};
+
+protocol::SettingsModel WorkedExample() {
+    protocol::SettingsModel model = protocol::DefaultSettingsModel();
+    model.text = u"A中\r\n文 1";
+    model.textRow = 2;
+    model.textColumn = 5;
+    return model;
+}
+
+std::vector<std::string> HexFrames(const sim::VirtualUnit& unit) {
+    std::vector<std::string> frames;
+    for (const sim::Received& r : unit.received()) {
+        frames.push_back(protocol::HexText(r.bytes));
+    }
+    return frames;
+}
+
+TEST(UnitWriteAll, SendsTheTextAndTheSettingsWithThePausesAndClosesThePort) {
+    UnitBench bench;
+    const protocol::SettingsModel model = WorkedExample();
+
+    const Outcome outcome = Await(bench.unit(), [&](Unit& u) { return u.WriteAll(model); });
+
+    ASSERT_TRUE(outcome.ok()) << device::FailureText(outcome);
+    EXPECT_EQ(outcome.exchange, Exchange::WriteAll);
+    EXPECT_EQ(outcome.settings, model.values);
+    const std::vector<std::string> expected = {
+        "551200"
+        "00FF",
+        "55130E05FF",
+        "A3C1D6D01313CEC4A1A1A3B10205",
+        "55170000FF",
+        "03551501110519"
+        "0C0303E803E8042007000101010F01010F3E5800",
+    };
+    EXPECT_EQ(HexFrames(bench.sim()), expected);
+    const std::vector<sim::Received> log = bench.sim().received();
+    EXPECT_GE(log[1].at - log[0].at, UnitBench::kSettlePause - kLineJitter);
+    EXPECT_GE(log[3].at - log[2].at, UnitBench::kSettlePause - kLineJitter);
+    EXPECT_EQ(bench.sim().state().text, model.text);
+    EXPECT_FALSE(bench.unit().isOpen());
+}
+
+struct DirectCase {
+    const char* name;
+    std::function<bool(Unit&)> start;
+    std::function<void(const Outcome&, const sim::UnitState&)> check;
+};
+
+TEST(UnitDirectCommands, EachReachesTheUnitAndBringsBackItsData) {
+    protocol::SettingsValues held = protocol::DefaultSettingsModel().values;
+    held.range = 0;  // the reply does not carry it
+    held.pulses = 2048;
+    const DirectCase cases[] = {
+        {"read back", [](Unit& u) { return u.ReadBack(); },
+         [&](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.settings, held); }},
+        {"read count", [](Unit& u) { return u.ReadCount(); },
+         [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.countText, "-1234"); }},
+        {"preset", [](Unit& u) { return u.Preset(true, 70000); },
+         [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.count, -70000); }},
+        {"clear", [](Unit& u) { return u.Clear(); },
+         [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.count, 0); }},
+        {"alarm", [](Unit& u) { return u.SetAlarm(4321); },
+         [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.alarm, 4321u); }},
+        {"query", [](Unit& u) { return u.DiagnosticQuery(); },
+         [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.replyHex.size(), 4u); }},
+    };
+    for (const DirectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitBench bench;
+        bench.sim().setSettings(held);
+        bench.sim().setCount(-1234);
+        const Outcome outcome = Await(bench.unit(), c.start);
+        EXPECT_TRUE(outcome.ok()) << device::FailureText(outcome);
+        c.check(outcome, bench.sim().state());
+        EXPECT_FALSE(bench.unit().isOpen());
+    }
+}
+
+struct FaultCase {
+    const char* fault;
+    Exchange exchange;
+    Failure failure;
+};
+
+std::function<bool(Unit&)> Starter(Exchange exchange) {
+    switch (exchange) {
+        case Exchange::WriteAll:
+            return [](Unit& u) { return u.WriteAll(protocol::DefaultSettingsModel()); };
+        case Exchange::ReadBack:
+            return [](Unit& u) { return u.ReadBack(); };
+        case Exchange::ReadCount:
+            return [](Unit& u) { return u.ReadCount(); };
+        case Exchange::SetAlarm:
+            return [](Unit& u) { return u.SetAlarm(5); };
+        default:
+            return [](Unit& u) { return u.Clear(); };
+    }
+}
+
+TEST(UnitFaults, EachFaultEndsTheExchangeWithItsFailureAndThePortClosed) {
+    const FaultCase cases[] = {
+        {"silent", Exchange::WriteAll, Failure::NoReply},
+        {"silent", Exchange::ReadCount, Failure::NoReply},
+        {"nak", Exchange::WriteAll, Failure::WrongReply},
+        {"nak", Exchange::Clear, Failure::WrongReply},
+        {"corrupt-crc", Exchange::ReadBack, Failure::BadCrc},
+        {"extra-byte", Exchange::SetAlarm, Failure::NoReply},
+        {"extra-byte", Exchange::ReadBack, Failure::NoReply},
+        {"drip:600", Exchange::Clear, Failure::NoReply},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        UnitBench bench(1, *sim::Fault::Parse(c.fault));
+        const Outcome outcome = Await(bench.unit(), Starter(c.exchange));
+        EXPECT_EQ(outcome.exchange, c.exchange);
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_FALSE(bench.unit().isOpen());
+    }
+}
+
+TEST(UnitFaults, APortThatCannotBeOpenedIsReportedWithItsErrorNumber) {
+    UnitBench bench;
+    ASSERT_EQ(bench.unit().setPortNumber(7), 0);  // the table has no COM7
+    const Outcome outcome = Await(bench.unit(), [](Unit& u) { return u.ReadCount(); });
+    EXPECT_EQ(outcome.failure, Failure::PortNotOpened);
+    EXPECT_EQ(outcome.portError, 8002);
+    EXPECT_TRUE(bench.sim().received().empty());
+}
+
+TEST(UnitFaults, OnlyOneExchangeRunsAtATime) {
+    UnitBench bench;
+    Unit& unit = bench.unit();
+    const Outcome outcome = Await(unit, [](Unit& u) {
+        const bool first = u.WriteAll(protocol::DefaultSettingsModel());
+        EXPECT_TRUE(u.busy());
+        EXPECT_FALSE(u.ReadCount());
+        return first;
+    });
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_FALSE(unit.busy());
+    EXPECT_EQ(bench.sim().received().size(), 5u);
+}
+
+TEST(UnitFaults, StoppingAWriteEndsItBeforeTheSettingsAndClosesThePort) {
+    UnitBench bench;
+    const Outcome outcome = Await(bench.unit(), [](Unit& u) {
+        const bool started = u.WriteAll(protocol::DefaultSettingsModel());
+        u.stop();
+        return started;
+    });
+    EXPECT_EQ(outcome.failure, Failure::Stopped);
+    EXPECT_FALSE(bench.unit().isOpen());
+    for (const std::string& frame : HexFrames(bench.sim())) {
+        EXPECT_NE(frame, "55170000FF");
+    }
+}
+
+// Several units written at once: they overlap (every unit has its text prelude before any has
+// its settings), and a unit that hangs up fails alone.
+TEST(ManyUnits, WriteAtOnceAndAHangUpFailsOnlyItsOwnUnit) {
+    constexpr int kUnits = 5;
+    constexpr int kHangingUp = 2;
+    UnitBench bench(kUnits);
+    bench.sim(kHangingUp).setFault(*sim::Fault::Parse("hangup"));
+    QEventLoop loop;
+    std::vector<Outcome> outcomes(kUnits);
+    int finished = 0;
+    for (int i = 0; i < kUnits; ++i) {
+        QObject::connect(&bench.unit(i), &Unit::finished, &loop, [&, i](const Outcome& o) {
+            outcomes[static_cast<std::size_t>(i)] = o;
+            if (++finished == kUnits) {
+                loop.quit();
+            }
+        });
+        ASSERT_TRUE(bench.unit(i).WriteAll(WorkedExample()));
+    }
+    loop.exec();
+
+    auto lastPrelude = std::chrono::steady_clock::time_point::min();
+    auto firstSettings = std::chrono::steady_clock::time_point::max();
+    for (int i = 0; i < kUnits; ++i) {
+        SCOPED_TRACE(i);
+        const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+        const std::vector<sim::Received> log = bench.sim(i).received();
+        if (i == kHangingUp) {
+            EXPECT_EQ(outcome.failure, Failure::NoReply);
+            continue;
+        }
+        EXPECT_TRUE(outcome.ok()) << device::FailureText(outcome);
+        ASSERT_EQ(log.size(), 5u);
+        lastPrelude = std::max(lastPrelude, log[0].at);
+        firstSettings = std::min(firstSettings, log[3].at);
+    }
+    EXPECT_LT(lastPrelude, firstSettings);
+}
+
+}  // namespace

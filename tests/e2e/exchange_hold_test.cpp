@@ -1,0 +1,53 @@
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "bench.h"
+#include "support/exchange_wait.h"
+
+using e2e::Bench;
+
+// While an exchange runs the window goes on handling events, but no input reaches its controls.
+class ExchangeHoldTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theWindowAnswersButTakesNoInputDuringAnExchange() {
+        Bench bench;
+        Ui::Form1& ui = bench.ui();
+        bench.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+        bench.takeMessages();
+
+        ui.Command10->click();
+        QVERIFY(bench.window->busy());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+        // A timer of the window's thread fires in the middle of the first pause.
+        bool answered = false;
+        QTimer::singleShot(Bench::kSettlePause / 2, bench.window.get(), [&] {
+            answered = bench.window->busy();
+            QTest::mouseClick(ui.Command4, Qt::LeftButton);
+            QTest::keyClick(ui.Text3, Qt::Key_Escape);
+            QTest::keyClicks(ui.Text4, QStringLiteral("9"));
+        });
+        QVERIFY(QTest::qWaitFor([&] { return !bench.window->busy(); }, 10000));
+
+        QVERIFY(answered);
+        QCOMPARE(ui.Text4->text(), QStringLiteral("1000"));
+        QCOMPARE(bench.received().size(), std::size_t{5});
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Input reaches the window again once the outcome is shown.
+        QTest::mouseClick(ui.Command4, Qt::LeftButton);
+        testsupport::WaitForExchange(*bench.window);
+        QCOMPARE(bench.takeMessages().size(), 1);
+    }
+};
+
+QTEST_MAIN(ExchangeHoldTest)
+#include "exchange_hold_test.moc"
