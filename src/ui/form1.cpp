@@ -20,9 +20,10 @@ namespace ui {
 Form1::Form1(const QString& programDir, operations::MessageSink& messages, operations::Clock& clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
+      messages_(messages),
       port_(options.portTable ? std::move(*options.portTable)
                               : seriallink::PortTable::Load(programDir)),
-      context_{*ui_, port_, messages, clock, programDir} {
+      context_{*ui_, port_, messages_, clock, programDir} {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -43,6 +44,7 @@ void Form1::ConnectHandlers() {
     connect(ui.Combo16, &QComboBox::currentIndexChanged, this, [this] { ShowRangeUnits(*ui_); });
     connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, this,
             [this] { operations::EditorTextChanged(context_); });
+    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, this, &Form1::ShowCountInLanguage);
     WatchNumericFields(ui, context_.messages);
     OnClick(ui.Text6, [this] { ToggleSign(*ui_); });
     OnClick(ui.Label18, [] { OpenMakerWebPage(); });
@@ -76,13 +78,19 @@ void Form1::StartupTick() {
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     operations::ShowTextLengthOnResize(*ui_);
+    ShowCountInLanguage();
 }
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         operations::ShowTextLengthOnResize(*ui_);
+        ShowCountInLanguage();
     }
+}
+
+void Form1::ShowCountInLanguage() {
+    ui_->Label1->setText(TranslatedMessage(ui_->Label1->text()));
 }
 
 }  // namespace ui

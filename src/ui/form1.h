@@ -8,6 +8,7 @@
 
 #include "link/port_table.h"
 #include "link/serial_link.h"
+#include "message_translation.h"
 #include "operations/window_context.h"
 
 namespace Ui {
@@ -47,8 +48,11 @@ class Form1 : public QWidget {
   private:
     void StartupTick();
     void ConnectHandlers();
+    // The text count is written by the editor's handlers in Chinese; this shows it translated.
+    void ShowCountInLanguage();
 
     std::unique_ptr<Ui::Form1> ui_;
+    TranslatingSink messages_;
     seriallink::SerialLink port_;
     operations::WindowContext context_;
     QTimer timer2_;
