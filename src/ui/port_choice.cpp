@@ -6,6 +6,7 @@
 #include "link/comm_errors.h"
 #include "link/port_scan.h"
 #include "link/stored_file.h"
+#include "message_translation.h"
 #include "operations/list_selection.h"
 #include "operations/show_comm_error.h"
 #include "program_settings.h"
@@ -28,7 +29,7 @@ QString BaudFile(const operations::WindowContext& ctx) {
 // Shows a note in place of an entry name; the list keeps its entries and no handler runs.
 void ShowNote(QComboBox& list, const QString& note) {
     const QSignalBlocker quiet(list);
-    list.setPlaceholderText(note);
+    list.setPlaceholderText(TranslatedMessage(note));
     list.setCurrentIndex(-1);
 }
 
