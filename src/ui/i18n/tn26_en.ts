@@ -48,7 +48,7 @@
     <message>
         <location line="+11"/>
         <source>获得计数脉冲</source>
-        <translation>Get the pulse count</translation>
+        <translation>Get count</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -80,7 +80,7 @@
         <location line="+246"/>
         <location line="+264"/>
         <source>行</source>
-        <translation>Row</translation>
+        <translation>Ln</translation>
     </message>
     <message>
         <location line="-499"/>
@@ -180,39 +180,39 @@
     <message>
         <location line="+7"/>
         <source>年月日时分秒</source>
-        <translation>YY-MM-DD hh:mm:ss</translation>
+        <translation>Y-M-D h:m:s</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>月日时分秒</source>
-        <translation>MM-DD hh:mm:ss</translation>
+        <translation>M-D h:m:s</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>时分秒</source>
-        <translation>hh:mm:ss</translation>
+        <translation>h:m:s</translation>
     </message>
     <message>
         <location line="+9"/>
         <location line="+11"/>
         <source>单/双向测量</source>
-        <translation>One or both ways</translation>
+        <translation>Direction</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>仅正向</source>
-        <translation>Forward only</translation>
+        <translation>Forward</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>双向</source>
-        <translation>Both ways</translation>
+        <translation>Both</translation>
     </message>
     <message>
         <location line="+9"/>
         <location line="+11"/>
         <source>报警值</source>
-        <translation>Alarm value</translation>
+        <translation>Alarm</translation>
     </message>
     <message>
         <location line="+25"/>
@@ -223,30 +223,30 @@
         <location line="+11"/>
         <location line="+55"/>
         <source>水平位移</source>
-        <translation>Horiz. shift</translation>
+        <translation>H shift</translation>
     </message>
     <message>
         <location line="-44"/>
         <location line="+375"/>
         <source>垂直位移</source>
-        <translation>Vert. shift</translation>
+        <translation>V shift</translation>
     </message>
     <message>
         <location line="-364"/>
         <location line="+695"/>
         <source>行距</source>
-        <translation>Line spacing</translation>
+        <translation>Spacing</translation>
     </message>
     <message>
         <location line="-684"/>
         <location line="+775"/>
         <source>字符宽度</source>
-        <translation>Char width</translation>
+        <translation>Width</translation>
     </message>
     <message>
         <location line="-764"/>
         <source>读取当前连接设备设置</source>
-        <translation>Read the settings of the connected unit</translation>
+        <translation>Read unit settings</translation>
     </message>
     <message>
         <location line="+771"/>
@@ -281,7 +281,7 @@
     <message>
         <location line="+11"/>
         <source>同步转动轮周长：</source>
-        <translation>Wheel circumference:</translation>
+        <translation>Wheel circ.:</translation>
     </message>
     <message>
         <location line="+11"/>
