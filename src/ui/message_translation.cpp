@@ -29,8 +29,8 @@ QString TranslatedMessage(const QString& text) {
     if (!last.hasMatch()) {
         return text;
     }
-    const QString source = QString(text).replace(last.capturedStart(), last.capturedLength(),
-                                                 QStringLiteral("%1"));
+    const QString source =
+        QString(text).replace(last.capturedStart(), last.capturedLength(), QStringLiteral("%1"));
     const QString translated = Lookup(source);
     return translated == source ? text : translated.arg(last.captured());
 }

@@ -18,8 +18,7 @@ StoredFilesDir ChooseStoredFilesDir(const QString& programDir, const QString& us
 
 QString UncreatableDirMessage(const QString& path) {
     return QCoreApplication::translate(
-               "Message",
-               "无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。")
+               "Message", "无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。")
         .arg(QDir::toNativeSeparators(path));
 }
 

@@ -21,9 +21,9 @@ WriteAllRun WriteAllIn(const QLocale& language) {
     ui::UseLanguage(language);
     Bench bench;
     Ui::Form1& ui = bench.ui();
-    for (QComboBox* list : {ui.Combo2, ui.Combo3, ui.Combo4, ui.Combo5, ui.Combo6, ui.Combo7,
-                            ui.Combo8, ui.Combo9, ui.Combo10, ui.Combo11, ui.Combo12, ui.Combo13,
-                            ui.Combo14, ui.Combo15}) {
+    for (QComboBox* list :
+         {ui.Combo2, ui.Combo3, ui.Combo4, ui.Combo5, ui.Combo6, ui.Combo7, ui.Combo8, ui.Combo9,
+          ui.Combo10, ui.Combo11, ui.Combo12, ui.Combo13, ui.Combo14, ui.Combo15}) {
         list->setCurrentIndex(list->count() - 1);
     }
     ui.Text4->setText(QStringLiteral("1000"));
@@ -51,8 +51,8 @@ class EnglishWriteAllTest : public QObject {
         QVERIFY(!chinese.sent.isEmpty());
         QCOMPARE(english.sent, chinese.sent);
         QCOMPARE(english.storedSettings, chinese.storedSettings);
-        QCOMPARE(english.storedText, QByteArray::fromStdString(protocol::ToCodePage936(
-                                         u"Depth 深度\r\n1 m")));
+        QCOMPARE(english.storedText,
+                 QByteArray::fromStdString(protocol::ToCodePage936(u"Depth 深度\r\n1 m")));
         QCOMPARE(english.storedText, chinese.storedText);
         QCOMPARE(chinese.messages.size(), 1);
         QCOMPARE(english.messages.size(), 1);

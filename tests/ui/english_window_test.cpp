@@ -33,7 +33,8 @@ class EnglishWindowTest : public QObject {
         QCOMPARE(ui.Text2->accessibleName(), QStringLiteral("Wheel circumference"));
         // Whatever shows Chinese in a caption has an English one now.
         for (const QLabel* label : w.form->findChildren<QLabel*>()) {
-            QVERIFY2(!label->text().contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))),
+            QVERIFY2(!label->text().contains(
+                         QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))),
                      qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
         }
         // Lists whose text is read stay as they are: the port names and the baud rates.
@@ -43,7 +44,8 @@ class EnglishWindowTest : public QObject {
     }
 
     // One message of each kind: a start-up notice, a field check, a port error, a unit that does
-    // not answer (the pseudo-terminal stays silent), and a message with a count in it (also the count shown under the editor).
+    // not answer (the pseudo-terminal stays silent), and a message with a count in it (also the
+    // count shown under the editor).
     void messagesAreEnglish_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("icon");
@@ -56,7 +58,8 @@ class EnglishWindowTest : public QObject {
                                      << "The pulse count cannot be more than 8000";
         QTest::newRow("port error") << 2 << int(MessageIcon::Critical) << "Error"
                                     << "This serial port does not exist!";
-        QTest::newRow("no answer") << 3 << int(MessageIcon::Critical) << "" << "Clearing failed";
+        QTest::newRow("no answer") << 3 << int(MessageIcon::Critical) << ""
+                                   << "Clearing failed";
         QTest::newRow("count") << 4 << int(MessageIcon::Critical) << "Error"
                                << "Too long: at most 120 characters can be sent at a time; send "
                                   "the rest in further passes over it. Now 121 characters";
@@ -100,9 +103,11 @@ class EnglishWindowTest : public QObject {
         Window w;
         w.create();
         QCOMPARE(w.ui().Command10->text(), QStringLiteral("保存设置"));
-        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")), QStringLiteral("目前共有7字符"));
+        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
+                 QStringLiteral("目前共有7字符"));
         QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates)));
-        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")), QStringLiteral("7 characters"));
+        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
+                 QStringLiteral("7 characters"));
     }
 
     // TN26_ENGLISH_WINDOW_PICTURE names a PNG file to receive a picture of the English window.
