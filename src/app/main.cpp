@@ -30,7 +30,9 @@ int main(int argc, char* argv[]) {
     }
     ui::MessageBoxSink messages;
     ui::SystemClock clock;
-    ui::Form1 window(thisRunOnly ? thisRunOnly->path() : stored.path, messages, clock);
+    // Should even the temporary folder fail, the files' own write errors tell the user.
+    const bool useThisRunOnly = thisRunOnly && thisRunOnly->isValid();
+    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.path, messages, clock);
     messages.setParentWindow(&window);
     if (thisRunOnly) {
         messages.show(operations::MessageIcon::Critical,
