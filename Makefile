@@ -1,7 +1,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PACKAGE_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 
-.PHONY: deps build test test-sanitize fuzz run demo bench clean
+PREFIX ?= /usr/local
+PACKAGE_DIR = $(BUILD)/package
+
+.PHONY: deps build test test-sanitize fuzz run demo bench install package clean
 
 deps:
 	@bash scripts/deps.sh
@@ -29,6 +33,18 @@ demo: build
 
 bench: build
 	$(BUILD)/bin/tn26-bench
+
+# DESTDIR=/some/root puts the files under that root, as packagers do.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dpkg-buildpackage leaves its results beside the source folder; they are moved to $(PACKAGE_DIR).
+package: deps
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -b -us -uc
+	mkdir -p $(PACKAGE_DIR)
+	mv ../tn26-config_$(PACKAGE_VERSION)_* ../tn26-config-dbgsym_$(PACKAGE_VERSION)_* $(PACKAGE_DIR)/
+	lintian --fail-on error $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_*.changes
+	bash tests/package/installed_package_test.sh . $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_$(shell dpkg --print-architecture).deb
 
 clean:
 	rm -rf $(BUILD)

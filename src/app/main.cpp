@@ -1,19 +1,44 @@
 #include <QApplication>
 #include <QFont>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <optional>
 
 #include "ui/fonts.h"
 #include "ui/form1.h"
+#include "ui/language.h"
 #include "ui/message_box_sink.h"
+#include "ui/message_translation.h"
+#include "ui/stored_files_dir.h"
 #include "ui/system_clock.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
+    QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
+    ui::UseLanguage(QLocale::system());
     ui::InstallSongTiSubstitutes();
     QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
+    const ui::StoredFilesDir stored =
+        ui::ChooseStoredFilesDir(QCoreApplication::applicationDirPath(),
+                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Without a place to keep them, this run's files go to a folder removed at the end, so that
+    // the one message about it is all the user sees of the missing directory.
+    std::optional<QTemporaryDir> thisRunOnly;
+    if (!stored.uncreatable.isEmpty()) {
+        thisRunOnly.emplace();
+    }
     ui::MessageBoxSink messages;
     ui::SystemClock clock;
-    ui::Form1 window(QCoreApplication::applicationDirPath(), messages, clock);
+    // Should even the temporary folder fail, the files' own write errors tell the user.
+    const bool useThisRunOnly = thisRunOnly && thisRunOnly->isValid();
+    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.path, messages, clock);
     messages.setParentWindow(&window);
+    if (thisRunOnly) {
+        messages.show(ui::MessageIcon::Critical,
+                      ui::TranslatedMessage(ui::kErrorTitle),
+                      ui::UncreatableDirMessage(stored.uncreatable));
+    }
     if (!window.Load()) {
         return 0;
     }

@@ -22,11 +22,12 @@ namespace ui {
 Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
+      messages_(messages),
       unit_(options.portTable ? std::move(*options.portTable)
                               : seriallink::PortTable::Load(programDir),
             device::UnitOptions{.settlePause = options.settlePause,
                                 .clock = [&clock] { return clock.now(); }}),
-      context_{*ui_, unit_, messages, clock, programDir},
+      context_{*ui_, unit_, messages_, clock, programDir},
       hold_(new ExchangeHold(*this)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -8,6 +8,7 @@
 
 #include "device/unit.h"
 #include "link/port_table.h"
+#include "message_translation.h"
 #include "ui/window_context.h"
 
 namespace Ui {
@@ -60,6 +61,7 @@ class Form1 : public QWidget {
     void ExchangeFinished(const device::Outcome& outcome);
 
     std::unique_ptr<Ui::Form1> ui_;
+    TranslatingSink messages_;
     device::Unit unit_;
     ui::WindowContext context_;
     QTimer timer2_;

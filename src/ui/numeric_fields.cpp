@@ -20,14 +20,19 @@ struct FieldRule {
     QString resetValue;
 };
 
-const FieldRule kCircumference{8000, ui::kCircumferenceNotNumeric,
-                               QStringLiteral("同步转动轮直径不能大于8000mm"), QStringLiteral("1")};
-const FieldRule kPulses{8000, ui::kPulsesNotNumeric, QStringLiteral("脉冲数不能大于8000"),
+const FieldRule kCircumference{
+    8000, ui::kCircumferenceNotNumeric,
+    QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮直径不能大于8000mm")),
+    QStringLiteral("1")};
+const FieldRule kPulses{8000, ui::kPulsesNotNumeric,
+                        QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数不能大于8000")),
                         QStringLiteral("1")};
-const FieldRule kAlarm{9999999, ui::kAlarmNotNumeric, QStringLiteral("报警有效值不能大于9999999mm"),
+const FieldRule kAlarm{9999999, ui::kAlarmNotNumeric,
+                       QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警有效值不能大于9999999mm")),
                        QStringLiteral("9999999")};
 const FieldRule kPreset{9999999, ui::kPresetNotNumeric,
-                        QStringLiteral("预置测试值不能大于9999999mm"), QStringLiteral("100000")};
+                        QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值不能大于9999999mm")),
+                        QStringLiteral("100000")};
 
 // Spaces are dropped, an empty box is accepted, anything else must be a number whose rounded
 // value stays within the limit; there is no lower bound. Resetting runs the check once more,

@@ -5,6 +5,7 @@
 
 #include "link/comm_errors.h"
 #include "link/stored_file.h"
+#include "message_translation.h"
 #include "program_settings.h"
 #include "ui/list_selection.h"
 #include "ui/show_comm_error.h"
@@ -27,7 +28,7 @@ QString BaudFile(const ui::WindowContext& ctx) {
 // Shows a note in place of an entry name; the list keeps its entries and no handler runs.
 void ShowNote(QComboBox& list, const QString& note) {
     const QSignalBlocker quiet(list);
-    list.setPlaceholderText(note);
+    list.setPlaceholderText(TranslatedMessage(note));
     list.setCurrentIndex(-1);
 }
 

@@ -7,11 +7,11 @@
 
 namespace ui {
 
-inline const QString kNoPortText = QStringLiteral("无串口");
-inline const QString kNoPortMessage =
-    QStringLiteral("在你的电脑找不到串口，先安装USB转串口后重新打开程序");
-inline const QString kStoredPortMissingText =
-    QStringLiteral("找不到串口，如果之前使用USB转串口设备，请插入后重新运行程序");
+inline const QString kNoPortText = QStringLiteral(QT_TRANSLATE_NOOP("Message", "无串口"));
+inline const QString kNoPortMessage = QStringLiteral(
+    QT_TRANSLATE_NOOP("Message", "在你的电脑找不到串口，先安装USB转串口后重新打开程序"));
+inline const QString kStoredPortMissingText = QStringLiteral(
+    QT_TRANSLATE_NOOP("Message", "找不到串口，如果之前使用USB转串口设备，请插入后重新运行程序"));
 
 // The port number of a name such as "COM12": the digits from its fourth character on; 0 when there
 // are none.

@@ -1,6 +1,7 @@
 #include "text_length.h"
 
 #include "editor_text.h"
+#include "message_translation.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -11,7 +12,8 @@ namespace {
 bool cutting = false;
 
 void ShowCount(Ui::Form1& ui, int length) {
-    ui.Label1->setText(QStringLiteral("目前共有%1字符").arg(length));
+    ui.Label1->setText(
+        TranslatedMessage(QStringLiteral(QT_TRANSLATE_NOOP("Message", "目前共有%1字符")).arg(length)));
 }
 
 void ReportAndCut(WindowContext& ctx, const QString& message) {
@@ -37,14 +39,16 @@ void EditorTextChanged(WindowContext& ctx) {
     const int length = TextLength(ctx.ui);
     ShowCount(ctx.ui, length);
     if (length > kTextLimit && !cutting) {
-        ReportAndCut(ctx, QStringLiteral("超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，"
-                                         "目前共有%1个字符")
+        ReportAndCut(ctx, QStringLiteral(QT_TRANSLATE_NOOP(
+                              "Message", "超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，"
+                                         "目前共有%1个字符"))
                               .arg(length));
     }
 }
 
 void ShowTextLengthOnResize(Ui::Form1& ui) {
-    ui.Label1->setText(QStringLiteral("目前共有%1个字符").arg(TextLength(ui)));
+    ui.Label1->setText(TranslatedMessage(
+        QStringLiteral(QT_TRANSLATE_NOOP("Message", "目前共有%1个字符")).arg(TextLength(ui))));
 }
 
 void CheckTextLength(WindowContext& ctx) {
@@ -52,7 +56,7 @@ void CheckTextLength(WindowContext& ctx) {
     ShowCount(ctx.ui, length);
     if (length > kTextLimit) {
         ReportAndCut(
-            ctx, QStringLiteral("超出范围，一次最多能发送120个字符，目前共有%1个字符").arg(length));
+            ctx, QStringLiteral(QT_TRANSLATE_NOOP("Message", "超出范围，一次最多能发送120个字符，目前共有%1个字符")).arg(length));
     }
 }
 

@@ -14,7 +14,7 @@ namespace ui {
 enum class MessageIcon { None, Critical };
 
 // The title of every message about a field's content or a port error.
-inline const QString kErrorTitle = QStringLiteral("错误");
+inline const QString kErrorTitle = QStringLiteral(QT_TRANSLATE_NOOP("Message", "错误"));
 
 // Every message box goes through here: the window shows a modal QMessageBox, tests record.
 class MessageSink {

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +15,7 @@
 #include "ui/control_table.h"
 #include "ui/editor_text.h"
 #include "ui/list_selection.h"
+#include "support/immutable_dir.h"
 
 using e2e::Bench;
 
@@ -67,19 +65,7 @@ class RefusedWrites {
     }
 
   private:
-    bool SetImmutable(bool on) {
-        const int fd = ::open(dir_.constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return done;
-    }
+    bool SetImmutable(bool on) { return testsupport::SetImmutable(dir_, on); }
 
     Refusal refusal_;
     QByteArray dir_;

@@ -1,0 +1,526 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Form1</name>
+    <message>
+        <location filename="../form/Form1.ui" line="+21"/>
+        <source>TN26增量旋转编码器测深(距、长) - 视频字符叠加器 V1.65</source>
+        <translation>TN26 incremental encoder depth (distance, length) - video character overlay V1.65</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+11"/>
+        <source>串口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>选择或关闭串口</source>
+        <translation>Choose or close the serial port</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <location line="+11"/>
+        <source>波特率</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <source>预置测试值的符号</source>
+        <translation>Sign of the preset test value</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>预置测试值</source>
+        <translation>Preset test value</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>&lt;&lt; 预置测试</source>
+        <translation>&lt;&lt; Preset test</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>清零</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>获得计数脉冲</source>
+        <translation>Get count</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>说明文字：</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>说明文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>字符叠加器</source>
+        <translation>Character overlay</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>参数设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>数据显示的起始位置：</source>
+        <translation>Value starts at:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+246"/>
+        <location line="+264"/>
+        <source>行</source>
+        <translation>Ln</translation>
+    </message>
+    <message>
+        <location line="-499"/>
+        <source>数据显示的起始行</source>
+        <translation>Start row of the value</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <location line="+175"/>
+        <location line="+264"/>
+        <source>列</source>
+        <translation>Col</translation>
+    </message>
+    <message>
+        <location line="-428"/>
+        <source>数据显示的起始列</source>
+        <translation>Start column of the value</translation>
+    </message>
+    <message>
+        <location line="+131"/>
+        <source>保存设置</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>说明文字显示的起始位置：</source>
+        <translation>Text starts at:</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>说明文字显示的起始行</source>
+        <translation>Start row of the text</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>说明文字显示的起始列</source>
+        <translation>Start column of the text</translation>
+    </message>
+    <message>
+        <location line="+131"/>
+        <location line="+264"/>
+        <source>显示开关</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <location line="-253"/>
+        <source>说明文字显示开关</source>
+        <translation>Text display on or off</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+264"/>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <location line="-259"/>
+        <location line="+264"/>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <location line="-255"/>
+        <source>时间日期显示的起始位置：</source>
+        <translation>Date and time start at:</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>时间日期显示的起始行</source>
+        <translation>Start row of the date and time</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>时间日期显示的起始列</source>
+        <translation>Start column of the date and time</translation>
+    </message>
+    <message>
+        <location line="+142"/>
+        <source>时间日期显示开关</source>
+        <translation>Date and time display on or off</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>↓设置</source>
+        <translation>↓ Set</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>时间模式：</source>
+        <translation>Time mode:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>时间模式</source>
+        <translation>Time mode</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>年月日时分秒</source>
+        <translation>Y-M-D h:m:s</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>月日时分秒</source>
+        <translation>M-D h:m:s</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>时分秒</source>
+        <translation>h:m:s</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+11"/>
+        <source>单/双向测量</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>仅正向</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>双向</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+11"/>
+        <source>报警值</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>量程选择</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+55"/>
+        <source>水平位移</source>
+        <translation>H shift</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <location line="+375"/>
+        <source>垂直位移</source>
+        <translation>V shift</translation>
+    </message>
+    <message>
+        <location line="-364"/>
+        <location line="+695"/>
+        <source>行距</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <location line="-684"/>
+        <location line="+775"/>
+        <source>字符宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <location line="-764"/>
+        <source>读取当前连接设备设置</source>
+        <translation>Read unit settings</translation>
+    </message>
+    <message>
+        <location line="+771"/>
+        <source>最宽</source>
+        <translation>Widest</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>较宽</source>
+        <translation>Wide</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>较窄</source>
+        <translation>Narrow</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>最窄</source>
+        <translation>Narrowest</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>旋转编码器每转一圈输出脉冲数：</source>
+        <translation>Encoder pulses per turn:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>旋转编码器每转一圈输出脉冲数</source>
+        <translation>Encoder pulses per turn</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>同步转动轮周长：</source>
+        <translation>Wheel circ.:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>同步转动轮周长</source>
+        <translation>Wheel circumference</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>量程1KM</source>
+        <translation>Range 1 km</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>量程10KM</source>
+        <translation>Range 10 km</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <location filename="../window_context.h" line="+17"/>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../preset.cpp" line="+13"/>
+        <source>预置测试值不能为空</source>
+        <translation>The preset test value cannot be empty</translation>
+    </message>
+    <message>
+        <location filename="../show_outcome.cpp" line="+28"/>
+        <source>预置成功</source>
+        <translation>Preset done</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>预置失败</source>
+        <translation>Preset failed</translation>
+    </message>
+    <message>
+        <location filename="../write_all.cpp" line="+28"/>
+        <source>脉冲数不能为空</source>
+        <translation>The pulse count cannot be empty</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>脉冲数不能为0</source>
+        <translation>The pulse count cannot be 0</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>同步转动轮周长不能为空</source>
+        <translation>The wheel circumference cannot be empty</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>同步转动轮周长不能为0</source>
+        <translation>The wheel circumference cannot be 0</translation>
+    </message>
+    <message>
+        <location filename="../set_alarm.cpp" line="+12"/>
+        <location filename="../write_all.cpp" line="+1"/>
+        <source>报警值不能为空</source>
+        <translation>The alarm value cannot be empty</translation>
+    </message>
+    <message>
+        <location filename="../write_all.cpp" line="+1"/>
+        <source>报警值不能为0</source>
+        <translation>The alarm value cannot be 0</translation>
+    </message>
+    <message>
+        <location filename="../show_outcome.cpp" line="-3"/>
+        <source>设置失败</source>
+        <translation>Saving the settings failed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>设置成功</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <location filename="../box_value.h" line="+34"/>
+        <source>脉冲数有效值1-8000的十进制数</source>
+        <translation>The pulse count is a decimal number from 1 to 8000</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>同步转动轮直径有效值1-8000mm的十进制数</source>
+        <translation>The wheel diameter is a decimal number from 1 to 8000 mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>报警有效值必须为1-9999999mm的十进制数</source>
+        <translation>The alarm value must be a decimal number from 1 to 9999999 mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>预置测试值必须为1-9999999mm的十进制数</source>
+        <translation>The preset test value must be a decimal number from 1 to 9999999 mm</translation>
+    </message>
+    <message>
+        <location filename="../show_outcome.cpp" line="+5"/>
+        <source>预置报警值成功</source>
+        <translation>Alarm value set</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>预置报警值失败</source>
+        <translation>Setting the alarm value failed</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>读出失败</source>
+        <translation>Reading failed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>清零成功</source>
+        <translation>Count cleared</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>清零失败</source>
+        <translation>Clearing failed</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>通信错误</source>
+        <translation>Communication error</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>读出成功</source>
+        <translation>Settings read</translation>
+    </message>
+    <message>
+        <location filename="../text_length.cpp" line="+42"/>
+        <source>超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，目前共有%1个字符</source>
+        <translation>Too long: at most 120 characters can be sent at a time; send the rest in further passes over it. Now %1 characters</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>超出范围，一次最多能发送120个字符，目前共有%1个字符</source>
+        <translation>Too long: at most 120 characters can be sent at a time. Now %1 characters</translation>
+    </message>
+    <message>
+        <location line="-43"/>
+        <source>目前共有%1字符</source>
+        <translation>%1 characters</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>目前共有%1个字符</source>
+        <translation>%1 characters</translation>
+    </message>
+    <message>
+        <location filename="../numeric_fields.cpp" line="+25"/>
+        <source>同步转动轮直径不能大于8000mm</source>
+        <translation>The wheel diameter cannot be more than 8000 mm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>脉冲数不能大于8000</source>
+        <translation>The pulse count cannot be more than 8000</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>报警有效值不能大于9999999mm</source>
+        <translation>The alarm value cannot be more than 9999999 mm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>预置测试值不能大于9999999mm</source>
+        <translation>The preset test value cannot be more than 9999999 mm</translation>
+    </message>
+    <message>
+        <location filename="../port_choice.h" line="+10"/>
+        <source>无串口</source>
+        <translation>No port</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>在你的电脑找不到串口，先安装USB转串口后重新打开程序</source>
+        <translation>No serial port found on this computer. Install a USB serial adapter, then start the program again.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>找不到串口，如果之前使用USB转串口设备，请插入后重新运行程序</source>
+        <translation>Serial port not found. If you used a USB serial adapter before, plug it in and start the program again.</translation>
+    </message>
+    <message>
+        <location filename="../program_settings.h" line="+7"/>
+        <source>TN26 设置工具</source>
+        <translation>TN26 setup tool</translation>
+    </message>
+    <message>
+        <location filename="../stored_files_dir.cpp" line="+20"/>
+        <source>无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。</source>
+        <translation>Cannot create the folder for the stored settings, %1. This run uses the default settings, and the choices made in it are not kept.</translation>
+    </message>
+    <message>
+        <location filename="../../link/comm_errors.cpp" line="+11"/>
+        <source>发送字符</source>
+        <translation>Sending characters</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>端口溢出</source>
+        <translation>Port overrun</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>接收缓冲区溢出</source>
+        <translation>Receive buffer overflow</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>该串口不存在！</source>
+        <translation>This serial port does not exist!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>串口已被占用</source>
+        <translation>The serial port is in use by another program</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>串口还没打开，先选好波特率！</source>
+        <translation>The serial port is not open yet; choose the baud rate first!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>串口尚未打开!</source>
+        <translation>The serial port is not open!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>没有权限打开该串口。Linux 用户请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后重新登录。</source>
+        <translation>No permission to open this serial port. On Linux, add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log in again.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,65 @@
+#include <QTest>
+
+#include "bench.h"
+#include "protocol/codepage936.h"
+#include "ui/language.h"
+
+using e2e::Bench;
+
+namespace {
+
+struct WriteAllRun {
+    QString sent;
+    QByteArray storedSettings;
+    QByteArray storedText;
+    QList<e2e::Message> messages;
+};
+
+// Write-all from a window made in the given language, every list away from its default and a
+// text in both scripts.
+WriteAllRun WriteAllIn(const QLocale& language) {
+    ui::UseLanguage(language);
+    Bench bench;
+    Ui::Form1& ui = bench.ui();
+    for (QComboBox* list :
+         {ui.Combo2, ui.Combo3, ui.Combo4, ui.Combo5, ui.Combo6, ui.Combo7, ui.Combo8, ui.Combo9,
+          ui.Combo10, ui.Combo11, ui.Combo12, ui.Combo13, ui.Combo14, ui.Combo15}) {
+        list->setCurrentIndex(list->count() - 1);
+    }
+    ui.Text4->setText(QStringLiteral("1000"));
+    ui.Text2->setText(QStringLiteral("1000"));
+    ui.Text3->setText(QStringLiteral("999000"));
+    ui.RichTextBox1->setPlainText(QStringLiteral("Depth 深度\n1 m"));
+    bench.takeMessages();
+    bench.press(ui.Command10);
+    WriteAllRun run{e2e::HexOf(bench.received()), bench.fileContent(QStringLiteral("cs.txt")),
+                    bench.fileContent(QStringLiteral("end.txt")), bench.takeMessages()};
+    ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    return run;
+}
+
+}  // namespace
+
+class EnglishWriteAllTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theUnitReceivesTheSameBytesInBothLanguages() {
+        const WriteAllRun chinese = WriteAllIn(QLocale(QLocale::Chinese, QLocale::China));
+        const WriteAllRun english = WriteAllIn(QLocale(QLocale::English, QLocale::UnitedStates));
+
+        QVERIFY(!chinese.sent.isEmpty());
+        QCOMPARE(english.sent, chinese.sent);
+        QCOMPARE(english.storedSettings, chinese.storedSettings);
+        QCOMPARE(english.storedText,
+                 QByteArray::fromStdString(protocol::ToCodePage936(u"Depth 深度\r\n1 m")));
+        QCOMPARE(english.storedText, chinese.storedText);
+        QCOMPARE(chinese.messages.size(), 1);
+        QCOMPARE(english.messages.size(), 1);
+        QCOMPARE(chinese.messages[0].text, QStringLiteral("设置成功"));
+        QCOMPARE(english.messages[0].text, QStringLiteral("Settings saved"));
+    }
+};
+
+QTEST_MAIN(EnglishWriteAllTest)
+#include "english_write_all_test.moc"

@@ -1,0 +1,135 @@
+#include <QTest>
+
+#include "link/comm_errors.h"
+#include "support/exchange_wait.h"
+#include "ui/show_comm_error.h"
+#include "ui/language.h"
+#include "ui/message_translation.h"
+#include "window_fixture.h"
+
+using ui::MessageIcon;
+using uitest::Window;
+
+// The window made while English is the language. Each test chooses the language itself, so that a
+// failing test leaves the next one in a known state.
+class EnglishWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedKingdom))); }
+    void cleanup() { QVERIFY(!ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China))); }
+
+    void captionsListsAndTooltipsAreEnglish() {
+        Window w;
+        w.create();
+        Ui::Form1& ui = w.ui();
+        QCOMPARE(w.form->windowTitle(),
+                 QStringLiteral("TN26 incremental encoder depth (distance, length) - video "
+                                "character overlay V1.65"));
+        QCOMPARE(ui.Command10->text(), QStringLiteral("Save settings"));
+        QCOMPARE(ui.Command3->text(), QStringLiteral("Clear"));
+        QCOMPARE(ui.Combo1->toolTip(), QStringLiteral("Choose or close the serial port"));
+        QCOMPARE(ui.Combo11->itemText(0), QStringLiteral("Y-M-D h:m:s"));
+        QCOMPARE(ui.Combo15->itemText(0), QStringLiteral("Forward"));
+        QCOMPARE(ui.Text2->accessibleName(), QStringLiteral("Wheel circumference"));
+        // Whatever shows Chinese in a caption has an English one now.
+        for (const QLabel* label : w.form->findChildren<QLabel*>()) {
+            QVERIFY2(!label->text().contains(
+                         QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+        }
+        // Lists whose text is read stay as they are: the port names and the baud rates.
+        QCOMPARE(ui.Combo1->itemText(0), QStringLiteral("关闭"));
+        QCOMPARE(ui.Combo22->itemText(5), QStringLiteral("9600"));
+        QCOMPARE(ui.Combo13->itemText(23), QStringLiteral("24"));
+    }
+
+    // One message of each kind: a start-up notice, a field check, a port error, a unit that does
+    // not answer (the pseudo-terminal stays silent), and a message with a count in it (also the
+    // count shown under the editor).
+    void messagesAreEnglish_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no port") << 0 << int(MessageIcon::None) << "TN26 setup tool"
+                                 << "No serial port found on this computer. Install a USB serial "
+                                    "adapter, then start the program again.";
+        QTest::newRow("field check") << 1 << int(MessageIcon::Critical) << "Error"
+                                     << "The pulse count cannot be more than 8000";
+        QTest::newRow("port error") << 2 << int(MessageIcon::Critical) << "Error"
+                                    << "This serial port does not exist!";
+        QTest::newRow("no answer") << 3 << int(MessageIcon::Critical) << ""
+                                   << "Clearing failed";
+        QTest::newRow("count") << 4 << int(MessageIcon::Critical) << "Error"
+                               << "Too long: at most 120 characters can be sent at a time; send "
+                                  "the rest in further passes over it. Now 121 characters";
+    }
+    void messagesAreEnglish() {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Window w;
+        if (kind == 0) {
+            w.addMissingPort(1);
+            QVERIFY(!w.load(1));
+            QCOMPARE(w.ui().Combo1->placeholderText(), QStringLiteral("No port"));
+        } else {
+            w.addPort(1);
+            w.writeFile("Com.TXT", "\"COM1\"\r\n");
+            w.start();
+            w.takeMessages();
+            Ui::Form1& ui = w.ui();
+            if (kind == 1) {
+                ui.Text4->setText(QStringLiteral("9000"));
+            } else if (kind == 2) {
+                ui::ShowCommError(w.form->context(), seriallink::kNoSuchPort);
+            } else if (kind == 3) {
+                ui.Command3->click();
+                testsupport::WaitForExchange(*w.form);
+            } else {
+                ui.RichTextBox1->setPlainText(uitest::Repeat(QStringLiteral("a"), 121));
+                QCOMPARE(ui.Label1->text(), QStringLiteral("120 characters"));
+            }
+        }
+        const QList<uitest::Message> messages = w.takeMessages();
+        QVERIFY(!messages.isEmpty());
+        QCOMPARE(int(messages[0].icon), icon);
+        QCOMPARE(messages[0].title, title);
+        QCOMPARE(messages[0].text, text);
+    }
+
+    void chineseIsTheDefaultForAnyOtherLanguage() {
+        QVERIFY(!ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany)));
+        Window w;
+        w.create();
+        QCOMPARE(w.ui().Command10->text(), QStringLiteral("保存设置"));
+        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
+                 QStringLiteral("目前共有7字符"));
+        QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates)));
+        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
+                 QStringLiteral("7 characters"));
+    }
+
+    // TN26_ENGLISH_WINDOW_PICTURE names a PNG file to receive a picture of the English window.
+    void pictureOfTheEnglishWindow() {
+        Window w;
+        w.addPort(1);
+        w.addPort(3);
+        w.writeFile("Com.TXT", "\"COM1\"\r\n");
+        w.writeFile("end.txt", "Pipe survey\r\n120 m down");
+        w.start();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        const QImage picture = w.form->grab().toImage();
+        QVERIFY(!picture.isNull());
+        const QString path = qEnvironmentVariable("TN26_ENGLISH_WINDOW_PICTURE");
+        if (!path.isEmpty()) {
+            QVERIFY(picture.save(path));
+        }
+    }
+};
+
+QTEST_MAIN(EnglishWindowTest)
+#include "english_window_test.moc"
