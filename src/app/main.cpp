@@ -35,8 +35,7 @@ int main(int argc, char* argv[]) {
     ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.path, messages, clock);
     messages.setParentWindow(&window);
     if (thisRunOnly) {
-        messages.show(ui::MessageIcon::Critical,
-                      ui::TranslatedMessage(ui::kErrorTitle),
+        messages.show(ui::MessageIcon::Critical, ui::TranslatedMessage(ui::kErrorTitle),
                       ui::UncreatableDirMessage(stored.uncreatable));
     }
     if (!window.Load()) {

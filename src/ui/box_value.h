@@ -31,10 +31,13 @@ std::optional<std::int32_t> BoxToInt32ViaSingle(std::string_view text);
 BoxReading ReadBox(const QString& text, BoxConversion convert);
 
 // The "not a valid number" texts of the boxes; a negative value is refused with them.
-inline const QString kPulsesNotNumeric = QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数有效值1-8000的十进制数"));
+inline const QString kPulsesNotNumeric =
+    QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数有效值1-8000的十进制数"));
 inline const QString kCircumferenceNotNumeric =
     QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮直径有效值1-8000mm的十进制数"));
-inline const QString kAlarmNotNumeric = QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警有效值必须为1-9999999mm的十进制数"));
-inline const QString kPresetNotNumeric = QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值必须为1-9999999mm的十进制数"));
+inline const QString kAlarmNotNumeric =
+    QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警有效值必须为1-9999999mm的十进制数"));
+inline const QString kPresetNotNumeric =
+    QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值必须为1-9999999mm的十进制数"));
 
 }  // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 void PresetCount(WindowContext& ctx) {
     const BoxReading reading = ReadBox(ctx.ui.Text5->text(), BoxToInt32ViaSingle);
     if (reading.problem == BoxProblem::Empty) {
-        ctx.messages.show(MessageIcon::Critical, kErrorTitle, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值不能为空")));
+        ctx.messages.show(MessageIcon::Critical, kErrorTitle,
+                          QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值不能为空")));
         return;
     }
     // The sign travels in Text6; the value itself has no room for one.

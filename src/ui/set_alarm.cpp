@@ -9,7 +9,8 @@ namespace ui {
 void SetAlarm(WindowContext& ctx) {
     const BoxReading reading = ReadBox(ctx.ui.Text3->text(), BoxToInt32);
     if (reading.problem == BoxProblem::Empty) {
-        ctx.messages.show(MessageIcon::Critical, kErrorTitle, QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为空")));
+        ctx.messages.show(MessageIcon::Critical, kErrorTitle,
+                          QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为空")));
         return;
     }
     if (reading.problem == BoxProblem::Negative) {

@@ -22,12 +22,17 @@ struct OutcomeWords {
 
 // The acknowledged exchanges and the read-back: what the window says when they end.
 const OutcomeWords kOutcomeWords[] = {
-    {Exchange::WriteAll, QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置成功")), QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置失败"))},
-    {Exchange::ReadBack, QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出成功")), QStringLiteral(QT_TRANSLATE_NOOP("Message", "通信错误"))},
+    {Exchange::WriteAll, QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置失败"))},
+    {Exchange::ReadBack, QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "通信错误"))},
     {Exchange::ReadCount, QString(), QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出失败"))},
-    {Exchange::Preset, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置成功")), QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置失败"))},
-    {Exchange::Clear, QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零成功")), QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零失败"))},
-    {Exchange::SetAlarm, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值成功")), QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值失败"))},
+    {Exchange::Preset, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置失败"))},
+    {Exchange::Clear, QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零失败"))},
+    {Exchange::SetAlarm, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值失败"))},
 };
 
 const OutcomeWords* WordsFor(Exchange exchange) {

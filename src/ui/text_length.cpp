@@ -12,8 +12,8 @@ namespace {
 bool cutting = false;
 
 void ShowCount(Ui::Form1& ui, int length) {
-    ui.Label1->setText(
-        TranslatedMessage(QStringLiteral(QT_TRANSLATE_NOOP("Message", "目前共有%1字符")).arg(length)));
+    ui.Label1->setText(TranslatedMessage(
+        QStringLiteral(QT_TRANSLATE_NOOP("Message", "目前共有%1字符")).arg(length)));
 }
 
 void ReportAndCut(WindowContext& ctx, const QString& message) {
@@ -39,10 +39,12 @@ void EditorTextChanged(WindowContext& ctx) {
     const int length = TextLength(ctx.ui);
     ShowCount(ctx.ui, length);
     if (length > kTextLimit && !cutting) {
-        ReportAndCut(ctx, QStringLiteral(QT_TRANSLATE_NOOP(
-                              "Message", "超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，"
-                                         "目前共有%1个字符"))
-                              .arg(length));
+        ReportAndCut(
+            ctx, QStringLiteral(
+                     QT_TRANSLATE_NOOP("Message",
+                                       "超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，"
+                                       "目前共有%1个字符"))
+                     .arg(length));
     }
 }
 
@@ -55,8 +57,10 @@ void CheckTextLength(WindowContext& ctx) {
     const int length = TextLength(ctx.ui);
     ShowCount(ctx.ui, length);
     if (length > kTextLimit) {
-        ReportAndCut(
-            ctx, QStringLiteral(QT_TRANSLATE_NOOP("Message", "超出范围，一次最多能发送120个字符，目前共有%1个字符")).arg(length));
+        ReportAndCut(ctx, QStringLiteral(
+                              QT_TRANSLATE_NOOP(
+                                  "Message", "超出范围，一次最多能发送120个字符，目前共有%1个字符"))
+                              .arg(length));
     }
 }
 

@@ -27,8 +27,10 @@ bool CheckBoxes(WindowContext& ctx) {
     const BoxCheck checks[] = {
         {ctx.ui.Text4, BoxToInt16, QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数不能为空")),
          QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数不能为0")), kPulsesNotNumeric},
-        {ctx.ui.Text2, BoxToInt16, QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为空")),
-         QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为0")), kCircumferenceNotNumeric},
+        {ctx.ui.Text2, BoxToInt16,
+         QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为空")),
+         QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为0")),
+         kCircumferenceNotNumeric},
         {ctx.ui.Text3, BoxToInt32, QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为空")),
          QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为0")), kAlarmNotNumeric},
     };

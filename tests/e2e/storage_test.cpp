@@ -12,10 +12,10 @@
 #include "link/comm_errors.h"
 #include "link/stored_file.h"
 #include "protocol/stored_text.h"
+#include "support/immutable_dir.h"
 #include "ui/control_table.h"
 #include "ui/editor_text.h"
 #include "ui/list_selection.h"
-#include "support/immutable_dir.h"
 
 using e2e::Bench;
 

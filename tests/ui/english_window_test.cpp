@@ -2,9 +2,9 @@
 
 #include "link/comm_errors.h"
 #include "support/exchange_wait.h"
-#include "ui/show_comm_error.h"
 #include "ui/language.h"
 #include "ui/message_translation.h"
+#include "ui/show_comm_error.h"
 #include "window_fixture.h"
 
 using ui::MessageIcon;
