@@ -2,11 +2,13 @@
 //  1. the median ReadCount exchange through SerialLink + ReceiveReply against a raw termios
 //     exchange on the same line, and their ratio (target: at most 1.5);
 //  2. the CPU time of a silent 1000 ms ReceiveReply as a share of its wall time (target: at
-//     most 2 %).
+//     most 2 %);
+//  3. the overlay picture: one render (target: under 20 ms) and the virtual unit's screen
+//     following a count at 1000 pulses a second (target: at most 5 % of a core).
 #include <stdlib.h>
 #include <sys/resource.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
+#include "overlay_figures.h"
 #include "protocol/command.h"
 #include "protocol/numbers.h"
 #include "raw_exchange.h"
@@ -59,7 +62,10 @@ const char* Verdict(bool met) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // the pictures need fonts, not a display
+    }
+    QGuiApplication app(argc, argv);
 
     char dirTemplate[] = "/tmp/tn26-bench-XXXXXX";
     if (::mkdtemp(dirTemplate) == nullptr) {
@@ -153,5 +159,5 @@ int main(int argc, char** argv) {
 
     unit.stop();
     std::filesystem::remove_all(dirTemplate);
-    return 0;
+    return PrintOverlayFigures(QCoreApplication::applicationDirPath()) ? 0 : 1;
 }

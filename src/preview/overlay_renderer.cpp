@@ -3,10 +3,12 @@
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTransform>
 #include <algorithm>
+#include <vector>
 
 #include "overlay_content.h"
 #include "overlay_geometry.h"
@@ -33,24 +35,51 @@ QFont OverlayFont() {
     return font;
 }
 
+double Baseline(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return (kCellHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+}
+
+// Room around a cell for the outline and for strokes that reach past the cell.
+constexpr int kSpriteMargin = kOutlinePixels + 4;
+
 }  // namespace
 
-OverlayRenderer::OverlayRenderer() : testCard_(TestCard()), font_(OverlayFont()) {}
+OverlayRenderer::OverlayRenderer()
+    : testCard_(TestCard()), font_(OverlayFont()), baseline_(Baseline(font_)) {}
 
 QString OverlayRenderer::fontFamily() const {
     return QFontInfo(font_).family();
 }
 
-const QPainterPath& OverlayRenderer::glyph(QChar character) const {
-    auto found = glyphs_.constFind(character);
-    if (found != glyphs_.constEnd()) {
-        return *found;
+const OverlayRenderer::Sprites& OverlayRenderer::sprites(QChar character, int cellWidth) const {
+    const quint32 key = (quint32{character.unicode()} << 8) | static_cast<quint32>(cellWidth);
+    if (const auto found = sprites_.find(key); found != sprites_.end()) {
+        return found->second;
     }
-    const QFontMetricsF metrics(font_);
     const QString text(character);
-    QPainterPath path;
-    path.addText(-metrics.horizontalAdvance(text) / 2, 0, font_, text);
-    return *glyphs_.insert(character, path);
+    QPainterPath glyph;
+    glyph.addText(-QFontMetricsF(font_).horizontalAdvance(text) / 2, 0, font_, text);
+    const QTransform place =
+        QTransform::fromTranslate(kSpriteMargin + cellWidth / 2.0, kSpriteMargin + baseline_)
+            .scale(static_cast<double>(cellWidth) / kCellWidths.front(), 1);
+    const QSize size(cellWidth + 2 * kSpriteMargin, kCellHeight + 2 * kSpriteMargin);
+    auto draw = [&](auto paint) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter, place.map(glyph));
+        return image;
+    };
+    Sprites made;
+    made.outline = draw([](QPainter& painter, const QPainterPath& path) {
+        painter.strokePath(
+            path, QPen(kOutline, 2 * kOutlinePixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    });
+    made.fill =
+        draw([](QPainter& painter, const QPainterPath& path) { painter.fillPath(path, kFill); });
+    return sprites_.emplace(key, std::move(made)).first->second;
 }
 
 QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_t count,
@@ -58,36 +87,38 @@ QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_
     const protocol::SettingsValues& values = model.values;
     const int cellWidth =
         kCellWidths[std::min<std::size_t>(values.charWidth, kCellWidths.size() - 1)];
-    const double narrowing = static_cast<double>(cellWidth) / kCellWidths.front();
     const int rowPitch = kCellHeight + values.lineSpacing * kLineSpacingStep;
     const int left = kOriginX + values.horizontalShift * kHorizontalShiftStep;
     const int top = kOriginY + values.verticalShift * kVerticalShiftStep;
-    const QFontMetricsF metrics(font_);
-    const double baseline =
-        (kCellHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
 
-    QPainterPath overlay;
+    struct Placed {
+        QPoint at;
+        const Sprites* sprites;
+    };
+    std::vector<Placed> characters;
     for (const OverlayLine& line : OverlayLines(model, count, clock)) {
-        const double y = top + (line.row - 1) * rowPitch + baseline;
+        const int cellTop = top + (line.row - 1) * rowPitch;
         for (int i = 0; i < line.text.size(); ++i) {
             const int cellLeft = left + (line.column - 1 + i) * cellWidth;
             if (cellLeft >= kFrameWidth) {
                 break;  // clipped at the frame's edge, never wrapped
             }
-            if (line.text[i].isSpace()) {
-                continue;
+            if (!line.text[i].isSpace()) {
+                characters.push_back({QPoint(cellLeft - kSpriteMargin, cellTop - kSpriteMargin),
+                                      &sprites(line.text[i], cellWidth)});
             }
-            const QTransform place(narrowing, 0, 0, 1, cellLeft + cellWidth / 2.0, y);
-            overlay.addPath(place.map(glyph(line.text[i])));
         }
     }
 
     QImage picture = testCard_.copy();
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(
-        overlay, QPen(kOutline, 2 * kOutlinePixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(overlay, kFill);
+    // Every outline before any fill, so that no outline covers a neighbour's stroke.
+    for (const Placed& character : characters) {
+        painter.drawImage(character.at, character.sprites->outline);
+    }
+    for (const Placed& character : characters) {
+        painter.drawImage(character.at, character.sprites->fill);
+    }
     return picture;
 }
 

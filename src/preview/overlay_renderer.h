@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QImage>
-#include <QPainterPath>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 #include "protocol/settings.h"
 #include "protocol/settings_model.h"
@@ -14,8 +13,8 @@ namespace preview {
 
 // Draws the PAL frame the unit puts out: a test card with the overlay over it, white characters
 // with a dark outline in a CJK font found through fontconfig. Needs a QGuiApplication (the
-// offscreen platform is enough, so no display is needed). Keeps the test card and the glyph
-// outlines between pictures; one renderer per thread.
+// offscreen platform is enough, so no display is needed). Keeps the test card and each
+// character's images between pictures, so a picture is mostly copying; one renderer per thread.
 class OverlayRenderer {
   public:
     OverlayRenderer();
@@ -27,11 +26,18 @@ class OverlayRenderer {
     QString fontFamily() const;
 
   private:
-    const QPainterPath& glyph(QChar character) const;
+    // One character drawn once for one cell width: its dark outline and its white fill, each on
+    // a transparent image that covers the cell and a margin around it.
+    struct Sprites {
+        QImage outline;
+        QImage fill;
+    };
+    const Sprites& sprites(QChar character, int cellWidth) const;
 
     QImage testCard_;
     QFont font_;
-    mutable QHash<QChar, QPainterPath> glyphs_;  // outline of each character, centred at x = 0
+    double baseline_;                                       // from a cell's top
+    mutable std::unordered_map<quint32, Sprites> sprites_;  // nodes stay put as it grows
 };
 
 // Writes the picture as PNG; false with a reason that names the file on failure.
