@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
+#include "preview/clock_text.h"
 #include "protocol/settings_model.h"
 
 namespace {
@@ -74,6 +76,24 @@ TEST(OverlayContent, ReceivedTextIsWhatTheEncoderSends) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(preview::ReceivedText(c.text), QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(OverlayContent, ClockText) {
+    const struct {
+        const char* text;
+        std::optional<protocol::ClockReading> expected;
+    } cases[] = {
+        {"2026-12-16 09:05:07", kClock},
+        {"2019-11-01 15:55:03", protocol::ClockReading{2019, 11, 1, 15, 55, 3, 5}},
+        {"2020-02-02 00:00:00", protocol::ClockReading{2020, 2, 2, 0, 0, 0, 0}},  // a Sunday
+        {"2026-02-30 09:05:07", std::nullopt},
+        {"2026-12-16 24:00:00", std::nullopt},
+        {"16.12.2026 09:05:07", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(preview::ParseClockText(QString::fromUtf8(c.text)), c.expected) << c.text;
     }
 }
 
