@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-sanitize fuzz run demo bench clean
+.PHONY: deps build test test-sanitize fuzz run demo bench pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -29,6 +29,9 @@ demo: build
 
 bench: build
 	$(BUILD)/bin/tn26-bench
+
+pictures: build
+	@bash scripts/pictures.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <charconv>
@@ -82,6 +83,10 @@ int RunScreen(int argc, char** argv, const sim::VirtualUnit& unit, const ScreenO
         return 1;
     }
     if (options.window) {
+        // At the screen's right edge, so that it stands beside the tool's window.
+        window.setFixedSize(window.sizeHint());  // the whole frame, one picture pixel a pixel
+        const QRect screen = window.screen()->availableGeometry();
+        window.move(screen.right() - window.width(), screen.top());
         window.show();
     }
     QTimer frames;
