@@ -5,7 +5,7 @@ PACKAGE_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 PREFIX ?= /usr/local
 PACKAGE_DIR = $(BUILD)/package
 
-.PHONY: deps build test test-sanitize fuzz run demo bench install package clean
+.PHONY: deps build test test-sanitize fuzz run demo bench install package pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -45,6 +45,9 @@ package: deps
 	mv ../tn26-config_$(PACKAGE_VERSION)_* ../tn26-config-dbgsym_$(PACKAGE_VERSION)_* $(PACKAGE_DIR)/
 	lintian --fail-on error $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_*.changes
 	bash tests/package/installed_package_test.sh . $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_$(shell dpkg --print-architecture).deb
+
+pictures: build
+	@bash scripts/pictures.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -3,7 +3,9 @@
 //     exchange on the same line, and their ratio (target: at most 1.5);
 //  2. the CPU time of a silent 1000 ms ReceiveReply as a share of its wall time (target: at
 //     most 2 %);
-//  3. the engine's figures (engine_figures.h).
+//  3. the engine's figures (engine_figures.h);
+//  4. the overlay picture: one render (target: under 20 ms) and the virtual unit's screen
+//     following a count at 1000 pulses a second (target: at most 5 % of a core).
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -18,6 +20,7 @@
 #include "engine_figures.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
+#include "overlay_figures.h"
 #include "protocol/command.h"
 #include "protocol/numbers.h"
 #include "raw_exchange.h"
@@ -61,8 +64,8 @@ const char* Verdict(bool met) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The window's figure needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // The window's figure and the pictures need fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
@@ -160,5 +163,6 @@ int main(int argc, char** argv) {
     unit.stop();
     const bool measured = PrintEngineFigures(dirTemplate);
     std::filesystem::remove_all(dirTemplate);
-    return measured ? 0 : 1;
+    const bool overlayMeasured = PrintOverlayFigures(QCoreApplication::applicationDirPath());
+    return measured && overlayMeasured ? 0 : 1;
 }

@@ -27,7 +27,8 @@ unit_link="$demo/ttyTN26"
 printf 'COM1=%s\n' "$unit_link" > "$demo/ports.txt"
 printf '"COM1"\r\n' > "$demo/Com.TXT"
 
-"$bin/tn26-sim" --link "$unit_link" --count-rate 25 --log "$demo/sim.log" &
+# --screen: the unit's picture in a window of its own, beside the tool, so that a write shows.
+"$bin/tn26-sim" --link "$unit_link" --count-rate 25 --log "$demo/sim.log" --screen &
 unit=$!
 stop_unit() {
   kill "$unit" 2>/dev/null || true

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need; does nothing when all are present.
+# "deps.sh pictures" adds what taking the README's pictures needs (a screen grab and a key press
+# under the virtual display); the build and the tests never need it.
 set -eu
 packages=(
   cmake make g++ pkg-config clang libclang-rt-14-dev
@@ -9,6 +11,9 @@ packages=(
   fonts-noto-cjk fonts-arphic-uming
   xvfb xauth
 )
+if [ "${1:-}" = pictures ]; then
+  packages+=(imagemagick xdotool)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

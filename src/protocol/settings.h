@@ -41,6 +41,8 @@ struct ClockReading {
     int minute = 0;
     int second = 0;
     int weekday = 0;
+
+    bool operator==(const ClockReading&) const = default;
 };
 
 using ClockStampBytes = std::array<std::uint8_t, 7>;

@@ -3,7 +3,7 @@
 
 #include "protocol/hex_text.h"
 #include "protocol/numbers.h"
-#include "received_text.h"
+#include "protocol/received_text.h"
 #include "virtual_unit.h"
 
 namespace sim {
@@ -57,7 +57,10 @@ Bytes Answer(Command command, ByteView frame, ByteView block, UnitState& state) 
             protocol::SettingsBlockBytes settings{};
             std::copy(block.begin(), block.end(), settings.begin());
             std::copy_n(settings.begin(), state.clock.size(), state.clock.begin());
+            state.clockSetAt = std::chrono::steady_clock::now();
             state.settings = protocol::ValuesFromBlock(settings);
+            // The written row holds from now on, until the next preview.
+            state.timeRowPreview = -1;
             state.alarm = state.settings.alarm;
             return AckBytes();
         }
@@ -92,7 +95,7 @@ Bytes Answer(Command command, ByteView frame, ByteView block, UnitState& state) 
             return {};
         case Command::TextHeader: {
             const ByteView text = block.first(block.size() - kTextTrailerBytes);
-            state.text = DecodeOverlayText(text);
+            state.text = protocol::DecodeOverlayText(text);
             state.textHex = protocol::HexText(text);
             state.textRow = block[block.size() - 2];
             state.textColumn = block[block.size() - 1];

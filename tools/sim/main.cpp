@@ -3,6 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +16,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "preview/overlay_renderer.h"
+#include "sim/unit_screen.h"
 #include "sim/virtual_unit.h"
 
 namespace {
@@ -18,11 +26,15 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: tn26-sim --link PATH [--count-rate N] [--log FILE|-] [--fault MODE]\n"
+    "                [--screen] [--snapshot FILE.png] [--still-clock]\n"
     "  --link PATH       symbolic link to create for the unit's serial line (required)\n"
     "  --count-rate N    the count moves by N pulses a second (negative: down)\n"
     "  --log FILE        log every frame and block received, one line each; - for stdout\n"
     "  --fault MODE      none, silent, nak, corrupt-crc, extra-byte, drip:MS, delay:MS,\n"
     "                    garbage, hangup (one-shot: the line is reopened at the same link)\n"
+    "  --screen          a window with the picture the unit overlays now\n"
+    "  --snapshot FILE   write that picture as PNG after every change (needs no display)\n"
+    "  --still-clock     the unit's clock stays at the time the last write set\n"
     "  --help            this text\n";
 
 int signalPipe[2] = {-1, -1};
@@ -30,6 +42,59 @@ int signalPipe[2] = {-1, -1};
 void OnSignal(int) {
     const char note = 's';
     [[maybe_unused]] const ssize_t ignored = write(signalPipe[1], &note, 1);
+}
+
+struct ScreenOptions {
+    bool window = false;
+    std::string snapshotPath;
+    bool clockRuns = true;
+};
+
+int WaitForSignal() {
+    char note;
+    while (read(signalPipe[0], &note, 1) < 0 && errno == EINTR) {
+    }
+    return 0;
+}
+
+// The unit's screen in a window, in a PNG file, or both, until a signal or the window closes.
+int RunScreen(int argc, char** argv, const sim::VirtualUnit& unit, const ScreenOptions& options) {
+    if (!options.window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // a snapshot alone needs no display
+    }
+    QApplication app(argc, argv);
+    QLabel window;
+    window.setWindowTitle(QStringLiteral("tn26-sim: the unit's screen"));
+    const QString snapshot = QString::fromStdString(options.snapshotPath);
+    bool snapshotFailed = false;
+    sim::ScreenFollower follower(unit, options.clockRuns, [&](const QImage& picture) {
+        if (options.window) {
+            window.setPixmap(QPixmap::fromImage(picture));
+        }
+        QString error;
+        if (!snapshot.isEmpty() && !preview::WritePicture(picture, snapshot, &error)) {
+            std::cerr << "tn26-sim: " << error.toStdString() << "\n";
+            snapshotFailed = true;
+            app.exit(1);
+        }
+    });
+    follower.poll();
+    if (snapshotFailed) {
+        return 1;
+    }
+    if (options.window) {
+        // At the screen's right edge, so that it stands beside the tool's window.
+        window.setFixedSize(window.sizeHint());  // the whole frame, one picture pixel a pixel
+        const QRect screen = window.screen()->availableGeometry();
+        window.move(screen.right() - window.width(), screen.top());
+        window.show();
+    }
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [&follower] { follower.poll(); });
+    frames.start(sim::kScreenFramePeriod);
+    QSocketNotifier stopNote(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopNote, &QSocketNotifier::activated, &app, [&app] { app.quit(); });
+    return app.exec();
 }
 
 int Usage(const std::string& problem) {
@@ -41,6 +106,7 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     sim::VirtualUnit::Options options;
+    ScreenOptions screen;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -50,6 +116,14 @@ int main(int argc, char** argv) {
         }
         if (!argument.starts_with("--")) {
             return Usage("unexpected argument: " + std::string(argument));
+        }
+        if (argument == "--screen") {
+            screen.window = true;
+            continue;
+        }
+        if (argument == "--still-clock") {
+            screen.clockRuns = false;
+            continue;
         }
         if (i + 1 >= argc) {
             return Usage(std::string(argument) + " needs a value");
@@ -63,6 +137,8 @@ int main(int argc, char** argv) {
             if (value.empty() || error != std::errc() || last != end) {
                 return Usage("--count-rate needs a whole number: " + value);
             }
+        } else if (argument == "--snapshot") {
+            screen.snapshotPath = value;
         } else if (argument == "--log") {
             logPath = value;
         } else if (argument == "--fault") {
@@ -120,9 +196,9 @@ int main(int argc, char** argv) {
         std::cout << "tn26-sim: " << options.linkPath << " -> " << unit.slavePath() << std::endl;
     }
 
-    char note;
-    while (read(signalPipe[0], &note, 1) < 0 && errno == EINTR) {
-    }
+    const int status = screen.window || !screen.snapshotPath.empty()
+                           ? RunScreen(argc, argv, unit, screen)
+                           : WaitForSignal();
     unit.stop();
-    return 0;
+    return status;
 }

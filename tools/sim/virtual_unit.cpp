@@ -309,6 +309,8 @@ bool VirtualUnit::start(std::string* error) {
         std::lock_guard lock(unit.mutex);
         unit.slave = unit.terminal.slavePath();
         unit.countBase = Clock::now();
+        // Powered on now: until a write sets it, the clock runs from its zero stamp.
+        unit.state.clockSetAt = unit.countBase;
     }
     unit.parser.reset();
     unit.running = true;

@@ -49,6 +49,7 @@ struct Received {
 struct UnitState {
     protocol::SettingsValues settings = FactorySettings();
     protocol::ClockStampBytes clock{};
+    std::chrono::steady_clock::time_point clockSetAt{};  // when the last write set the clock
     // Decoded from the last text transfer: the reverse of the tool's encoding, so a line break
     // comes back as "\r\n", A1A1 as a space and a full-width printable (A3A1..A3FE) as its ASCII
     // form.
@@ -58,7 +59,7 @@ struct UnitState {
     int textColumn = 0;
     std::int64_t count = 0;
     std::uint32_t alarm = 0;
-    int timeRowPreview = -1;  // p1 of the last TimeRowPreview
+    int timeRowPreview = -1;  // p1 of the last TimeRowPreview; -1 again after a settings write
     int textPreludes = 0;     // how many TextPrelude frames came
 };
 

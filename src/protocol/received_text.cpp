@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "protocol/codepage936.h"
+#include "codepage936.h"
 
-namespace sim {
+namespace protocol {
 
 namespace {
 
@@ -13,11 +13,11 @@ constexpr std::uint8_t kFullWidthRow = 0xA3;
 
 }  // namespace
 
-std::u16string DecodeOverlayText(protocol::ByteView bytes) {
+std::u16string DecodeOverlayText(ByteView bytes) {
     std::u16string text;
     std::string run;  // code page 936 bytes not yet decoded
     auto flush = [&] {
-        text += protocol::FromCodePage936(run);
+        text += FromCodePage936(run);
         run.clear();
     };
     std::size_t i = 0;
@@ -56,4 +56,4 @@ std::u16string DecodeOverlayText(protocol::ByteView bytes) {
     return text;
 }
 
-}  // namespace sim
+}  // namespace protocol

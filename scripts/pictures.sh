@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The README's pictures: the overlay preview of the default settings, and the demo (the tool beside
+# the virtual unit's screen, after "保存设置") taken on a virtual display.
+# Usage: scripts/pictures.sh BUILD_DIR
+set -euo pipefail
+
+build="$(cd "${1:-build}" && pwd)"
+docs="$(cd "$(dirname "$0")/../docs" && pwd)"
+
+if [ "${2:-}" != --on-display ]; then
+  bash "$(dirname "$0")/deps.sh" pictures
+  "$build/bin/tn26-preview" "$docs/preview-default.png" --count 1234567 \
+    --time "2026-12-16 09:05:07" --text '管道检测 1号井\n→2号井 Ø300'
+  echo "pictures: $docs/preview-default.png"
+  exec xvfb-run -a -s "-screen 0 1240x600x24" bash "$0" "$build" --on-display
+fi
+
+bash "$(dirname "$0")/demo.sh" "$build" > /dev/null &
+demo=$!
+stop_demo() {
+  kill $(pgrep -P "$demo") 2>/dev/null || true
+  wait "$demo" 2>/dev/null || true
+}
+trap stop_demo EXIT
+
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name '视频字符叠加器' 2>/dev/null | head -n 1)" && [ -n "$window" ] && break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  echo "pictures: the tool's window did not open" >&2
+  exit 1
+fi
+sleep 2
+# Enter is "保存设置" wherever the focus is but in the text editor.
+xdotool windowfocus --sync "$window" key Return
+sleep 4  # the write takes two pauses of 1 s before the settings go
+import -window root "$docs/demo.png"
+echo "pictures: $docs/demo.png"

@@ -1,0 +1,140 @@
+#include "overlay_renderer.h"
+
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTransform>
+#include <algorithm>
+#include <vector>
+
+#include "overlay_content.h"
+#include "overlay_geometry.h"
+#include "test_card.h"
+
+namespace preview {
+
+namespace {
+
+using namespace geometry;
+
+// A bold sans face reads like a character generator's strokes on video; the Ming face is the
+// fallback that the same dependency step installs.
+const QStringList kFontFamilies = {QStringLiteral("Noto Sans CJK SC"),
+                                   QStringLiteral("AR PL UMing CN")};
+const QColor kFill(255, 255, 255);
+const QColor kOutline(16, 16, 16);
+
+QFont OverlayFont() {
+    QFont font;
+    font.setFamilies(kFontFamilies);
+    font.setPixelSize(kGlyphPixels);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+double Baseline(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return (kCellHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+}
+
+// Room around a cell for the outline and for strokes that reach past the cell.
+constexpr int kSpriteMargin = kOutlinePixels + 4;
+
+}  // namespace
+
+OverlayRenderer::OverlayRenderer()
+    : testCard_(TestCard()), font_(OverlayFont()), baseline_(Baseline(font_)) {}
+
+QString OverlayRenderer::fontFamily() const {
+    return QFontInfo(font_).family();
+}
+
+const OverlayRenderer::Sprites& OverlayRenderer::sprites(QChar character, int cellWidth) const {
+    const quint32 key = (quint32{character.unicode()} << 8) | static_cast<quint32>(cellWidth);
+    if (const auto found = sprites_.find(key); found != sprites_.end()) {
+        return found->second;
+    }
+    const QString text(character);
+    QPainterPath glyph;
+    glyph.addText(-QFontMetricsF(font_).horizontalAdvance(text) / 2, 0, font_, text);
+    const QTransform place =
+        QTransform::fromTranslate(kSpriteMargin + cellWidth / 2.0, kSpriteMargin + baseline_)
+            .scale(static_cast<double>(cellWidth) / kCellWidths.front(), 1);
+    const QSize size(cellWidth + 2 * kSpriteMargin, kCellHeight + 2 * kSpriteMargin);
+    auto draw = [&](auto paint) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter, place.map(glyph));
+        return image;
+    };
+    Sprites made;
+    made.outline = draw([](QPainter& painter, const QPainterPath& path) {
+        painter.strokePath(
+            path, QPen(kOutline, 2 * kOutlinePixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    });
+    made.fill =
+        draw([](QPainter& painter, const QPainterPath& path) { painter.fillPath(path, kFill); });
+    return sprites_.emplace(key, std::move(made)).first->second;
+}
+
+QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_t count,
+                               const protocol::ClockReading& clock) const {
+    const protocol::SettingsValues& values = model.values;
+    const int cellWidth =
+        kCellWidths[std::min<std::size_t>(values.charWidth, kCellWidths.size() - 1)];
+    const int rowPitch = kCellHeight + values.lineSpacing * kLineSpacingStep;
+    const int left = kOriginX + values.horizontalShift * kHorizontalShiftStep;
+    const int top = kOriginY + values.verticalShift * kVerticalShiftStep;
+
+    struct Placed {
+        QPoint at;
+        const Sprites* sprites;
+    };
+    std::vector<Placed> characters;
+    for (const OverlayLine& line : OverlayLines(model, count, clock)) {
+        const int cellTop = top + (line.row - 1) * rowPitch;
+        for (int i = 0; i < line.text.size(); ++i) {
+            const int cellLeft = left + (line.column - 1 + i) * cellWidth;
+            if (cellLeft >= kFrameWidth) {
+                break;  // clipped at the frame's edge, never wrapped
+            }
+            if (!line.text[i].isSpace()) {
+                characters.push_back({QPoint(cellLeft - kSpriteMargin, cellTop - kSpriteMargin),
+                                      &sprites(line.text[i], cellWidth)});
+            }
+        }
+    }
+
+    QImage picture = testCard_.copy();
+    QPainter painter(&picture);
+    // Every outline before any fill, so that no outline covers a neighbour's stroke.
+    for (const Placed& character : characters) {
+        painter.drawImage(character.at, character.sprites->outline);
+    }
+    for (const Placed& character : characters) {
+        painter.drawImage(character.at, character.sprites->fill);
+    }
+    return picture;
+}
+
+bool WritePicture(const QImage& picture, const QString& path, QString* error) {
+    QSaveFile file(path);
+    QImageWriter writer(&file, "png");
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit()) {
+        if (error) {
+            const QString reason = writer.error() != QImageWriter::UnknownError
+                                       ? writer.errorString()
+                                       : file.errorString();
+            *error = QStringLiteral("cannot write the picture %1: %2").arg(path, reason);
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace preview

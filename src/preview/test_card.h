@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+
+namespace preview {
+
+// A neutral background of the frame's size: colour bars at 75 % above a grey ramp. It holds no
+// white, so white pixels in a picture are the overlay's.
+QImage TestCard();
+
+}  // namespace preview
