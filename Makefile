@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-sanitize fuzz run demo bench clean
+.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -17,6 +17,9 @@ test: build
 
 test-sanitize: deps
 	@bash scripts/test-sanitize.sh
+
+test-tsan: deps
+	@bash scripts/test-tsan.sh
 
 fuzz: deps
 	@bash scripts/fuzz.sh

@@ -5,6 +5,7 @@
 #include "link/stored_file.h"
 #include "protocol/command.h"
 #include "settings_in_window.h"
+#include "show_comm_error.h"
 
 namespace operations {
 
@@ -20,12 +21,13 @@ void SendSettings(WindowContext& ctx) {
         ctx.messages.show(MessageIcon::Critical, QString(), QStringLiteral("设置失败"));
         return;
     }
-    // The unit has the settings whether or not they can be remembered here; a file that cannot
-    // be replaced keeps the settings of the last successful write.
+    // The unit has the settings whether or not they can be remembered here: a file that cannot
+    // be replaced is reported and keeps the settings of the last successful write, and the
+    // success is still told.
     const std::string stored = protocol::StoredSettings(values);
-    seriallink::ReplaceStoredFile(
-        seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.txt")),
-        QByteArray::fromStdString(stored));
+    ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
+                              seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.txt")),
+                              QByteArray::fromStdString(stored)));
     ctx.messages.show(MessageIcon::None, QString(), QStringLiteral("设置成功"));
 }
 

@@ -37,16 +37,17 @@ Form1::~Form1() = default;
 
 void Form1::ConnectHandlers() {
     Ui::Form1& ui = *ui_;
-    connect(ui.Combo1, &QComboBox::currentIndexChanged, this,
+    QObject* scope = &handlerScope_;
+    connect(ui.Combo1, &QComboBox::currentIndexChanged, scope,
             [this] { PortChosen(context_, startupDone_); });
-    connect(ui.Combo22, &QComboBox::currentIndexChanged, this, [this] { BaudChosen(context_); });
-    connect(ui.Combo16, &QComboBox::currentIndexChanged, this, [this] { ShowRangeUnits(*ui_); });
-    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, this,
+    connect(ui.Combo22, &QComboBox::currentIndexChanged, scope, [this] { BaudChosen(context_); });
+    connect(ui.Combo16, &QComboBox::currentIndexChanged, scope, [this] { ShowRangeUnits(*ui_); });
+    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, scope,
             [this] { operations::EditorTextChanged(context_); });
     WatchNumericFields(ui, context_.messages);
-    OnClick(ui.Text6, [this] { ToggleSign(*ui_); });
-    OnClick(ui.Label18, [] { OpenMakerWebPage(); });
-    WireActions(context_);
+    OnClick(ui.Text6, scope, [this] { ToggleSign(*ui_); });
+    OnClick(ui.Label18, scope, [] { OpenMakerWebPage(); });
+    WireActions(context_, scope);
     new WindowKeys(*this, *ui.Command10, *ui.Command6, {ui.RichTextBox1, ui.Text7});
     connect(&timer2_, &QTimer::timeout, this, &Form1::StartupTick);
 }

@@ -51,6 +51,9 @@ class Form1 : public QWidget {
     std::unique_ptr<Ui::Form1> ui_;
     seriallink::SerialLink port_;
     operations::WindowContext context_;
+    // The context object of every handler that uses the members above. Destroyed before them,
+    // and before the child widgets that ~QWidget deletes later, it ends those connections first.
+    QObject handlerScope_;
     QTimer timer2_;
     bool startupDone_ = false;
 };

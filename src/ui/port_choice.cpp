@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "link/comm_errors.h"
 #include "link/port_scan.h"
 #include "link/stored_file.h"
 #include "operations/list_selection.h"
@@ -35,10 +34,9 @@ void ShowNote(QComboBox& list, const QString& note) {
 int StoredBaudIndex(operations::WindowContext& ctx) {
     const QString path = BaudFile(ctx);
     if (!seriallink::PathExists(path)) {
-        if (!seriallink::ReplaceStoredFile(
-                path, seriallink::QuotedLine(QString::number(kDefaultBaudIndex)))) {
-            operations::ShowCommError(ctx, seriallink::kFileWriteFailed);
-        }
+        operations::ShowStoreFailure(
+            ctx, seriallink::ReplaceStoredFile(
+                     path, seriallink::QuotedLine(QString::number(kDefaultBaudIndex))));
         return kDefaultBaudIndex;
     }
     bool isNumber = false;
@@ -86,20 +84,23 @@ void PortChosen(operations::WindowContext& ctx, bool startupDone) {
     } else {
         operations::SelectListEntry(list, 0);
     }
-    int error = 0;
-    if (startupDone &&
-        !seriallink::ReplaceStoredFile(PortFile(ctx), seriallink::QuotedLine(list.currentText()))) {
-        error = seriallink::kFileWriteFailed;
+    if (startupDone) {
+        operations::ShowStoreFailure(
+            ctx, seriallink::ReplaceStoredFile(PortFile(ctx),
+                                               seriallink::QuotedLine(list.currentText())));
     }
-    operations::ShowCommError(ctx, error);
 }
 
 void BaudChosen(operations::WindowContext& ctx) {
     const QComboBox& list = *ctx.ui.Combo22;
-    const bool stored = seriallink::ReplaceStoredFile(
+    const seriallink::StoreResult stored = seriallink::ReplaceStoredFile(
         BaudFile(ctx), seriallink::QuotedLine(QString::number(list.currentIndex())));
-    const int error = ctx.port.setSettings(list.currentText() + QStringLiteral(",n,8,1"));
-    operations::ShowCommError(ctx, error != 0 ? error : stored ? 0 : seriallink::kFileWriteFailed);
+    // One message: a port error before a store failure.
+    if (const int error = ctx.port.setSettings(list.currentText() + QStringLiteral(",n,8,1"))) {
+        operations::ShowCommError(ctx, error);
+    } else {
+        operations::ShowStoreFailure(ctx, stored);
+    }
 }
 
 void RestoreBaudRate(operations::WindowContext& ctx) {

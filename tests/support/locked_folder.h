@@ -1,0 +1,61 @@
+#pragma once
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace testsupport {
+
+// A folder in which no file can be created, renamed or removed while this object lives; the
+// files already in it stay writable. A read-only mode does that for most users; for one whose
+// rights ignore modes (root), the folder is made immutable instead. locked() is false when
+// neither takes.
+class LockedFolder {
+  public:
+    explicit LockedFolder(const QString& dir) : dir_(QFile::encodeName(dir)) {
+        ::chmod(dir_.constData(), 0555);
+        if (::access(dir_.constData(), W_OK) == 0) {
+            immutable_ = SetImmutable(true);
+        }
+        locked_ = ::access(dir_.constData(), W_OK) != 0;
+    }
+    ~LockedFolder() { unlock(); }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+
+    bool locked() const { return locked_; }
+    void unlock() {
+        if (immutable_) {
+            immutable_ = !SetImmutable(false);
+        }
+        ::chmod(dir_.constData(), 0700);
+        locked_ = false;
+    }
+
+  private:
+    bool SetImmutable(bool on) {
+        const int fd = ::open(dir_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    }
+
+    QByteArray dir_;
+    bool immutable_ = false;
+    bool locked_ = false;
+};
+
+}  // namespace testsupport
