@@ -5,7 +5,7 @@ PACKAGE_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 PREFIX ?= /usr/local
 PACKAGE_DIR = $(BUILD)/package
 
-.PHONY: deps build test test-sanitize fuzz run demo bench install package pictures clean
+.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench install package pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -21,6 +21,9 @@ test: build
 
 test-sanitize: deps
 	@bash scripts/test-sanitize.sh
+
+test-tsan: deps
+	@bash scripts/test-tsan.sh
 
 fuzz: deps
 	@bash scripts/fuzz.sh

@@ -9,7 +9,7 @@ function(tn26_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest program per test folder.
+# One GoogleTest program per test folder; its tests carry the program's name as their label.
 function(tn26_gtest name dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(NOT found)
@@ -19,11 +19,12 @@ function(tn26_gtest name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()
 
 # One Qt Test program per test source file (files named *_test.cpp); the other .cpp files of the
-# folder are shared fixtures, built once into a library that each program links.
+# folder are shared fixtures, built once into a library that each program links. The tests carry
+# the prefix as their label.
 function(tn26_qtests prefix dir)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -49,6 +50,7 @@ function(tn26_qtests prefix dir)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${fixture} ${ARGN} Qt6::Test Threads::Threads)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+                                              LABELS ${prefix})
   endforeach()
 endfunction()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "comm_errors.h"
 
@@ -56,6 +57,9 @@ struct SerialLink::State {
     bool readingInPlace = false;
     bool drainQueued = false;
     bool queuedLineError = false;
+    // The input overflowed since the last frame was sent: whatever is waiting is what is left of
+    // the chatter, not an answer to the next frame.
+    bool overrun = false;
     protocol::Bytes replyBuffer;
 };
 
@@ -88,7 +92,14 @@ void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
 
 SerialLink::SerialLink(PortTable table, QObject* parent)
     : QObject(parent), state_(std::make_unique<State>(std::move(table))) {
-    connect(&state_->port, &QSerialPort::readyRead, this, [this] { onPortEvent(false); });
+    // A full input holds back whatever else the line sends (the system drops it once its own
+    // buffer is full too). That is an overrun, a line error, which drains whatever the threshold.
+    state_->port.setReadBufferSize(kInputLimit);
+    connect(&state_->port, &QSerialPort::readyRead, this, [this] {
+        const bool overrun = state_->port.bytesAvailable() >= kInputLimit;
+        state_->overrun = state_->overrun || overrun;
+        onPortEvent(overrun);
+    });
     // A poll time-out is an artefact of this code's own waits, not news from the line.
     connect(&state_->port, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError error) {
@@ -169,6 +180,7 @@ void SerialLink::ClosePort() {
     }
     state_->port.clear(QSerialPort::Input);
     state_->port.close();
+    state_->overrun = false;
 }
 
 bool SerialLink::isOpen() const {
@@ -186,7 +198,8 @@ void SerialLink::discardInput() {
     }
     // Taking the bytes in and dropping them costs less than a flush of the line discipline.
     PullWaitingInput(state_->port, state_->readingInPlace);
-    state_->port.skip(state_->port.bytesAvailable());
+    // Read rather than skipped: reading is what lets a full input take in the line again.
+    state_->port.readAll();
 }
 
 int SerialLink::bufferedCount() const {
@@ -206,6 +219,11 @@ protocol::Bytes SerialLink::readAll() {
 bool SerialLink::write(protocol::ByteView bytes) {
     if (!isOpen()) {
         return false;
+    }
+    // After an overrun, the drain it calls for may have run before the chatter ended; it is done
+    // at the latest now, so that no leftover counts toward the answer to this frame.
+    if (std::exchange(state_->overrun, false)) {
+        discardInput();
     }
     // Straight to the descriptor rather than through the port's write buffer, which only empties
     // when events are processed: the frame is on the line before the reply wait starts.

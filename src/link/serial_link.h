@@ -10,6 +10,11 @@
 
 namespace seriallink {
 
+// The most input the port keeps: far more than the longest reply, and little enough that a unit
+// chattering into an open port that nobody reads costs no memory to speak of. A line that sends
+// more overruns it.
+constexpr qint64 kInputLimit = 4096;
+
 // The one serial port of the tool. Port numbers are resolved to devices through the port table.
 // Open failures are reported as the tool's error numbers (see comm_errors.h).
 class SerialLink : public QObject {
@@ -37,7 +42,8 @@ class SerialLink : public QObject {
     void ClosePort();
     bool isOpen() const;
 
-    // Bytes waiting to be read (0 when closed).
+    // Bytes waiting to be read (0 when closed), at most kInputLimit. An overrun drains them
+    // whatever the threshold, and the next frame written discards what came after that drain.
     int waitingCount() const;
     // The part of them already taken in from the line, and taking those: what the reply wait
     // uses between its blocking waits, which take in everything the line holds when they wake.

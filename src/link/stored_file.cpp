@@ -1,9 +1,13 @@
 #include "stored_file.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace seriallink {
 
@@ -38,18 +42,66 @@ std::optional<QByteArray> ReadStoredFile(const QString& path) {
     return content;
 }
 
-bool ReplaceStoredFile(const QString& path, const QByteArray& content) {
+namespace {
+
+StoreResult Failure(const QString& path, const QString& reason) {
+    return {QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason)};
+}
+
+// Read-only for everybody, even for a user whom file modes do not bind.
+bool ReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    constexpr auto kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & kAnyWrite) ||
+           ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+}
+
+StoreResult ReplaceThroughTemporaryFile(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+        return Failure(path, file.errorString());
     }
     // commit() renames even when its own final flush was cut short, which would leave a
     // truncated file in place of the old one; flushing here first catches that.
     if (file.write(content) != content.size() || !file.flush()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return Failure(path, reason);
     }
-    return file.commit();
+    if (!file.commit()) {
+        return Failure(path, file.errorString());
+    }
+    return {};
+}
+
+// Not atomic: a write cut short leaves a damaged file, which the reader treats as such.
+StoreResult WriteInPlace(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly) ||
+        file.write(content) != content.size() || !file.flush()) {
+        return Failure(path, file.errorString());
+    }
+    return {};
+}
+
+}  // namespace
+
+StoreResult ReplaceStoredFile(const QString& path, const QByteArray& content) {
+    const bool exists = PathExists(path);
+    if (exists && ReadOnly(path)) {
+        return Failure(path, QStringLiteral("文件是只读的"));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+        return ReplaceThroughTemporaryFile(path, content);
+    }
+    const int folderError = errno;
+    if (!exists) {
+        const QString why = QString::fromLocal8Bit(std::strerror(folderError));
+        return Failure(path, QStringLiteral("文件夹“%1”不允许新建文件（%2）")
+                                 .arg(QDir::toNativeSeparators(folder), why));
+    }
+    return WriteInPlace(path, content);
 }
 
 QByteArray QuotedLine(const QString& value) {

@@ -15,9 +15,17 @@ bool PathExists(const QString& path);
 // Whole content; nullopt when there is no such file or it cannot be read.
 std::optional<QByteArray> ReadStoredFile(const QString& path);
 
-// Replaces the file atomically (temporary file + rename); false when it cannot be written, in
-// which case the previous content stays whole.
-bool ReplaceStoredFile(const QString& path, const QByteArray& content);
+// What became of a store: true when the content is in the file; otherwise `failure` says so in
+// the user's words, naming the file and the reason.
+struct StoreResult {
+    QString failure;
+    explicit operator bool() const { return failure.isEmpty(); }
+};
+
+// Replaces the file's content. Where the folder allows it, atomically through a temporary file
+// and a rename, so that a failure leaves the previous content whole. In a folder that allows no
+// new file, an existing writable file is written in place. A read-only file is never replaced.
+StoreResult ReplaceStoredFile(const QString& path, const QByteArray& content);
 
 // One-line stored choice: double quote, value, double quote, CR LF.
 QByteArray QuotedLine(const QString& value);

@@ -11,25 +11,25 @@ namespace ui {
 
 namespace {
 
-void OnPress(QObject& owner, QPushButton* button, ui::WindowContext& ctx,
+void OnPress(QPushButton* button, QObject* scope, ui::WindowContext& ctx,
              void (*action)(ui::WindowContext&)) {
-    QObject::connect(button, &QPushButton::clicked, &owner, [&ctx, action] { action(ctx); });
+    QObject::connect(button, &QPushButton::clicked, scope, [&ctx, action] { action(ctx); });
 }
 
 }  // namespace
 
-void WireActions(QObject& owner, ui::WindowContext& ctx) {
+void WireActions(ui::WindowContext& ctx, QObject* scope) {
     Ui::Form1& ui = ctx.ui;
-    OnPress(owner, ui.Command10, ctx, ui::WriteAllSettings);
-    OnPress(owner, ui.Command5, ctx, ui::ReadSettingsBack);
-    OnPress(owner, ui.Command2, ctx, ui::PresetCount);
-    OnPress(owner, ui.Command3, ctx, ui::ClearCount);
-    OnPress(owner, ui.Command4, ctx, ui::ReadCount);
-    OnPress(owner, ui.Command6, ctx, ui::SetAlarm);
-    OnPress(owner, ui.Command7, ctx, ui::DiagnosticQuery);
-    OnPress(owner, ui.Command1, ctx, ui::DiagnosticDump);
-    OnClick(ui.Label21, [&ctx] { ui::ShowCircumferenceHex(ctx); });
-    QObject::connect(ui.Combo2, &QComboBox::currentIndexChanged, &owner,
+    OnPress(ui.Command10, scope, ctx, ui::WriteAllSettings);
+    OnPress(ui.Command5, scope, ctx, ui::ReadSettingsBack);
+    OnPress(ui.Command2, scope, ctx, ui::PresetCount);
+    OnPress(ui.Command3, scope, ctx, ui::ClearCount);
+    OnPress(ui.Command4, scope, ctx, ui::ReadCount);
+    OnPress(ui.Command6, scope, ctx, ui::SetAlarm);
+    OnPress(ui.Command7, scope, ctx, ui::DiagnosticQuery);
+    OnPress(ui.Command1, scope, ctx, ui::DiagnosticDump);
+    OnClick(ui.Label21, scope, [&ctx] { ui::ShowCircumferenceHex(ctx); });
+    QObject::connect(ui.Combo2, &QComboBox::currentIndexChanged, scope,
                      [&ctx] { ui::TimeRowPreview(ctx); });
 }
 

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-// The buttons, Combo2 and the hidden diagnostic label to the device actions; every connection
-// lives as long as `owner`, which owns the context.
-void WireActions(QObject& owner, ui::WindowContext& ctx);
+// The buttons, Combo2 and the hidden diagnostic label to the device actions; the connections end
+// with `scope`, which must not outlive `ctx`.
+void WireActions(ui::WindowContext& ctx, QObject* scope);
 
 }  // namespace ui

@@ -43,18 +43,20 @@ Form1::~Form1() = default;
 
 void Form1::ConnectHandlers() {
     Ui::Form1& ui = *ui_;
-    connect(ui.Combo1, &QComboBox::currentIndexChanged, this,
+    QObject* scope = &handlerScope_;
+    connect(ui.Combo1, &QComboBox::currentIndexChanged, scope,
             [this] { PortChosen(context_, startupDone_); });
-    connect(ui.Combo22, &QComboBox::currentIndexChanged, this, [this] { BaudChosen(context_); });
-    connect(ui.Combo16, &QComboBox::currentIndexChanged, this, [this] { ShowRangeUnits(*ui_); });
-    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, this,
+    connect(ui.Combo22, &QComboBox::currentIndexChanged, scope, [this] { BaudChosen(context_); });
+    connect(ui.Combo16, &QComboBox::currentIndexChanged, scope, [this] { ShowRangeUnits(*ui_); });
+    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, scope,
             [this] { ui::EditorTextChanged(context_); });
     WatchNumericFields(ui, context_.messages);
-    OnClick(ui.Text6, [this] { ToggleSign(*ui_); });
-    OnClick(ui.Label18, [] { OpenMakerWebPage(); });
-    WireActions(*this, context_);
-    connect(&unit_, &device::Unit::started, this, [this] { hold_->begin(); });
-    connect(&unit_, &device::Unit::finished, this, &Form1::ExchangeFinished);
+    OnClick(ui.Text6, scope, [this] { ToggleSign(*ui_); });
+    OnClick(ui.Label18, scope, [] { OpenMakerWebPage(); });
+    WireActions(context_, scope);
+    connect(&unit_, &device::Unit::started, scope, [this] { hold_->begin(); });
+    connect(&unit_, &device::Unit::finished, scope,
+            [this](const device::Outcome& outcome) { ExchangeFinished(outcome); });
     new WindowKeys(*this, *ui.Command10, *ui.Command6, {ui.RichTextBox1, ui.Text7});
     connect(&timer2_, &QTimer::timeout, this, &Form1::StartupTick);
 }

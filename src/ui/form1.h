@@ -64,6 +64,9 @@ class Form1 : public QWidget {
     TranslatingSink messages_;
     device::Unit unit_;
     ui::WindowContext context_;
+    // The context object of every handler that uses the members above. Destroyed before them,
+    // and before the child widgets that ~QWidget deletes later, it ends those connections first.
+    QObject handlerScope_;
     QTimer timer2_;
     ExchangeHold* hold_;
     bool startupDone_ = false;

@@ -35,10 +35,9 @@ void ShowNote(QComboBox& list, const QString& note) {
 int StoredBaudIndex(ui::WindowContext& ctx) {
     const QString path = BaudFile(ctx);
     if (!seriallink::PathExists(path)) {
-        if (!seriallink::ReplaceStoredFile(
-                path, seriallink::QuotedLine(QString::number(kDefaultBaudIndex)))) {
-            ui::ShowCommError(ctx, seriallink::kFileWriteFailed);
-        }
+        ui::ShowStoreFailure(ctx,
+                             seriallink::ReplaceStoredFile(
+                                 path, seriallink::QuotedLine(QString::number(kDefaultBaudIndex))));
         return kDefaultBaudIndex;
     }
     bool isNumber = false;
@@ -86,20 +85,22 @@ void PortChosen(ui::WindowContext& ctx, bool startupDone) {
     } else {
         ui::SelectListEntry(list, 0);
     }
-    int error = 0;
-    if (startupDone &&
-        !seriallink::ReplaceStoredFile(PortFile(ctx), seriallink::QuotedLine(list.currentText()))) {
-        error = seriallink::kFileWriteFailed;
+    if (startupDone) {
+        ui::ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
+                                      PortFile(ctx), seriallink::QuotedLine(list.currentText())));
     }
-    ui::ShowCommError(ctx, error);
 }
 
 void BaudChosen(ui::WindowContext& ctx) {
     const QComboBox& list = *ctx.ui.Combo22;
-    const bool stored = seriallink::ReplaceStoredFile(
+    const seriallink::StoreResult stored = seriallink::ReplaceStoredFile(
         BaudFile(ctx), seriallink::QuotedLine(QString::number(list.currentIndex())));
-    const int error = ctx.unit.setSettings(list.currentText() + QStringLiteral(",n,8,1"));
-    ui::ShowCommError(ctx, error != 0 ? error : stored ? 0 : seriallink::kFileWriteFailed);
+    // One message: a port error before a store failure.
+    if (const int error = ctx.unit.setSettings(list.currentText() + QStringLiteral(",n,8,1"))) {
+        ui::ShowCommError(ctx, error);
+    } else {
+        ui::ShowStoreFailure(ctx, stored);
+    }
 }
 
 void RestoreBaudRate(ui::WindowContext& ctx) {

@@ -44,12 +44,13 @@ const OutcomeWords* WordsFor(Exchange exchange) {
     return nullptr;
 }
 
-// The unit has the settings whether or not they can be remembered here; a file that cannot be
-// replaced keeps the settings of the last successful write.
+// The unit has the settings whether or not they can be remembered here: a file that cannot be
+// replaced is reported and keeps the settings of the last successful write, and the success is
+// still told.
 void RememberSettings(WindowContext& ctx, const protocol::SettingsValues& values) {
-    seriallink::ReplaceStoredFile(
-        seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.txt")),
-        QByteArray::fromStdString(protocol::StoredSettings(values)));
+    ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
+                              seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.txt")),
+                              QByteArray::fromStdString(protocol::StoredSettings(values))));
 }
 
 // Whatever came back, a time-out's empty text included.

@@ -54,12 +54,12 @@ bool CheckBoxes(WindowContext& ctx) {
     return true;
 }
 
-void StoreEditorText(const WindowContext& ctx) {
+void StoreEditorText(WindowContext& ctx) {
     const std::string stored = protocol::EncodeStoredText(EditorText(ctx.ui).toStdU16String());
-    // A text that cannot be stored is no reason to keep it from the unit.
-    seriallink::ReplaceStoredFile(
-        seriallink::StoredFilePath(ctx.programDir, QStringLiteral("end.txt")),
-        QByteArray::fromStdString(stored));
+    // A text that cannot be stored is reported, but is no reason to keep it from the unit.
+    ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
+                              seriallink::StoredFilePath(ctx.programDir, QStringLiteral("end.txt")),
+                              QByteArray::fromStdString(stored)));
 }
 
 }  // namespace

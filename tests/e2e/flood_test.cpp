@@ -1,7 +1,11 @@
 #include <QComboBox>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "bench.h"
+#include "link/serial_link.h"
 #include "ui/list_selection.h"
 
 using e2e::Bench;
@@ -9,6 +13,9 @@ using e2e::Bench;
 namespace {
 
 constexpr int kFloodBytes = 1024 * 1024;
+constexpr int kLongFloodBytes = 50 * 1024 * 1024;
+// Far below the input limit: a leftover of this size is kept.
+constexpr int kStaleBytes = 100;
 
 // A write-all stopped by a box check leaves the port open with nothing awaited.
 void LeavePortOpenAndIdle(Bench& bench) {
@@ -21,12 +28,28 @@ void LeavePortOpenAndIdle(Bench& bench) {
     bench.unit.clearReceived();
 }
 
+// Runs the window's event loop without a break until the unit has received a frame. QTest's
+// waits sleep between rounds of events, which would hold the window to a trickle of input.
+bool RunUntilTheUnitReceives(Bench& bench, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (!bench.received().empty()) {
+            loop.quit();
+        }
+    });
+    check.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !bench.received().empty();
+}
+
 // Floods the open line, then picks a date/time row, which the unit only reads once it has written
 // the whole flood: when its preview frame has arrived, every flood byte is on this side.
-void FloodUntilTheUnitIsDone(Bench& bench) {
-    bench.unit.sendRaw(protocol::Bytes(kFloodBytes, 0xA5));
+void FloodUntilTheUnitIsDone(Bench& bench, int bytes) {
+    bench.unit.sendRaw(protocol::Bytes(static_cast<std::size_t>(bytes), 0xA5));
     bench.ui().Combo2->setCurrentIndex((bench.ui().Combo2->currentIndex() + 1) % 12);
-    QVERIFY(bench.waitForReceived(1, 30000));
+    QVERIFY(RunUntilTheUnitReceives(bench, 120000));
     QCOMPARE(bench.received().size(), std::size_t{1});
 }
 
@@ -50,41 +73,66 @@ class FloodTest : public QObject {
         LeavePortOpenAndIdle(bench);
         QCOMPARE(bench.window->unit().threshold(), 1);
 
-        FloodUntilTheUnitIsDone(bench);
+        FloodUntilTheUnitIsDone(bench, kFloodBytes);
 
         QTRY_COMPARE(bench.window->unit().waitingCount(), 0);
         QVERIFY(bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
 
-    // After a reply wait the bytes stay waiting; closing the port (here by choosing the port
-    // again) discards them.
-    void aFloodAfterAReplyWaitIsDiscardedAtTheClose() {
+    // After a reply wait nothing drains received data, but the port keeps at most its input
+    // limit: the overrun drains it, and the next frame starts on an empty input, so that the next
+    // action succeeds.
+    void aLongFloodAfterAReplyWaitIsBoundedAndTheNextActionSucceeds() {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
         QCOMPARE(bench.window->unit().threshold(), 0);
 
-        FloodUntilTheUnitIsDone(bench);
+        qint64 mostKept = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            mostKept = std::max<qint64>(mostKept, bench.window->unit().waitingCount());
+        });
+        watch.start(1);
+        FloodUntilTheUnitIsDone(bench, kLongFloodBytes);
+        QTest::qWait(50);
+        watch.stop();
+
+        QVERIFY2(mostKept <= seriallink::kInputLimit, qPrintable(QString::number(mostKept)));
+        QVERIFY(bench.window->unit().waitingCount() <= seriallink::kInputLimit);
+        QVERIFY(bench.portOpen());
+        ExpectClearMessage(bench, QStringLiteral("清零成功"));
+    }
+
+    // A leftover within the limit stays waiting; closing the port (here by choosing the port
+    // again) discards it.
+    void aLeftoverAfterAReplyWaitIsDiscardedAtTheClose() {
+        Bench bench;
+        ExpectClearMessage(bench, QStringLiteral("清零成功"));
+        LeavePortOpenAndIdle(bench);
+        QCOMPARE(bench.window->unit().threshold(), 0);
+
+        FloodUntilTheUnitIsDone(bench, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(bench.window->unit().waitingCount(), kFloodBytes);
+        QCOMPARE(bench.window->unit().waitingCount(), kStaleBytes);
         ui::SelectListEntry(*bench.ui().Combo1, 0);
         QVERIFY(!bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
 
-    // Left waiting until the next reply wait, they count toward its reply, which therefore fails
-    // and discards them; the action after it succeeds.
-    void aFloodAfterAReplyWaitIsDiscardedByTheNextWait() {
+    // Left waiting until the next reply wait, it counts toward that reply, which therefore fails
+    // and discards it; the action after it succeeds.
+    void aLeftoverAfterAReplyWaitIsDiscardedByTheNextWait() {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
 
-        FloodUntilTheUnitIsDone(bench);
+        FloodUntilTheUnitIsDone(bench, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(bench.window->unit().waitingCount(), kFloodBytes);
+        QCOMPARE(bench.window->unit().waitingCount(), kStaleBytes);
         ExpectClearMessage(bench, QStringLiteral("清零失败"));
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }

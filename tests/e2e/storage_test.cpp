@@ -9,10 +9,9 @@
 #include <csignal>
 
 #include "bench.h"
-#include "link/comm_errors.h"
 #include "link/stored_file.h"
 #include "protocol/stored_text.h"
-#include "support/immutable_dir.h"
+#include "support/locked_folder.h"
 #include "ui/control_table.h"
 #include "ui/editor_text.h"
 #include "ui/list_selection.h"
@@ -21,17 +20,15 @@ using e2e::Bench;
 
 namespace {
 
-enum class Refusal { ReadOnlyDirectory, WritesCutShort };
+enum class Refusal { ReadOnlyFiles, WritesCutShort };
 
-// Stored files are written in full or not at all. Writing is refused either by a read-only
-// program directory, or by a file-size limit that cuts every write short after a few bytes. Root
-// writes into a directory whatever its mode, so the directory is then made immutable instead;
-// the size limit holds for any user, but it also stops the port's lock file, so the port must be
-// open before it applies.
+// Stored files are written in full or not at all. Writing is refused either by files made
+// read-only, or by a file-size limit that cuts every write short after a few bytes. The size limit
+// holds for any user, but it also stops the port's lock file, so the port must be open before it
+// applies.
 class RefusedWrites {
   public:
-    RefusedWrites(Refusal refusal, const QString& dir)
-        : refusal_(refusal), dir_(QFile::encodeName(dir)) {
+    RefusedWrites(Refusal refusal, const QString& dir) : refusal_(refusal), dir_(dir) {
         if (refusal_ == Refusal::WritesCutShort) {
             ::getrlimit(RLIMIT_FSIZE, &previous_);
             previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -40,11 +37,10 @@ class RefusedWrites {
             active_ = ::setrlimit(RLIMIT_FSIZE, &cut) == 0;
             return;
         }
-        ::chmod(dir_.constData(), 0555);
-        if (::access(dir_.constData(), W_OK) == 0) {
-            immutable_ = SetImmutable(true);
+        active_ = true;
+        for (const QString& file : StoredFiles()) {
+            active_ = ::chmod(QFile::encodeName(file).constData(), 0444) == 0 && active_;
         }
-        active_ = ::access(dir_.constData(), W_OK) != 0 || immutable_;
     }
     ~RefusedWrites() { lift(); }
     RefusedWrites(const RefusedWrites&) = delete;
@@ -52,11 +48,10 @@ class RefusedWrites {
 
     bool active() const { return active_; }
     void lift() {
-        if (refusal_ == Refusal::ReadOnlyDirectory) {
-            if (immutable_) {
-                immutable_ = !SetImmutable(false);
+        if (refusal_ == Refusal::ReadOnlyFiles) {
+            for (const QString& file : StoredFiles()) {
+                ::chmod(QFile::encodeName(file).constData(), 0644);
             }
-            ::chmod(dir_.constData(), 0700);
         } else if (previousHandler_ != SIG_ERR) {
             ::setrlimit(RLIMIT_FSIZE, &previous_);
             std::signal(SIGXFSZ, previousHandler_);
@@ -65,12 +60,20 @@ class RefusedWrites {
     }
 
   private:
-    bool SetImmutable(bool on) { return testsupport::SetImmutable(dir_, on); }
+    QStringList StoredFiles() const {
+        QStringList files;
+        const QDir dir(dir_);
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name != QStringLiteral("ttyTN26")) {
+                files.append(dir.filePath(name));
+            }
+        }
+        return files;
+    }
 
     Refusal refusal_;
-    QByteArray dir_;
+    QString dir_;
     bool active_ = false;
-    bool immutable_ = false;
     rlimit previous_{};
     void (*previousHandler_)(int) = SIG_ERR;
 };
@@ -110,8 +113,14 @@ void ExpectOnlyMessage(Bench& bench, const QString& text) {
 
 void AddRefusals() {
     QTest::addColumn<Refusal>("refusal");
-    QTest::newRow("read-only directory") << Refusal::ReadOnlyDirectory;
+    QTest::newRow("read-only files") << Refusal::ReadOnlyFiles;
     QTest::newRow("writes cut short") << Refusal::WritesCutShort;
+}
+
+// The failure of a store names its file.
+void ExpectStoreFailure(const e2e::Message& message, const Bench& bench, const QString& name) {
+    QCOMPARE(message.title, QStringLiteral("错误"));
+    QVERIFY2(message.text.contains(bench.path(name)), qPrintable(message.text));
 }
 
 }  // namespace
@@ -137,22 +146,25 @@ class StorageTest : public QObject {
         ui::SetEditorText(bench.ui(), QStringLiteral("新的说明"));
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.takeMessages();
-        const QString cannotWrite = seriallink::CommErrorMessage(seriallink::kFileWriteFailed);
 
         RefusedWrites refused(refusal, bench.dir.path());
-        if (!refused.active()) {
-            QSKIP("the program directory stays writable for this user");
-        }
+        QVERIFY(refused.active());
 
-        // Write all: the text and the settings cannot be stored, the unit gets them anyway.
+        // Write all: the text and the settings cannot be stored, which is said; the unit gets them.
         bench.press(bench.ui().Command10);
-        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
+        const QList<e2e::Message> written = bench.takeMessages();
+        QCOMPARE(written.size(), 3);
+        ExpectStoreFailure(written[0], bench, QStringLiteral("end.txt"));
+        ExpectStoreFailure(written[1], bench, QStringLiteral("cs.txt"));
+        QCOMPARE(written[2].text, QStringLiteral("设置成功"));
         QCOMPARE(int{bench.unit.state().settings.pulses}, 2000);
         QVERIFY(!bench.portOpen());
 
         // Port choice.
         ui::SelectListEntry(*bench.ui().Combo1, 0);
-        ExpectOnlyMessage(bench, cannotWrite);
+        const QList<e2e::Message> chosen = bench.takeMessages();
+        QCOMPARE(chosen.size(), 1);
+        ExpectStoreFailure(chosen[0], bench, QStringLiteral("Com.TXT"));
 
         refused.lift();
         QCOMPARE(Files(bench), before);
@@ -167,29 +179,66 @@ class StorageTest : public QObject {
         QVERIFY(bench.takeMessages().isEmpty());
     }
 
-    // Start-up opens ports, so only the read-only directory applies here.
-    void aStartWithoutBaudFileGoesOn() {
+    // A folder locked against new files, its files left writable: every file is written in
+    // place, and nothing is reported.
+    void aLockedFolderWithWritableFilesStoresEverything() {
+        Bench bench;
+        bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
+        bench.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
+        bench.writeFile(QStringLiteral("btl.dat"), "\"3\"\r\n");
+        bench.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
+        testsupport::LockedFolder folder(bench.dir.path());
+        if (!folder.locked()) {
+            QSKIP("the program directory cannot be locked for this user");
+        }
+
+        Restart(bench);
+        QVERIFY(bench.takeMessages().isEmpty());
+        QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"3\"\r\n"));
+        ui::SelectListEntry(*bench.ui().Combo22, 5);
+        ui::SelectListEntry(*bench.ui().Combo1, 0);
+        ui::SetEditorText(bench.ui(), QStringLiteral("新的说明"));
+        bench.ui().Text4->setText(QStringLiteral("2000"));
+        bench.press(bench.ui().Command10);
+        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
+
+        folder.unlock();
+        QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
+        QCOMPARE(bench.fileContent(QStringLiteral("Com.TXT")), QByteArray("\"COM1\"\r\n"));
+        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+                 StoredText(QStringLiteral("新的说明")));
+        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
+                 QByteArray::fromStdString(
+                     protocol::StoredSettings(ui::ModelFromWindow(bench.ui()).values)));
+        Restart(bench);
+        QCOMPARE(ui::EditorText(bench.ui()), QStringLiteral("新的说明"));
+        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("2000"));
+        QVERIFY(bench.takeMessages().isEmpty());
+    }
+
+    // A file that cannot be created is reported by its name at start-up; the start goes on.
+    void aStartWithoutBaudFileInALockedFolderGoesOn() {
         Bench bench;
         QVERIFY(QFile::remove(bench.path(QStringLiteral("btl.dat"))));
         const QMap<QString, QByteArray> before = Files(bench);
         bench.takeMessages();
 
-        RefusedWrites refused(Refusal::ReadOnlyDirectory, bench.dir.path());
-        if (!refused.active()) {
-            QSKIP("the program directory stays writable for this user");
+        testsupport::LockedFolder folder(bench.dir.path());
+        if (!folder.locked()) {
+            QSKIP("the program directory cannot be locked for this user");
         }
         Restart(bench);
         // Once for creating the file, once for writing it again when the baud list is set.
         const QList<e2e::Message> messages = bench.takeMessages();
         QVERIFY(!messages.isEmpty());
         for (const e2e::Message& message : messages) {
-            QCOMPARE(message.text, seriallink::CommErrorMessage(seriallink::kFileWriteFailed));
+            ExpectStoreFailure(message, bench, QStringLiteral("btl.dat"));
         }
         QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
         bench.press(bench.ui().Command3);
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
-        refused.lift();
+        folder.unlock();
         QCOMPARE(Files(bench), before);
     }
 

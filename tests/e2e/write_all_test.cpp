@@ -181,9 +181,15 @@ class WriteAllTest : public QObject {
 
         QCOMPARE(bench.received().size(), std::size_t{5});
         QVERIFY(QFileInfo(bench.path(QStringLiteral("cs.txt"))).isDir());
+        // Each failure is told, naming its file; the unit has the settings all the same.
         const QList<e2e::Message> messages = bench.takeMessages();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
+        QCOMPARE(messages.size(), 3);
+        for (const auto& [message, name] : {std::pair{messages[0], QStringLiteral("end.txt")},
+                                            std::pair{messages[1], QStringLiteral("cs.txt")}}) {
+            QCOMPARE(message.title, QStringLiteral("错误"));
+            QVERIFY2(message.text.contains(bench.path(name)), qPrintable(message.text));
+        }
+        QCOMPARE(messages[2].text, QStringLiteral("设置成功"));
         QVERIFY(!bench.portOpen());
     }
 

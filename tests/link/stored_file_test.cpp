@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "support/locked_folder.h"
+
 namespace {
 
 using seriallink::FirstField;
@@ -71,20 +73,64 @@ TEST(StoredFile, ReplaceThenRead) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"btl.dat"});
 }
 
-TEST(StoredFile, FailedReplaceKeepsTheOldContent) {
+// Where the folder or the file refuses writing. A locked folder allows no new file but leaves
+// its files writable, so an existing file is written in place there; a read-only file is never
+// replaced. A failure names the file and says why, and leaves the previous content.
+struct RefusalCase {
+    const char* name;
+    bool folderLocked;
+    bool fileExists;
+    bool fileReadOnly;
+    const char* reason;  // nullptr: the new content is stored
+};
+
+class StoredFileRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(StoredFileRefusal, StoresWhereItCanAndOtherwiseSaysWhy) {
+    const RefusalCase& c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath("Com.TXT");
-    ASSERT_TRUE(ReplaceStoredFile(path, QuotedLine("COM3")));
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
-    if (::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
-        GTEST_SKIP() << "running with rights that ignore file modes";
+    const QByteArray old = QuotedLine("COM3");
+    if (c.fileExists) {
+        ASSERT_TRUE(ReplaceStoredFile(path, old));
     }
-    EXPECT_FALSE(ReplaceStoredFile(path, QuotedLine("COM5")));
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
-    EXPECT_EQ(ReadStoredFile(path), QByteArray("\"COM3\"\r\n"));
+    if (c.fileReadOnly) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    }
+    testsupport::LockedFolder folder(dir.path());
+    if (!c.folderLocked) {
+        folder.unlock();
+    } else if (!folder.locked()) {
+        GTEST_SKIP() << "the folder cannot be locked for this user";
+    }
+
+    const seriallink::StoreResult stored = ReplaceStoredFile(path, QuotedLine("COM5"));
+    folder.unlock();
+
+    const std::optional<QByteArray> content = ReadStoredFile(path);
+    if (c.reason == nullptr) {
+        EXPECT_TRUE(stored) << stored.failure.toStdString();
+        EXPECT_EQ(content, QuotedLine("COM5"));
+    } else {
+        ASSERT_FALSE(stored);
+        EXPECT_TRUE(stored.failure.contains(path)) << stored.failure.toStdString();
+        EXPECT_TRUE(stored.failure.contains(QString::fromUtf8(c.reason)))
+            << stored.failure.toStdString();
+        EXPECT_EQ(content, c.fileExists ? std::optional(old) : std::nullopt);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              c.fileExists ? QStringList{"Com.TXT"} : QStringList{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredFileRefusal,
+    ::testing::Values(RefusalCase{"WritableFolder", false, true, false, nullptr},
+                      RefusalCase{"LockedFolderWritableFile", true, true, false, nullptr},
+                      RefusalCase{"LockedFolderNoFile", true, false, false, "不允许新建文件"},
+                      RefusalCase{"ReadOnlyFile", false, true, true, "只读"},
+                      RefusalCase{"LockedFolderReadOnlyFile", true, true, true, "只读"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // A disk that takes only the first bytes of a write: the replacement fails and neither a cut
 // file nor a new one takes the old one's place.
@@ -100,13 +146,15 @@ TEST(StoredFile, WriteCutShortKeepsTheOldContent) {
     cut.rlim_cur = 3;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
-    const bool keptReplaced = ReplaceStoredFile(kept, QuotedLine("7"));
-    const bool freshWritten = ReplaceStoredFile(fresh, QuotedLine("COM3"));
+    const seriallink::StoreResult keptReplaced = ReplaceStoredFile(kept, QuotedLine("7"));
+    const seriallink::StoreResult freshWritten = ReplaceStoredFile(fresh, QuotedLine("COM3"));
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(keptReplaced);
+    EXPECT_TRUE(keptReplaced.failure.contains(kept)) << keptReplaced.failure.toStdString();
     EXPECT_FALSE(freshWritten);
+    EXPECT_TRUE(freshWritten.failure.contains(fresh)) << freshWritten.failure.toStdString();
     EXPECT_EQ(ReadStoredFile(kept), QByteArray("\"5\"\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"btl.dat"});
 }

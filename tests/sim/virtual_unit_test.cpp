@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,31 @@ TEST_F(UnitOnLine, StopRemovesTheLinkAndStartWorksAgain) {
     ASSERT_TRUE(unit->start(&error)) << error;
     LineClient client(linkPath);
     EXPECT_EQ(protocol::HexText(client.exchange(Hex("5525000001"))), "4F4B");
+}
+
+// Another thread may queue unasked bytes while the unit stops and starts; ThreadSanitizer
+// (make test-tsan) sees any access to the unit's wake-up line that the lock does not order.
+TEST_F(UnitOnLine, QueuesUnaskedBytesWhileStoppingAndStarting) {
+    start();
+    std::atomic<bool> sending{true};
+    std::thread sender([&] {
+        while (sending) {
+            unit->sendRaw(Hex("A5"));
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        unit->stop();
+        std::string error;
+        ASSERT_TRUE(unit->start(&error)) << error;
+    }
+    sending = false;
+    sender.join();
+    LineClient client(linkPath);
+    ASSERT_TRUE(client.isOpen());
+    // Bytes still queued from the sender may come first; the answer comes last.
+    const std::string reply = protocol::HexText(client.exchange(Hex("5525000001")));
+    ASSERT_GE(reply.size(), 4u);
+    EXPECT_EQ(reply.substr(reply.size() - 4), "4F4B");
 }
 
 TEST_F(UnitOnLine, ReplacesAStaleLinkButNeverAFile) {

@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include "protocol/codepage936.h"
 #include "ui/program_settings.h"
@@ -80,6 +81,65 @@ class WindowControlsTest : public QObject {
         ui.Text6->setText(QStringLiteral("x"));
         QTest::mouseClick(ui.Text6, Qt::LeftButton);
         QCOMPARE(ui.Text6->text(), QStringLiteral("+"));
+    }
+
+    // A double-click is one click: the sign toggles once, the page opens once. The double-click
+    // goes through the window as the platform delivers it (press, release, press, release), so
+    // that the widget sees what a user's gives: press, release, double-click, release.
+    void aDoubleClickIsOneClick() {
+        Window w;
+        w.create();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        Ui::Form1& ui = w.ui();
+        const auto doubleClick = [&w](QWidget* widget) {
+            QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {},
+                               widget->mapTo(w.form.get(), widget->rect().center()));
+        };
+        doubleClick(ui.Text6);
+        QCOMPARE(ui.Text6->text(), QStringLiteral("-"));
+        QTest::mouseClick(ui.Text6, Qt::LeftButton);
+        QCOMPARE(ui.Text6->text(), QStringLiteral("+"));
+
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+        doubleClick(ui.Label18);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(opened, QList<QUrl>{QUrl(ui::kMakerWebPage)});
+        opened.clear();
+    }
+
+    // Signals raised while the window is torn down, after its own members are gone and before its
+    // child widgets are, reach no handler.
+    void noHandlerRunsWhileTheWindowIsTornDown() {
+        Window w;
+        w.create();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        Ui::Form1& ui = w.ui();
+        ui.Text3->clear();  // the alarm action would say so, without touching the port
+        QPushButton* alarm = ui.Command6;
+        QLineEdit* sign = ui.Text6;
+        QComboBox* range = ui.Combo16;
+        QLabel* unitLabel = ui.Label22;
+        // The first child to be deleted, while every other child still exists.
+        auto* first = new QWidget(w.form.get());
+        first->lower();
+        QString signAfter;
+        QString unitAfter;
+        QObject::connect(first, &QObject::destroyed, [&] {
+            alarm->click();
+            QTest::mouseClick(sign, Qt::LeftButton);
+            range->setCurrentIndex(1);
+            signAfter = sign->text();
+            unitAfter = unitLabel->text();
+        });
+        w.takeMessages();
+
+        w.form.reset();
+
+        QVERIFY(w.takeMessages().isEmpty());
+        QCOMPARE(signAfter, QStringLiteral("+"));
+        QCOMPARE(unitAfter, QStringLiteral("mm"));
     }
 
     void rangeSelectsTheUnitLabels() {

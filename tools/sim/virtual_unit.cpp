@@ -50,7 +50,9 @@ struct VirtualUnit::Impl {
     FrameParser parser;
     std::mt19937 random{std::random_device{}()};
 
-    int wake[2] = {-1, -1};  // the self-pipe that interrupts the thread's waits
+    // The self-pipe that interrupts the thread's waits. Set and reset under `mutex`, which sendRaw
+    // holds when it writes to it; the thread reads it without, only while it runs.
+    int wake[2] = {-1, -1};
     std::atomic<bool> running{false};
     std::thread thread;
 
@@ -291,7 +293,8 @@ bool VirtualUnit::start(std::string* error) {
     if (unit.running) {
         return true;
     }
-    if (pipe2(unit.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    int wake[2] = {-1, -1};
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) {
             *error = "pipe failed";
         }
@@ -300,13 +303,14 @@ bool VirtualUnit::start(std::string* error) {
     if (!unit.terminal.open(error) ||
         !LinkTo(unit.options.linkPath, unit.terminal.slavePath(), error)) {
         unit.terminal.close();
-        close(unit.wake[0]);
-        close(unit.wake[1]);
-        unit.wake[0] = unit.wake[1] = -1;
+        close(wake[0]);
+        close(wake[1]);
         return false;
     }
     {
         std::lock_guard lock(unit.mutex);
+        unit.wake[0] = wake[0];
+        unit.wake[1] = wake[1];
         unit.slave = unit.terminal.slavePath();
         unit.countBase = Clock::now();
         // Powered on now: until a write sets it, the clock runs from its zero stamp.
@@ -329,10 +333,11 @@ void VirtualUnit::stop() {
     unit.thread.join();
     Unlink(unit.options.linkPath, unit.terminal.slavePath());
     unit.terminal.close();
+    // sendRaw reads the descriptors under the lock, so they are closed and reset under it too.
+    std::lock_guard lock(unit.mutex);
     close(unit.wake[0]);
     close(unit.wake[1]);
     unit.wake[0] = unit.wake[1] = -1;
-    std::lock_guard lock(unit.mutex);
     unit.slave.clear();
 }
 
