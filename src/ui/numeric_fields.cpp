@@ -5,6 +5,7 @@
 #include <string>
 
 #include "protocol/numbers.h"
+#include "protocol/settings_model.h"
 #include "ui/box_value.h"
 #include "ui/window_context.h"
 #include "ui_Form1.h"
@@ -20,13 +21,13 @@ struct FieldRule {
     QString resetValue;
 };
 
-const FieldRule kCircumference{8000, ui::kCircumferenceNotNumeric,
+const FieldRule kCircumference{protocol::kCircumferenceLimit, ui::kCircumferenceNotNumeric,
                                QStringLiteral("同步转动轮直径不能大于8000mm"), QStringLiteral("1")};
-const FieldRule kPulses{8000, ui::kPulsesNotNumeric, QStringLiteral("脉冲数不能大于8000"),
-                        QStringLiteral("1")};
-const FieldRule kAlarm{9999999, ui::kAlarmNotNumeric, QStringLiteral("报警有效值不能大于9999999mm"),
-                       QStringLiteral("9999999")};
-const FieldRule kPreset{9999999, ui::kPresetNotNumeric,
+const FieldRule kPulses{protocol::kPulsesLimit, ui::kPulsesNotNumeric,
+                        QStringLiteral("脉冲数不能大于8000"), QStringLiteral("1")};
+const FieldRule kAlarm{protocol::kAlarmLimit, ui::kAlarmNotNumeric,
+                       QStringLiteral("报警有效值不能大于9999999mm"), QStringLiteral("9999999")};
+const FieldRule kPreset{protocol::kPresetLimit, ui::kPresetNotNumeric,
                         QStringLiteral("预置测试值不能大于9999999mm"), QStringLiteral("100000")};
 
 // Spaces are dropped, an empty box is accepted, anything else must be a number whose rounded
