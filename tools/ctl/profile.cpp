@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "protocol/overlay_text.h"
@@ -27,11 +29,15 @@ struct KeySpec {
     bool reported = true;              // part of the unit's settings reply
     int (*get)(const SettingsModel&) = nullptr;
     void (*set)(SettingsModel&, int) = nullptr;
+    int lineMax = 0;
 };
 
-#define TN26_FIELD(member)                                \
-    [](const SettingsModel& m) { return int(m.member); }, \
-        [](SettingsModel& m, int v) { m.member = static_cast<decltype(m.member)>(v); }
+// The getter, the setter and the largest number the field holds on the line (24 bits at most).
+#define TN26_FIELD(member)                                                                    \
+    [](const SettingsModel& m) { return int(m.member); },                                     \
+        [](SettingsModel& m, int v) { m.member = static_cast<decltype(m.member)>(v); },       \
+        int(std::min<long long>(std::numeric_limits<decltype(SettingsModel{}.member)>::max(), \
+                                0xFFFFFF))
 
 const std::vector<KeySpec>& Keys() {
     static const std::vector<KeySpec> keys{
@@ -84,7 +90,14 @@ const std::vector<KeySpec>& Keys() {
 
 #undef TN26_FIELD
 
-QString Allowed(const KeySpec& key) {
+// What `verify` takes besides the window's values: any number the unit could report.
+QString AnyReported(const KeySpec& key, ProfileUse use) {
+    return use == ProfileUse::Verify
+               ? QStringLiteral(" or a whole number from 0 to %1").arg(key.lineMax)
+               : QString();
+}
+
+QString Allowed(const KeySpec& key, ProfileUse use) {
     switch (key.kind) {
         case Kind::Text:
             return QStringLiteral(
@@ -92,15 +105,18 @@ QString Allowed(const KeySpec& key) {
                        "(a line break counts two)")
                 .arg(key.high);
         case Kind::Number:
-            return QStringLiteral("a whole number from %1 to %2").arg(key.low).arg(key.high);
+            return use == ProfileUse::Verify
+                       ? QStringLiteral("a whole number from 0 to %1").arg(key.lineMax)
+                       : QStringLiteral("a whole number from %1 to %2").arg(key.low).arg(key.high);
         case Kind::Switch:
-            return QStringLiteral("true or false");
+            return QStringLiteral("true or false") + AnyReported(key, use);
         case Kind::Choice: {
             QStringList names;
             for (const char* name : key.choices) {
                 names << QStringLiteral("\"%1\"").arg(QLatin1String(name));
             }
-            return QStringLiteral("one of ") + names.join(QStringLiteral(", "));
+            return QStringLiteral("one of ") + names.join(QStringLiteral(", ")) +
+                   AnyReported(key, use);
         }
     }
     return {};
@@ -114,33 +130,35 @@ std::u16string UnitText(QString text) {
     return text.toStdU16String();
 }
 
+std::optional<int> WholeNumber(const QJsonValue& value, int low, int high) {
+    if (!value.isDouble()) {
+        return std::nullopt;
+    }
+    const double number = value.toDouble();
+    if (std::floor(number) != number || number < low || number > high) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
 // The number the value stands for under this key, if it is one the key allows.
-std::optional<int> KeyNumber(const KeySpec& key, const QJsonValue& value) {
-    switch (key.kind) {
-        case Kind::Text:
-            return std::nullopt;
-        case Kind::Number: {
-            if (!value.isDouble()) {
-                return std::nullopt;
+std::optional<int> KeyNumber(const KeySpec& key, const QJsonValue& value, ProfileUse use) {
+    if (key.kind == Kind::Number) {
+        return use == ProfileUse::Verify ? WholeNumber(value, 0, key.lineMax)
+                                         : WholeNumber(value, key.low, key.high);
+    }
+    if (key.kind == Kind::Switch && value.isBool()) {
+        return value.toBool() ? 1 : 0;
+    }
+    if (key.kind == Kind::Choice && value.isString()) {
+        for (std::size_t i = 0; i < key.choices.size(); ++i) {
+            if (value.toString() == QLatin1String(key.choices[i])) {
+                return static_cast<int>(i);
             }
-            const double number = value.toDouble();
-            if (std::floor(number) != number || number < key.low || number > key.high) {
-                return std::nullopt;
-            }
-            return static_cast<int>(number);
         }
-        case Kind::Switch:
-            if (!value.isBool()) {
-                return std::nullopt;
-            }
-            return value.toBool() ? 1 : 0;
-        case Kind::Choice:
-            for (std::size_t i = 0; i < key.choices.size(); ++i) {
-                if (value.isString() && value.toString() == QLatin1String(key.choices[i])) {
-                    return static_cast<int>(i);
-                }
-            }
-            return std::nullopt;
+    }
+    if (use == ProfileUse::Verify && value.isDouble()) {
+        return WholeNumber(value, 0, key.lineMax);
     }
     return std::nullopt;
 }
@@ -156,9 +174,10 @@ QJsonValue ProfileValue(const KeySpec& key, int number) {
     return number;
 }
 
-QString NotAllowed(const QString& fileName, const KeySpec& key, const QString& what) {
+QString NotAllowed(const QString& fileName, const KeySpec& key, const QString& what,
+                   ProfileUse use) {
     return QStringLiteral("%1: key \"%2\": %3 is not allowed; allowed: %4")
-        .arg(fileName, QLatin1String(key.name), what, Allowed(key));
+        .arg(fileName, QLatin1String(key.name), what, Allowed(key, use));
 }
 
 QString KnownKeys() {
@@ -170,23 +189,23 @@ QString KnownKeys() {
 }
 
 // Applies one key's value to the profile; the error, or empty.
-QString Apply(const QString& fileName, const KeySpec& key, const QJsonValue& value,
+QString Apply(const QString& fileName, const KeySpec& key, const QJsonValue& value, ProfileUse use,
               Profile& profile) {
     if (key.kind == Kind::Text) {
         if (!value.isString()) {
-            return NotAllowed(fileName, key, JsonText(value));
+            return NotAllowed(fileName, key, JsonText(value), use);
         }
         std::u16string text = UnitText(value.toString());
         if (static_cast<int>(text.size()) > key.high) {
             return NotAllowed(fileName, key,
-                              QStringLiteral("a text of %1 characters").arg(text.size()));
+                              QStringLiteral("a text of %1 characters").arg(text.size()), use);
         }
         profile.model.text = std::move(text);
         return {};
     }
-    const std::optional<int> number = KeyNumber(key, value);
+    const std::optional<int> number = KeyNumber(key, value, use);
     if (!number) {
-        return NotAllowed(fileName, key, JsonText(value));
+        return NotAllowed(fileName, key, JsonText(value), use);
     }
     key.set(profile.model, *number);
     return {};
@@ -199,17 +218,17 @@ QString JsonText(const QJsonValue& value) {
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-ProfileLoad LoadProfile(const QString& path) {
+ProfileLoad LoadProfile(const QString& path, ProfileUse use) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ProfileLoad load;
         load.error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
         return load;
     }
-    return ParseProfile(path, file.readAll());
+    return ParseProfile(path, file.readAll(), use);
 }
 
-ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content) {
+ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, ProfileUse use) {
     ProfileLoad load;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
@@ -236,7 +255,7 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content) {
                              .arg(fileName, entry.key(), KnownKeys());
             return load;
         }
-        load.error = Apply(fileName, *key, entry.value(), load.profile);
+        load.error = Apply(fileName, *key, entry.value(), use, load.profile);
         if (!load.error.isEmpty()) {
             return load;
         }

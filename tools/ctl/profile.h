@@ -23,10 +23,15 @@ struct ProfileLoad {
         error;  // empty when the file was good; else names the file, the key and what is allowed
 };
 
+enum class ProfileUse {
+    Write,   // every value within the window's limits
+    Verify,  // also any number the unit could report, so that what `read` gave verifies
+};
+
 // Reads and checks a profile file: valid JSON, one object, known keys, values of the right type
-// within the window's limits.
-ProfileLoad LoadProfile(const QString& path);
-ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content);
+// within their limits.
+ProfileLoad LoadProfile(const QString& path, ProfileUse use);
+ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, ProfileUse use);
 
 // The keys the unit reports in its settings reply, as a profile object.
 QJsonObject ReportedProfile(const protocol::SettingsValues& values);

@@ -14,8 +14,8 @@ namespace ctl {
 
 namespace {
 
-std::optional<Profile> LoadOrSay(const QString& path) {
-    ProfileLoad load = LoadProfile(path);
+std::optional<Profile> LoadOrSay(const QString& path, ProfileUse use) {
+    ProfileLoad load = LoadProfile(path, use);
     if (!load.error.isEmpty()) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
         return std::nullopt;
@@ -51,7 +51,7 @@ auto Saying(const QString& words) {
 }  // namespace
 
 int WriteCommand(const Invocation& invocation) {
-    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0]);
+    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Write);
     if (!profile) {
         return kBadUsage;
     }
@@ -76,7 +76,7 @@ int ReadCommand(const Invocation& invocation) {
 }
 
 int VerifyCommand(const Invocation& invocation) {
-    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0]);
+    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Verify);
     if (!profile) {
         return kBadUsage;
     }
