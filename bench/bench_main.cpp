@@ -3,7 +3,8 @@
 //     exchange on the same line, and their ratio (target: at most 1.5);
 //  2. the CPU time of a silent 1000 ms ReceiveReply as a share of its wall time (target: at
 //     most 2 %);
-//  3. the engine's figures (engine_figures.h).
+//  3. the engine's figures (engine_figures.h);
+//  4. the command line's figures (ctl_figures.h).
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl_figures.h"
 #include "engine_figures.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
                 worstProcessShare * 100);
 
     unit.stop();
-    const bool measured = PrintEngineFigures(dirTemplate);
+    const bool measured = PrintEngineFigures(dirTemplate) && PrintCtlFigures(dirTemplate);
     std::filesystem::remove_all(dirTemplate);
     return measured ? 0 : 1;
 }

@@ -11,12 +11,23 @@ namespace {
 // The window's baud-rate list.
 const QList<int> kBaudRates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 
+// "preview PROFILE [-o FILE]"
+QString Usage(const CommandSpec& command) {
+    QStringList words = QStringList{command.name} + command.arguments;
+    for (const QCommandLineOption& option : command.options) {
+        const QString name = option.names().first();
+        const QString flag = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        words << QStringLiteral("[%1]").arg(
+            option.valueName().isEmpty() ? flag : flag + QChar(u' ') + option.valueName());
+    }
+    return words.join(QChar(u' '));
+}
+
 QString HelpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     text += QStringLiteral("\nCommands:\n");
     for (const CommandSpec& command : Commands()) {
-        const QString usage = (QStringList{command.name} + command.arguments).join(QChar(u' '));
-        text += QStringLiteral("  %1%2\n").arg(usage.leftJustified(22), command.summary);
+        text += QStringLiteral("  %1%2\n").arg(Usage(command).leftJustified(22), command.summary);
     }
     text += QStringLiteral(
         "\nExit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"
@@ -92,9 +103,21 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     if (command == nullptr) {
         return Refuse(QStringLiteral("unknown command \"%1\"").arg(invocation.command));
     }
+    if (!command->options.isEmpty()) {
+        QCommandLineParser own;
+        own.addOptions(command->options);
+        if (!own.parse(QStringList{invocation.command} + invocation.arguments)) {
+            return Refuse(QStringLiteral("%1: %2").arg(invocation.command, own.errorText()));
+        }
+        invocation.arguments = own.positionalArguments();
+        for (const QCommandLineOption& option : command->options) {
+            if (own.isSet(option)) {
+                invocation.commandOptions.insert(option.names().first(), own.value(option));
+            }
+        }
+    }
     if (invocation.arguments.size() != command->arguments.size()) {
-        const QString usage = (QStringList{command->name} + command->arguments).join(QChar(u' '));
-        return Refuse(QStringLiteral("usage: tn26ctl [options] %1").arg(usage));
+        return Refuse(QStringLiteral("usage: tn26ctl [options] %1").arg(Usage(*command)));
     }
     return {invocation, kAllSucceeded, QString()};
 }

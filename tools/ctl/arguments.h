@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +16,8 @@ struct Invocation {
     bool quiet = false;
     QString command;
     QStringList arguments;  // the command's own arguments
+    // The command's own options that were given: first name -> value ("" for a switch).
+    QHash<QString, QString> commandOptions;
 };
 
 struct ParsedArguments {

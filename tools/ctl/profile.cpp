@@ -290,6 +290,16 @@ QByteArray ProfileFileText(const protocol::SettingsValues& values) {
         .toUtf8();
 }
 
+QStringList UncomparedKeys(const Profile& profile) {
+    QStringList names;
+    for (const KeySpec& key : Keys()) {
+        if (!key.reported && profile.keys.contains(key.name)) {
+            names << QLatin1String(key.name);
+        }
+    }
+    return names;
+}
+
 std::vector<Difference> Differences(const Profile& profile, const protocol::SettingsValues& unit) {
     SettingsModel unitModel;
     unitModel.values = unit;

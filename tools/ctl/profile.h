@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct Difference {
     QJsonValue profile;
     QJsonValue unit;
 };
+// The keys the profile gives that the unit does not report, so that verify cannot compare them.
+QStringList UncomparedKeys(const Profile& profile);
 // The reported keys the profile gives whose values differ from the unit's.
 std::vector<Difference> Differences(const Profile& profile, const protocol::SettingsValues& unit);
 

@@ -80,6 +80,11 @@ int VerifyCommand(const Invocation& invocation) {
     if (!profile) {
         return kBadUsage;
     }
+    const QStringList uncompared = UncomparedKeys(*profile);
+    if (!uncompared.isEmpty() && !invocation.quiet) {
+        std::fprintf(stderr, "tn26ctl: the unit does not report %s; not compared\n",
+                     qPrintable(uncompared.join(QStringLiteral(", "))));
+    }
     return ServeUnits(
         invocation,
         {QStringLiteral("verifying"), [](device::Unit& unit) { return unit.ReadBack(); },
