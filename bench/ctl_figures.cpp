@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/virtual_unit.h"
@@ -22,7 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUnits = 20;
-constexpr int kQuickRuns = 5;  // read and verify take milliseconds: the median of a few
+constexpr int kQuickRuns = 9;  // read and verify take milliseconds: the median of several
+// How often the child's memory high-water mark is read while it runs.
+constexpr auto kMemorySample = std::chrono::milliseconds(5);
 constexpr double kManyUnitsTarget = 1.2;
 constexpr double kMemoryTargetMb = 30;
 
@@ -31,6 +33,18 @@ struct ProgramRun {
     double milliseconds = 0;
     double peakResidentMb = 0;
 };
+
+// VmHWM of a running process in kB; 0 once it has gone.
+double HighWaterKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6));
+        }
+    }
+    return 0;
+}
 
 // Runs tn26ctl with its output thrown away; wall time from start to exit and its peak memory.
 ProgramRun RunCtl(const std::vector<std::string>& arguments) {
@@ -55,24 +69,43 @@ ProgramRun RunCtl(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "cannot start %s\n", program.c_str());
         return run;
     }
+    // The child's own high-water mark, read while it runs: wait4's figure would also count the
+    // memory of this process, which the child shared until its exec.
+    double peakKb = 0;
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        peakKb = std::max(peakKb, HighWaterKb(pid));
+        std::this_thread::sleep_for(kMemorySample);
+    }
     run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakResidentMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+    run.peakResidentMb = peakKb / 1024.0;
     return run;
 }
 
-double MedianMs(const std::vector<std::string>& arguments, int runs, bool& allSucceeded) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const ProgramRun run = RunCtl(arguments);
-        allSucceeded = allSucceeded && run.succeeded;
-        times.push_back(run.milliseconds);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Comparison {
+    double one = 0;
+    double all = 0;
+};
+
+// One unit and all units in turn, so that a change in the machine's load hits both alike.
+Comparison MedianMs(const std::vector<std::string>& oneUnit,
+                    const std::vector<std::string>& allUnits, bool& allSucceeded) {
+    std::vector<double> one;
+    std::vector<double> all;
+    for (int i = 0; i < kQuickRuns; ++i) {
+        for (auto [arguments, times] : {std::pair{&oneUnit, &one}, std::pair{&allUnits, &all}}) {
+            const ProgramRun run = RunCtl(*arguments);
+            allSucceeded = allSucceeded && run.succeeded;
+            times->push_back(run.milliseconds);
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {Median(one), Median(all)};
 }
 
 const char* Verdict(bool met) {
@@ -131,8 +164,10 @@ bool PrintCtlFigures(const char* workDir) {
         if (std::string(command) == "verify") {
             words.push_back(profile);
         }
-        const double one = MedianMs(Arguments(portsFile, 1, words), kQuickRuns, succeeded);
-        const double all = MedianMs(Arguments(portsFile, kUnits, words), kQuickRuns, succeeded);
+        const Comparison times = MedianMs(Arguments(portsFile, 1, words),
+                                          Arguments(portsFile, kUnits, words), succeeded);
+        const double one = times.one;
+        const double all = times.all;
         std::printf(
             "  %-7s one unit %7.1f ms, %d at once %7.1f ms, ratio %.3f (target <= %.1f): "
             "%s (median of %d)\n",
