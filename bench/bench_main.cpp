@@ -5,7 +5,8 @@
 //     most 2 %);
 //  3. the engine's figures (engine_figures.h);
 //  4. the overlay picture: one render (target: under 20 ms) and the virtual unit's screen
-//     following a count at 1000 pulses a second (target: at most 5 % of a core).
+//     following a count at 1000 pulses a second (target: at most 5 % of a core);
+//  5. the command line's figures (ctl_figures.h).
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl_figures.h"
 #include "engine_figures.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
                 worstProcessShare * 100);
 
     unit.stop();
-    const bool measured = PrintEngineFigures(dirTemplate);
+    const bool measured = PrintEngineFigures(dirTemplate) && PrintCtlFigures(dirTemplate);
     std::filesystem::remove_all(dirTemplate);
     const bool overlayMeasured = PrintOverlayFigures(QCoreApplication::applicationDirPath());
     return measured && overlayMeasured ? 0 : 1;

@@ -2,14 +2,33 @@
 
 #include <string>
 
+#include "link/comm_errors.h"
+
 namespace device {
+
+namespace {
+
+std::string PortNotOpenedText(int portError) {
+    switch (portError) {
+        case seriallink::kNoSuchPort:
+            return "no such port";
+        case seriallink::kPortInUse:
+            return "port held by another program";
+        case seriallink::kPermissionDenied:
+            return "permission refused: join the dialout group and log in again";
+        default:
+            return "port not opened (error " + std::to_string(portError) + ")";
+    }
+}
+
+}  // namespace
 
 std::string FailureText(const Outcome& outcome) {
     switch (outcome.failure) {
         case Failure::None:
             return {};
         case Failure::PortNotOpened:
-            return "port not opened (error " + std::to_string(outcome.portError) + ")";
+            return PortNotOpenedText(outcome.portError);
         case Failure::NoReply:
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:

@@ -7,6 +7,12 @@
 
 namespace protocol {
 
+// The upper limits of the window's numeric boxes; the command line's profiles keep them too.
+constexpr int kPulsesLimit = 8000;
+constexpr int kCircumferenceLimit = 8000;
+constexpr int kAlarmLimit = 9999999;
+constexpr int kPresetLimit = 9999999;
+
 // Everything "保存设置" sends, without any window: the explanatory text with its row and column,
 // the values of the settings block and the unit address. The window, the command line and the
 // overlay picture all carry settings in this one value.

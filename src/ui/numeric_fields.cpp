@@ -5,6 +5,7 @@
 #include <string>
 
 #include "protocol/numbers.h"
+#include "protocol/settings_model.h"
 #include "ui/box_value.h"
 #include "ui/window_context.h"
 #include "ui_Form1.h"
@@ -21,16 +22,16 @@ struct FieldRule {
 };
 
 const FieldRule kCircumference{
-    8000, ui::kCircumferenceNotNumeric,
+    protocol::kCircumferenceLimit, ui::kCircumferenceNotNumeric,
     QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮直径不能大于8000mm")),
     QStringLiteral("1")};
-const FieldRule kPulses{8000, ui::kPulsesNotNumeric,
+const FieldRule kPulses{protocol::kPulsesLimit, ui::kPulsesNotNumeric,
                         QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数不能大于8000")),
                         QStringLiteral("1")};
-const FieldRule kAlarm{9999999, ui::kAlarmNotNumeric,
+const FieldRule kAlarm{protocol::kAlarmLimit, ui::kAlarmNotNumeric,
                        QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警有效值不能大于9999999mm")),
                        QStringLiteral("9999999")};
-const FieldRule kPreset{9999999, ui::kPresetNotNumeric,
+const FieldRule kPreset{protocol::kPresetLimit, ui::kPresetNotNumeric,
                         QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值不能大于9999999mm")),
                         QStringLiteral("100000")};
 

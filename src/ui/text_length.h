@@ -1,11 +1,12 @@
 #pragma once
 
+#include "protocol/overlay_text.h"
 #include "window_context.h"
 
 namespace ui {
 
 // At most this many UTF-16 code units of the explanatory text, a line break counting two.
-constexpr int kTextLimit = 120;
+constexpr int kTextLimit = protocol::kOverlayTextLimit;
 
 int TextLength(const Ui::Form1& ui);
 

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "ctl_bench.h"
+
+namespace {
+
+using ctltest::CtlBench;
+using ctltest::CtlRun;
+
+struct BadProfile {
+    const char* name;
+    const char* content;
+    std::vector<const char*> said;  // every piece the message must hold besides the file
+    // Also refused by verify, which takes any number a unit could report.
+    bool verifyToo = true;
+};
+
+class BadProfileSendsNothing : public ::testing::TestWithParam<BadProfile> {};
+
+TEST_P(BadProfileSendsNothing, RefusedNamingTheFileTheKeyAndTheAllowedValues) {
+    const BadProfile c = GetParam();
+    CtlBench bench({"", ""});
+    const QString path = bench.writeFile("bad.json", c.content);
+
+    const CtlRun write = bench.run({"-p", "COM1,COM2", "write", path});
+    EXPECT_EQ(write.status, 2);
+    EXPECT_TRUE(write.out.isEmpty()) << write.out.toStdString();
+    EXPECT_TRUE(write.err.contains(path)) << write.err.toStdString();
+    for (const char* piece : c.said) {
+        EXPECT_TRUE(write.err.contains(QString::fromUtf8(piece)))
+            << "missing \"" << piece << "\" in: " << write.err.toStdString();
+    }
+    if (c.verifyToo) {
+        const CtlRun verify = bench.run({"-p", "COM1,COM2", "verify", path});
+        EXPECT_EQ(verify.status, 2);
+        EXPECT_TRUE(verify.err.contains(path + ": ")) << verify.err.toStdString();
+        EXPECT_TRUE(verify.err.contains(QString::fromUtf8(c.said.front())))
+            << verify.err.toStdString();
+    }
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, BadProfileSendsNothing,
+    ::testing::Values(
+        BadProfile{"invalid_json", R"({"time_row": 5,})", {"not valid JSON"}},
+        BadProfile{"not_an_object", R"([1, 2])", {"one JSON object"}},
+        BadProfile{"unknown_key", R"({"time_rows": 5})", {"\"time_rows\"", "time_row,"}},
+        BadProfile{
+            "wrong_type", R"({"time_row": "5"})", {"\"time_row\"", "a whole number from 1 to 12"}},
+        BadProfile{"not_whole",
+                   R"({"line_spacing": 2.5})",
+                   {"\"line_spacing\"", "a whole number from 0 to 15"}},
+        BadProfile{"above_range",
+                   R"({"pulses_per_revolution": 8001})",
+                   {"\"pulses_per_revolution\"", "8001", "from 1 to 8000"},
+                   false},
+        BadProfile{
+            "below_range", R"({"alarm_mm": 0})", {"\"alarm_mm\"", "from 1 to 9999999"}, false},
+        BadProfile{
+            "switch_as_text", R"({"time_shown": "yes"})", {"\"time_shown\"", "true or false"}},
+        BadProfile{"unknown_choice",
+                   R"({"counting": "backward"})",
+                   {"\"counting\"", R"("forward", "both")"}},
+        // 118 + a line break (two) + 1: one over, only when the break counts two.
+        BadProfile{
+            "text_too_long",
+            R"({"text": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\nb"})",
+            {"\"text\"", "121 characters", "up to 120"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadUsage, RefusedWithExitTwoAndNothingSent) {
+    CtlBench bench({""});
+    const QString good = bench.writeFile("good.json", "{}");
+    const std::vector<QStringList> cases{
+        {"-p", "COM1"},
+        {"-p", "COM1", "erase"},
+        {"-p", "COM1", "write"},
+        {"-p", "COM1", "count", "extra"},
+        {"write", good},
+        {"--baud", "14400", "-p", "COM1", "count"},
+        {"--ports-file", "no-such-table.txt", "-p", "COM1", "count"},
+        {"-p", "COM1", "write", "no-such-profile.json"},
+        {"-p", "COM1", "alarm", "10000000"},
+        {"-p", "COM1", "preset", "12x"},
+        {"--frobnicate", "-p", "COM1", "count"},
+    };
+    for (const QStringList& arguments : cases) {
+        const CtlRun run = bench.run(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << arguments.join(' ').toStdString();
+    }
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+}
+
+}  // namespace

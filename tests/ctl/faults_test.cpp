@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "ctl_bench.h"
+#include "link/serial_link.h"
+
+namespace {
+
+using ctltest::CtlBench;
+using ctltest::CtlRun;
+
+struct FaultCase {
+    const char* fault;
+    const char* command;
+    const char* error;  // the failed unit's reason
+};
+
+class OneFaultyUnitAmongThree : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
+    const FaultCase c = GetParam();
+    CtlBench bench({"", c.fault, ""});
+    for (int i = 0; i < 3; ++i) {
+        bench.sim(i).setCount(77);
+    }
+
+    const CtlRun run = bench.run({"--json", "-p", "COM1,COM2,COM3", c.command});
+
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    const QList<QJsonObject> units = run.jsonLines();
+    ASSERT_EQ(units.size(), 3) << run.out.toStdString();
+    EXPECT_TRUE(units[0]["ok"].toBool()) << run.out.toStdString();
+    EXPECT_TRUE(units[2]["ok"].toBool()) << run.out.toStdString();
+    EXPECT_FALSE(units[1]["ok"].toBool());
+    EXPECT_TRUE(units[1]["error"].toString().startsWith(c.error)) << run.out.toStdString();
+    if (QLatin1String(c.command) == QLatin1String("clear")) {
+        EXPECT_EQ(bench.sim(0).state().count, 0);
+        EXPECT_EQ(bench.sim(2).state().count, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, OneFaultyUnitAmongThree,
+                         ::testing::Values(FaultCase{"silent", "clear", "no reply within 550 ms"},
+                                           FaultCase{"nak", "clear", "wrong reply "},
+                                           FaultCase{"drip:700", "clear", "no reply within 550 ms"},
+                                           FaultCase{"hangup", "clear", "no reply within 550 ms"},
+                                           FaultCase{"silent", "read", "no reply within 200 ms"},
+                                           FaultCase{"corrupt-crc", "read",
+                                                     "settings reply with a bad CRC"},
+                                           FaultCase{"silent", "count", "no reply within 1000 ms"}),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(info.param.command) + "_" + info.param.fault;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(Ports, APortGivenTwiceUnderAnyNameIsServedOnce) {
+    CtlBench bench({""});
+    const CtlRun run =
+        bench.run({"-p", "COM1", "-p", bench.devicePath(0) + ",com1", "-p", "COM1", "count"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) + "  count 0"});
+    EXPECT_EQ(bench.sim(0).received().size(), 1u);
+}
+
+TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
+    CtlBench bench({"", ""});
+    seriallink::SerialLink holder(
+        seriallink::PortTable({seriallink::PortDevice{1, bench.devicePath(1), QString()}}));
+    ASSERT_EQ(holder.OpenPort(), 0);
+    const QString missing = bench.devicePath(0) + "-unplugged";
+
+    const CtlRun run = bench.run({"-p", "COM1,COM7," + missing + ",COM2", "count"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.exit, QProcess::NormalExit);
+    EXPECT_EQ(run.lines(),
+              (QStringList{
+                  "COM1 " + bench.devicePath(0) + "  count 0",
+                  "COM7  failed: no such port",
+                  missing + "  failed: no such port",
+                  "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
+              }))
+        << run.out.toStdString();
+}
+
+TEST(Ports, TheTableListsNumbersDevicesAndComesFromTheGivenFile) {
+    CtlBench bench({"", ""});
+    const QString table =
+        bench.writeFile("fleet-ports.txt", ("COM5=" + bench.devicePath(1) + "\n").toUtf8());
+
+    const CtlRun own = bench.run({"ports"});
+    EXPECT_EQ(own.status, 0);
+    EXPECT_TRUE(own.lines().contains("COM1   " + bench.devicePath(0))) << own.out.toStdString();
+    EXPECT_TRUE(own.lines().contains("COM2   " + bench.devicePath(1))) << own.out.toStdString();
+
+    const CtlRun given = bench.run({"--ports-file", table, "-p", "COM5", "count"});
+    EXPECT_EQ(given.status, 0) << given.err.toStdString();
+    EXPECT_EQ(given.lines(), QStringList{"COM5 " + bench.devicePath(1) + "  count 0"});
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "ctl_bench.h"
+#include "protocol/settings_model.h"
+
+namespace {
+
+using ctltest::CtlBench;
+using ctltest::CtlRun;
+
+// 29 + 29 + 29 + 27 characters and three line breaks that count two each: exactly the limit.
+QString TextAtTheLimit() {
+    return QString(29, QChar(u'A')) + u'\n' + QString(29, QChar(u'中')) + u'\n' +
+           QString(29, QChar(u'b')) + u'\n' + QString(27, QChar(u'7'));
+}
+
+// Every key away from the window's defaults, so that a key landing in the wrong field shows.
+QJsonObject FullProfile() {
+    return {
+        {"text", TextAtTheLimit()}, {"text_row", 3},
+        {"text_column", 7},         {"text_shown", false},
+        {"value_row", 2},           {"value_column", 9},
+        {"time_row", 11},           {"time_column", 20},
+        {"time_shown", false},      {"time_mode", "hour-second"},
+        {"horizontal_shift", 10},   {"vertical_shift", 40},
+        {"line_spacing", 3},        {"character_width", "narrowest"},
+        {"counting", "forward"},    {"pulses_per_revolution", 2048},
+        {"circumference_mm", 1570}, {"alarm_mm", 1234567},
+        {"range", "10km"},
+    };
+}
+
+protocol::SettingsValues FullProfileValues() {
+    protocol::SettingsValues v;
+    v.timeRow = 11;
+    v.timeColumn = 20;
+    v.pulses = 2048;
+    v.circumference = 1570;
+    v.horizontalShift = 10;
+    v.verticalShift = 40;
+    v.lineSpacing = 3;
+    v.timeMode = 2;
+    v.timeDisplay = 0;
+    v.textDisplay = 0;
+    v.valueRow = 2;
+    v.valueColumn = 9;
+    v.charWidth = 3;
+    v.direction = 0;
+    v.alarm = 1234567;
+    v.range = 1;
+    return v;
+}
+
+// What `read` reports: the profile without the keys the unit's reply does not carry.
+QJsonObject ReportedPart(QJsonObject profile) {
+    for (const char* key : {"text", "text_row", "text_column", "range"}) {
+        profile.remove(QLatin1String(key));
+    }
+    return profile;
+}
+
+TEST(WriteReadVerify, ThreeUnitsGetTheProfileAndReadBackAsIt) {
+    CtlBench bench({"", "", ""});
+    const QString profile = bench.writeFile(
+        QStringLiteral("fleet.json"), QJsonDocument(FullProfile()).toJson(QJsonDocument::Indented));
+    const QStringList ports{"-p", "COM1", "-p", "COM2,COM3"};
+
+    const CtlRun write = bench.run(ports + QStringList{"write", profile});
+    ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_EQ(write.lines(), (QStringList{"COM1 " + bench.devicePath(0) + "  written",
+                                          "COM2 " + bench.devicePath(1) + "  written",
+                                          "COM3 " + bench.devicePath(2) + "  written"}));
+    EXPECT_TRUE(write.err.contains("writing 3 units")) << write.err.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const sim::UnitState state = bench.sim(i).state();
+        EXPECT_EQ(state.settings, FullProfileValues()) << "unit " << i;
+        QString expectedText = TextAtTheLimit();
+        expectedText.replace(u'\n', QStringLiteral("\r\n"));
+        EXPECT_EQ(state.text, expectedText.toStdU16String()) << "unit " << i;
+        EXPECT_EQ(state.textRow, 3);
+        EXPECT_EQ(state.textColumn, 7);
+    }
+
+    const CtlRun read = bench.run(ports + QStringList{"--json", "-q", "read"});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.err.isEmpty()) << read.err.toStdString();
+    const QList<QJsonObject> units = read.jsonLines();
+    ASSERT_EQ(units.size(), 3) << read.out.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(units[i]["port"].toString(), QStringLiteral("COM%1").arg(i + 1));
+        EXPECT_EQ(units[i]["device"].toString(), bench.devicePath(i));
+        EXPECT_TRUE(units[i]["ok"].toBool());
+        EXPECT_EQ(units[i]["settings"].toObject(), ReportedPart(FullProfile()))
+            << read.out.toStdString();
+    }
+
+    const CtlRun verify = bench.run(ports + QStringList{"verify", profile});
+    EXPECT_EQ(verify.status, 0) << verify.out.toStdString();
+    EXPECT_EQ(verify.lines().filter("  matches").size(), 3) << verify.out.toStdString();
+}
+
+TEST(WriteReadVerify, ReadGivesAProfileFileThatVerifiesAndVerifyNamesEveryDifference) {
+    CtlBench bench({"", ""});
+    const CtlRun read = bench.run({"-p", "COM1", "read"});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains("COM1 " + bench.devicePath(0) + "  read"))
+        << read.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(read.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << read.out.toStdString();
+    const QString profile = bench.writeFile(QStringLiteral("unit1.json"), read.out.toUtf8());
+
+    protocol::SettingsValues changed = sim::FactorySettings();
+    changed.timeRow = changed.timeRow == 4 ? 5 : 4;
+    changed.direction = changed.direction == 0 ? 1 : 0;
+    bench.sim(1).setSettings(changed);
+
+    const CtlRun verify = bench.run({"--json", "-p", "COM1,COM2", "verify", profile});
+    EXPECT_EQ(verify.status, 1);
+    const QList<QJsonObject> units = verify.jsonLines();
+    ASSERT_EQ(units.size(), 2) << verify.out.toStdString();
+    EXPECT_TRUE(units[0]["ok"].toBool());
+    EXPECT_EQ(units[0]["differences"].toArray(), QJsonArray());
+    EXPECT_FALSE(units[1]["ok"].toBool());
+    const QJsonObject factory = document.object();
+    const QJsonArray expected{
+        QJsonObject{
+            {"key", "time_row"}, {"profile", factory["time_row"]}, {"unit", changed.timeRow}},
+        QJsonObject{{"key", "counting"},
+                    {"profile", factory["counting"]},
+                    {"unit", changed.direction == 0 ? "forward" : "both"}},
+    };
+    EXPECT_EQ(units[1]["differences"].toArray(), expected) << verify.out.toStdString();
+}
+
+TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUnit) {
+    CtlBench bench({"", "hangup", ""});
+    const QString profile =
+        bench.writeFile(QStringLiteral("row.json"), R"({"time_row": 6, "text": "X"})");
+
+    const CtlRun write = bench.run({"-p", "COM1,COM2,COM3", "write", profile});
+    EXPECT_EQ(write.status, 1);
+    const QStringList lines = write.lines();
+    ASSERT_EQ(lines.size(), 3) << write.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("  written"));
+    EXPECT_TRUE(lines[1].startsWith("COM2 " + bench.devicePath(1) + "  failed: no reply within"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("  written"));
+    protocol::SettingsValues expected = protocol::DefaultSettingsModel().values;
+    expected.timeRow = 6;
+    EXPECT_EQ(bench.sim(0).state().settings, expected);
+    EXPECT_EQ(bench.sim(2).state().settings, expected);
+    EXPECT_EQ(bench.sim(2).state().text, u"X");
+}
+
+}  // namespace

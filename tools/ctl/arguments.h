@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ctl {
+
+// Everything the command line said, checked.
+struct Invocation {
+    QStringList ports;  // the -p values as given
+    QString portsFile;
+    int baud = 9600;
+    bool json = false;
+    bool quiet = false;
+    QString command;
+    QStringList arguments;  // the command's own arguments
+    // The command's own options that were given: first name -> value ("" for a switch).
+    QHash<QString, QString> commandOptions;
+};
+
+struct ParsedArguments {
+    std::optional<Invocation> invocation;  // empty: end now with `status` after `message`
+    int status = 0;
+    QString message;  // for standard output when `status` is 0 (help), else for standard error
+};
+
+ParsedArguments ParseArguments(const QStringList& arguments);
+
+}  // namespace ctl

@@ -1,0 +1,49 @@
+#include "command_table.h"
+
+#include "ports_command.h"
+#include "unit_commands.h"
+
+namespace ctl {
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands{
+        {QStringLiteral("write"),
+         {QStringLiteral("PROFILE")},
+         QStringLiteral("writes the profile as the window's save does, with the computer's clock"),
+         WriteCommand},
+        {QStringLiteral("read"),
+         {},
+         QStringLiteral("the unit's settings as a profile"),
+         ReadCommand},
+        {QStringLiteral("verify"),
+         {QStringLiteral("PROFILE")},
+         QStringLiteral("reads back and names every setting that differs from the profile"),
+         VerifyCommand},
+        {QStringLiteral("count"), {}, QStringLiteral("the unit's count"), CountCommand},
+        {QStringLiteral("clear"), {}, QStringLiteral("sets the count to 0"), ClearCommand},
+        {QStringLiteral("preset"),
+         {QStringLiteral("VALUE")},
+         QStringLiteral("sets the count to VALUE (-9999999 to 9999999)"),
+         PresetCommand},
+        {QStringLiteral("alarm"),
+         {QStringLiteral("VALUE")},
+         QStringLiteral("sets the alarm to VALUE mm (1 to 9999999)"),
+         AlarmCommand},
+        {QStringLiteral("ports"),
+         {},
+         QStringLiteral("the COMn table: number, device, description"),
+         PortsCommand},
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(const QString& name) {
+    for (const CommandSpec& command : Commands()) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace ctl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "arguments.h"
+
+namespace ctl {
+
+// One command: its name, the names of its arguments, one line of help, what it does and the
+// options of its own, which may come among its arguments ("preview PROFILE -o FILE"). Each returns
+// the exit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or input.
+struct CommandSpec {
+    QString name;
+    QStringList arguments;
+    QString summary;
+    int (*run)(const Invocation& invocation);
+    // A command without options of its own takes its arguments as they are (preset -500).
+    QList<QCommandLineOption> options{};
+};
+
+const std::vector<CommandSpec>& Commands();
+const CommandSpec* FindCommand(const QString& name);
+
+constexpr int kAllSucceeded = 0;
+constexpr int kSomeUnitFailed = 1;
+constexpr int kBadUsage = 2;
+
+}  // namespace ctl

@@ -1,0 +1,40 @@
+#include "ports_command.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+#include "command_table.h"
+#include "targets.h"
+
+namespace ctl {
+
+int PortsCommand(const Invocation& invocation) {
+    const TableLoad load = LoadPortTable(invocation.portsFile);
+    if (!load.error.isEmpty()) {
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        return kBadUsage;
+    }
+    for (const seriallink::PortDevice& device : load.table.devices()) {
+        const QString port = QStringLiteral("COM%1").arg(device.number);
+        QByteArray line;
+        if (invocation.json) {
+            line = QJsonDocument(QJsonObject{{QStringLiteral("port"), port},
+                                             {QStringLiteral("device"), device.devicePath},
+                                             {QStringLiteral("description"), device.description}})
+                       .toJson(QJsonDocument::Compact);
+        } else {
+            line = QStringLiteral("%1  %2  %3")
+                       .arg(port.leftJustified(5), device.devicePath, device.description)
+                       .trimmed()
+                       .toUtf8();
+        }
+        std::printf("%s\n", line.constData());
+    }
+    if (load.table.devices().isEmpty() && !invocation.json) {
+        std::fprintf(stderr, "tn26ctl: no serial ports found\n");
+    }
+    return kAllSucceeded;
+}
+
+}  // namespace ctl

@@ -1,0 +1,65 @@
+#include "report.h"
+
+#include <QJsonDocument>
+#include <algorithm>
+#include <cstdio>
+
+namespace ctl {
+
+namespace {
+
+QByteArray HumanLine(const UnitReport& report) {
+    QString line = report.port;
+    if (!report.device.isEmpty() && report.device != report.port) {
+        line += QChar(u' ') + report.device;
+    }
+    // A failure the command put in words of its own (verify's differences) reads as those.
+    line += QStringLiteral("  ") + (report.ok || !report.words.isEmpty()
+                                        ? report.words
+                                        : QStringLiteral("failed: ") + report.error);
+    return line.toUtf8() + '\n';
+}
+
+QByteArray JsonLine(const UnitReport& report) {
+    QJsonObject object = report.fields;
+    object.insert(QStringLiteral("port"), report.port);
+    object.insert(QStringLiteral("device"), report.device);
+    object.insert(QStringLiteral("ok"), report.ok);
+    if (!report.ok) {
+        object.insert(QStringLiteral("error"), report.error);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+void Put(std::FILE* stream, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+}  // namespace
+
+void PrintReports(const std::vector<UnitReport>& reports, OutputForm form) {
+    for (const UnitReport& report : reports) {
+        switch (form) {
+            case OutputForm::Lines:
+                Put(stdout, HumanLine(report));
+                break;
+            case OutputForm::Documents:
+                std::fflush(stdout);
+                Put(stderr, HumanLine(report));
+                Put(stdout, report.document);
+                break;
+            case OutputForm::Json:
+                Put(stdout, JsonLine(report));
+                break;
+        }
+    }
+    std::fflush(stdout);
+}
+
+int ExitStatus(const std::vector<UnitReport>& reports) {
+    return std::all_of(reports.begin(), reports.end(), [](const UnitReport& r) { return r.ok; })
+               ? 0
+               : 1;
+}
+
+}  // namespace ctl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <vector>
+
+namespace ctl {
+
+// What one unit came to, in both output forms.
+struct UnitReport {
+    QString port;
+    QString device;
+    bool ok = false;
+    QString error;       // why it failed
+    QString words;       // the human result ("written", "count 120"); a failure's own words, if any
+    QJsonObject fields;  // what --json adds ("settings", "differences", "count")
+    QByteArray document;  // a whole file the unit produced (read: its profile), if any
+};
+
+enum class OutputForm {
+    Lines,      // one human line per unit on standard output
+    Documents,  // each unit's document on standard output, its line on standard error
+    Json,       // one JSON object per unit on standard output, one line each
+};
+
+void PrintReports(const std::vector<UnitReport>& reports, OutputForm form);
+
+// The exit status for the reports: 0 when every unit succeeded, else 1.
+int ExitStatus(const std::vector<UnitReport>& reports);
+
+}  // namespace ctl

@@ -1,0 +1,160 @@
+#include "unit_commands.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "command_table.h"
+#include "profile.h"
+#include "serve_units.h"
+
+namespace ctl {
+
+namespace {
+
+std::optional<Profile> LoadOrSay(const QString& path, ProfileUse use) {
+    ProfileLoad load = LoadProfile(path, use);
+    if (!load.error.isEmpty()) {
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        return std::nullopt;
+    }
+    return std::move(load.profile);
+}
+
+// A whole number within [low, high], written in plain decimal digits with an optional sign.
+std::optional<long> WholeNumber(const QString& text, long low, long high) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    const long value = text.toLong();
+    if (value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int RefuseValue(const QString& command, const QString& value, long low, long high) {
+    std::fprintf(stderr,
+                 "tn26ctl: %s: \"%s\" is not allowed; allowed: a whole number from %ld to %ld\n",
+                 qPrintable(command), qPrintable(value), low, high);
+    return kBadUsage;
+}
+
+// A describe step that only puts the result in words.
+auto Saying(const QString& words) {
+    return [words](const device::Outcome&, UnitReport& report) { report.words = words; };
+}
+
+}  // namespace
+
+int WriteCommand(const Invocation& invocation) {
+    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Write);
+    if (!profile) {
+        return kBadUsage;
+    }
+    const protocol::SettingsModel model = profile->model;
+    return ServeUnits(
+        invocation,
+        {QStringLiteral("writing"), [model](device::Unit& unit) { return unit.WriteAll(model); },
+         Saying(QStringLiteral("written")), OutputForm::Lines,
+         QStringLiteral("stopped before the settings went out: not written")});
+}
+
+int ReadCommand(const Invocation& invocation) {
+    return ServeUnits(
+        invocation, {QStringLiteral("reading"), [](device::Unit& unit) { return unit.ReadBack(); },
+                     [](const device::Outcome& outcome, UnitReport& r) {
+                         r.words = QStringLiteral("read");
+                         r.fields.insert(QStringLiteral("settings"),
+                                         ReportedProfile(*outcome.settings));
+                         r.document = ProfileFileText(*outcome.settings);
+                     },
+                     OutputForm::Documents});
+}
+
+int VerifyCommand(const Invocation& invocation) {
+    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Verify);
+    if (!profile) {
+        return kBadUsage;
+    }
+    const QStringList uncompared = UncomparedKeys(*profile);
+    if (!uncompared.isEmpty() && !invocation.quiet) {
+        std::fprintf(stderr, "tn26ctl: the unit does not report %s; not compared\n",
+                     qPrintable(uncompared.join(QStringLiteral(", "))));
+    }
+    return ServeUnits(
+        invocation,
+        {QStringLiteral("verifying"), [](device::Unit& unit) { return unit.ReadBack(); },
+         [profile](const device::Outcome& outcome, UnitReport& r) {
+             const std::vector<Difference> differences = Differences(*profile, *outcome.settings);
+             QJsonArray list;
+             QStringList words;
+             for (const Difference& d : differences) {
+                 list.append(QJsonObject{{QStringLiteral("key"), QString::fromStdString(d.key)},
+                                         {QStringLiteral("profile"), d.profile},
+                                         {QStringLiteral("unit"), d.unit}});
+                 words << QStringLiteral("%1 profile %2, unit %3")
+                              .arg(QString::fromStdString(d.key), JsonText(d.profile),
+                                   JsonText(d.unit));
+             }
+             r.fields.insert(QStringLiteral("differences"), list);
+             r.ok = differences.empty();
+             if (r.ok) {
+                 r.words = QStringLiteral("matches");
+             } else {
+                 r.words = QStringLiteral("differs: ") + words.join(QStringLiteral("; "));
+                 r.error = QStringLiteral("differs from the profile");
+             }
+         }});
+}
+
+int CountCommand(const Invocation& invocation) {
+    return ServeUnits(invocation, {QStringLiteral("reading the count of"),
+                                   [](device::Unit& unit) { return unit.ReadCount(); },
+                                   [](const device::Outcome& outcome, UnitReport& r) {
+                                       const QString count =
+                                           QString::fromStdString(*outcome.countText);
+                                       r.words = QStringLiteral("count ") + count;
+                                       r.fields.insert(QStringLiteral("count"), count.toLongLong());
+                                   }});
+}
+
+int ClearCommand(const Invocation& invocation) {
+    return ServeUnits(invocation,
+                      {QStringLiteral("clearing"), [](device::Unit& unit) { return unit.Clear(); },
+                       Saying(QStringLiteral("cleared"))});
+}
+
+int PresetCommand(const Invocation& invocation) {
+    const QString& text = invocation.arguments[0];
+    const std::optional<long> value =
+        WholeNumber(text, -protocol::kPresetLimit, protocol::kPresetLimit);
+    if (!value) {
+        return RefuseValue(invocation.command, text, -protocol::kPresetLimit,
+                           protocol::kPresetLimit);
+    }
+    const bool negative = *value < 0;
+    const auto magnitude = static_cast<std::uint32_t>(std::labs(*value));
+    return ServeUnits(invocation, {QStringLiteral("presetting"),
+                                   [negative, magnitude](device::Unit& unit) {
+                                       return unit.Preset(negative, magnitude);
+                                   },
+                                   Saying(QStringLiteral("preset to %1").arg(*value))});
+}
+
+int AlarmCommand(const Invocation& invocation) {
+    const QString& text = invocation.arguments[0];
+    const std::optional<long> value = WholeNumber(text, 1, protocol::kAlarmLimit);
+    if (!value) {
+        return RefuseValue(invocation.command, text, 1, protocol::kAlarmLimit);
+    }
+    const auto alarm = static_cast<std::uint32_t>(*value);
+    return ServeUnits(invocation, {QStringLiteral("setting the alarm of"),
+                                   [alarm](device::Unit& unit) { return unit.SetAlarm(alarm); },
+                                   Saying(QStringLiteral("alarm set to %1 mm").arg(alarm))});
+}
+
+}  // namespace ctl

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "arguments.h"
+
+namespace ctl {
+
+// The commands that talk to units; each returns the exit status.
+int WriteCommand(const Invocation& invocation);
+int ReadCommand(const Invocation& invocation);
+int VerifyCommand(const Invocation& invocation);
+int CountCommand(const Invocation& invocation);
+int ClearCommand(const Invocation& invocation);
+int PresetCommand(const Invocation& invocation);
+int AlarmCommand(const Invocation& invocation);
+
+}  // namespace ctl

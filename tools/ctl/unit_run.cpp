@@ -1,0 +1,87 @@
+#include "unit_run.h"
+
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <cstdio>
+#include <memory>
+
+#include "interrupt_watch.h"
+
+namespace ctl {
+
+namespace {
+
+// One line on standard error that follows the run; rewritten in place on a terminal.
+class Progress {
+  public:
+    Progress(const RunOptions& options, std::size_t total)
+        : options_(options), total_(total), terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+    void show(std::size_t done, std::size_t failed) {
+        if (options_.quiet) {
+            return;
+        }
+        std::fprintf(stderr, "%stn26ctl: %s %zu unit%s: %zu done, %zu failed%s",
+                     terminal_ ? "\r\033[K" : "", qPrintable(options_.doing), total_,
+                     total_ == 1 ? "" : "s", done, failed, terminal_ && done < total_ ? "" : "\n");
+        std::fflush(stderr);
+    }
+
+  private:
+    const RunOptions& options_;
+    std::size_t total_;
+    bool terminal_;
+};
+
+}  // namespace
+
+std::vector<device::Outcome> RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
+                                      const std::function<bool(device::Unit&)>& start) {
+    // A unit whose exchange never ran counts as stopped, never as a success.
+    device::Outcome notRun;
+    notRun.failure = device::Failure::Stopped;
+    std::vector<device::Outcome> outcomes(targets.size(), notRun);
+    std::vector<std::unique_ptr<device::Unit>> units;
+    const QString lineSettings = QStringLiteral("%1,n,8,1").arg(options.baud);
+    for (const Target& target : targets) {
+        units.push_back(std::make_unique<device::Unit>(target.table));
+        units.back()->setPortNumber(target.number);
+        units.back()->setSettings(lineSettings);
+    }
+
+    QEventLoop loop;
+    InterruptWatch interrupt;
+    QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
+        std::fprintf(stderr, "\ntn26ctl: interrupted: stopping every unit and closing its port\n");
+        for (auto& unit : units) {
+            unit->stop();
+        }
+    });
+    Progress progress(options, targets.size());
+    std::size_t running = 0;
+    std::size_t done = 0;
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        QObject::connect(units[i].get(), &device::Unit::finished, &loop,
+                         [&, i](const device::Outcome& outcome) {
+                             outcomes[i] = outcome;
+                             ++done;
+                             failed += outcome.ok() ? 0 : 1;
+                             progress.show(done, failed);
+                             if (--running == 0) {
+                                 loop.quit();
+                             }
+                         });
+    }
+    progress.show(0, 0);
+    for (auto& unit : units) {
+        running += start(*unit) ? 1 : 0;
+    }
+    if (running > 0) {
+        loop.exec();
+    }
+    return outcomes;
+}
+
+}  // namespace ctl
