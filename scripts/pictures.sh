@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's pictures: the overlay preview of the default settings, and the demo (the tool beside
+# The README's pictures: the overlay preview of the example profile, and the demo (the tool beside
 # the virtual unit's screen, after "保存设置") taken on a virtual display.
 # Usage: scripts/pictures.sh BUILD_DIR
 set -euo pipefail
@@ -9,8 +9,8 @@ docs="$(cd "$(dirname "$0")/../docs" && pwd)"
 
 if [ "${2:-}" != --on-display ]; then
   bash "$(dirname "$0")/deps.sh" pictures
-  "$build/bin/tn26-preview" "$docs/preview-default.png" --count 1234567 \
-    --time "2026-12-16 09:05:07" --text '管道检测 1号井\n→2号井 Ø300'
+  "$build/bin/tn26ctl" preview "$docs/example-profile.json" -o "$docs/preview-default.png" \
+    --count 1234567 --time "2026-12-16 09:05:07"
   echo "pictures: $docs/preview-default.png"
   exec xvfb-run -a -s "-screen 0 1240x600x24" bash "$0" "$build" --on-display
 fi

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
-// Processes and the port held by a test need an application object on the main thread.
+// Processes and the port held by a test need an application object on the main thread; the
+// pictures compared with tn26ctl's need its fonts.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

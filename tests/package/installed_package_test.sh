@@ -31,7 +31,7 @@ fi
 root=$work/root
 dpkg -x "$deb" "$root"
 share=$root/usr/share
-for file in usr/bin/tn26-config usr/bin/tn26-sim \
+for file in usr/bin/tn26-config usr/bin/tn26-sim usr/bin/tn26ctl \
   usr/share/applications/com.example.tn26config.desktop \
   usr/share/metainfo/com.example.tn26config.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/tn26-config.svg; do
@@ -42,7 +42,7 @@ for size in 16 24 32 48 64 128 256; do
   [ -e "$png" ] || fail "the package lacks the ${size}px icon"
   file "$png" | grep -q "$size x $size" || fail "the ${size}px icon is $(file -b "$png")"
 done
-for page in tn26-config tn26-sim; do
+for page in tn26-config tn26-sim tn26ctl; do
   compgen -G "$share/man/man1/$page.1*" >/dev/null || fail "the package lacks the manual page of $page"
 done
 desktop-file-validate "$share/applications/com.example.tn26config.desktop"

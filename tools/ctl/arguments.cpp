@@ -26,8 +26,14 @@ QString Usage(const CommandSpec& command) {
 QString HelpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     text += QStringLiteral("\nCommands:\n");
+    constexpr int kUsageColumn = 22;
     for (const CommandSpec& command : Commands()) {
-        text += QStringLiteral("  %1%2\n").arg(Usage(command).leftJustified(22), command.summary);
+        const QString usage = Usage(command);
+        // A usage too long for its column gets the summary on a line of its own.
+        const QString gap = usage.size() < kUsageColumn
+                                ? QString(kUsageColumn - usage.size(), QChar(u' '))
+                                : QStringLiteral("\n") + QString(kUsageColumn + 2, QChar(u' '));
+        text += QStringLiteral("  %1%2%3\n").arg(usage, gap, command.summary);
     }
     text += QStringLiteral(
         "\nExit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"

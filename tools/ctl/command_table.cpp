@@ -1,6 +1,7 @@
 #include "command_table.h"
 
 #include "ports_command.h"
+#include "preview_command.h"
 #include "unit_commands.h"
 
 namespace ctl {
@@ -33,6 +34,17 @@ const std::vector<CommandSpec>& Commands() {
          {},
          QStringLiteral("the COMn table: number, device, description"),
          PortsCommand},
+        {QStringLiteral("preview"),
+         {QStringLiteral("PROFILE")},
+         QStringLiteral("the overlay picture of the profile as a PNG, without a unit"),
+         PreviewCommand,
+         {QCommandLineOption({QStringLiteral("o"), QStringLiteral("output")},
+                             QStringLiteral("the picture file"), QStringLiteral("FILE.png")),
+          QCommandLineOption(QStringLiteral("count"), QStringLiteral("the count shown (0)"),
+                             QStringLiteral("N")),
+          QCommandLineOption(QStringLiteral("time"),
+                             QStringLiteral("the date and time shown (now)"),
+                             QStringLiteral("YYYY-MM-DD hh:mm:ss"))}},
     };
     return commands;
 }

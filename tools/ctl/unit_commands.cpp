@@ -1,11 +1,11 @@
 #include "unit_commands.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "command_input.h"
 #include "command_table.h"
 #include "profile.h"
 #include "serve_units.h"
@@ -13,35 +13,6 @@
 namespace ctl {
 
 namespace {
-
-std::optional<Profile> LoadOrSay(const QString& path, ProfileUse use) {
-    ProfileLoad load = LoadProfile(path, use);
-    if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
-        return std::nullopt;
-    }
-    return std::move(load.profile);
-}
-
-// A whole number within [low, high], written in plain decimal digits with an optional sign.
-std::optional<long> WholeNumber(const QString& text, long low, long high) {
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,9}$"));
-    if (!digits.match(text).hasMatch()) {
-        return std::nullopt;
-    }
-    const long value = text.toLong();
-    if (value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-int RefuseValue(const QString& command, const QString& value, long low, long high) {
-    std::fprintf(stderr,
-                 "tn26ctl: %s: \"%s\" is not allowed; allowed: a whole number from %ld to %ld\n",
-                 qPrintable(command), qPrintable(value), low, high);
-    return kBadUsage;
-}
 
 // A describe step that only puts the result in words.
 auto Saying(const QString& words) {
