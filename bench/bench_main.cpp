@@ -20,6 +20,7 @@
 
 #include "ctl_figures.h"
 #include "engine_figures.h"
+#include "figures.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
 #include "overlay_figures.h"
@@ -29,6 +30,10 @@
 #include "sim/virtual_unit.h"
 
 namespace {
+
+using figures::Median;
+using figures::Microseconds;
+using figures::Verdict;
 
 using Clock = std::chrono::steady_clock;
 
@@ -40,16 +45,6 @@ constexpr int kSilentWaits = 3;
 constexpr double kRatioTarget = 1.5;
 constexpr double kCpuShareTarget = 0.02;
 
-double Microseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double CpuSeconds(int who) {
     rusage usage{};
     ::getrusage(who, &usage);
@@ -57,10 +52,6 @@ double CpuSeconds(int who) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-const char* Verdict(bool met) {
-    return met ? "within target" : "OVER TARGET";
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "figures.h"
 #include "sim/virtual_unit.h"
 
 extern char** environ;
 
 namespace {
+
+using figures::Median;
+using figures::Verdict;
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,11 +87,6 @@ ProgramRun RunCtl(const std::vector<std::string>& arguments) {
     return run;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Comparison {
     double one = 0;
     double all = 0;
@@ -106,10 +105,6 @@ Comparison MedianMs(const std::vector<std::string>& oneUnit,
         }
     }
     return {Median(one), Median(all)};
-}
-
-const char* Verdict(bool met) {
-    return met ? "within target" : "OVER TARGET";
 }
 
 std::vector<std::string> Arguments(const std::string& portsFile, int units,

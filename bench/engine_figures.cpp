@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/unit.h"
+#include "figures.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
 #include "protocol/numbers.h"
@@ -25,6 +26,10 @@
 
 namespace {
 
+using figures::Median;
+using figures::Milliseconds;
+using figures::Verdict;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUnits = 20;
@@ -32,19 +37,6 @@ constexpr int kExchanges = 300;
 constexpr double kLatencyTargetMs = 50;
 constexpr double kOverheadTarget = 1.1;
 constexpr double kManyUnitsTarget = 1.1;
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-const char* Verdict(bool met) {
-    return met ? "within target" : "OVER TARGET";
-}
 
 std::unique_ptr<sim::VirtualUnit> StartUnit(const std::string& path, sim::Fault fault = {}) {
     sim::VirtualUnit::Options options;

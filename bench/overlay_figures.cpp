@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "figures.h"
 #include "preview/overlay_renderer.h"
 #include "protocol/settings_model.h"
 
@@ -25,11 +26,6 @@ constexpr int kCountRate = 1000;
 constexpr int kWarmUpMs = 1500;
 constexpr int kMeasureMs = 5000;
 constexpr double kScreenShareTarget = 0.05;
-
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // User and system CPU seconds of a process so far, from /proc.
 double ProcessCpuSeconds(qint64 pid) {
@@ -57,7 +53,7 @@ void PrintRenderTime() {
         const QImage picture = renderer.render(model, i * 37, clock);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const double median = MedianOf(times);
+    const double median = figures::Median(times);
     std::printf("Overlay picture, %d renders of 720 x 576 with text, date and value\n", kPictures);
     std::printf("  first %.2f ms (glyphs not yet cached), median %.2f ms (target < %.0f ms): %s\n",
                 times.front(), median, kPictureTargetMs,

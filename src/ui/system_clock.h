@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// The local date and time, read as numbers in one go.
+// The computer's local date and time, for the window.
 class SystemClock : public ui::Clock {
   public:
     protocol::ClockReading now() override;
