@@ -1,17 +1,17 @@
 #include "unit.h"
 
-#include <QThread>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <type_traits>
 
 #include "computer_clock.h"
 #include "exchanges.h"
+#include "job_queue.h"
 #include "link/port_scan.h"
 #include "link/send_command.h"
 #include "link/serial_link.h"
 #include "protocol/command.h"
+#include "worker_thread.h"
 
 namespace device {
 
@@ -27,12 +27,32 @@ struct Unit::Impl {
     template <typename Call>
     auto OnThread(Call call) {
         using Result = std::invoke_result_t<Call>;
+        std::mutex doneMutex;
+        std::condition_variable doneWake;
+        bool done = false;
+        // Told under the lock: the waiter destroys the condition as soon as it sees `done`.
+        auto finish = [&] {
+            const std::lock_guard lock(doneMutex);
+            done = true;
+            doneWake.notify_one();
+        };
+        auto wait = [&] {
+            std::unique_lock lock(doneMutex);
+            doneWake.wait(lock, [&] { return done; });
+        };
         if constexpr (std::is_void_v<Result>) {
-            QMetaObject::invokeMethod(worker, call, Qt::BlockingQueuedConnection);
+            worker.post([&] {
+                call();
+                finish();
+            });
+            wait();
         } else {
             Result result{};
-            QMetaObject::invokeMethod(
-                worker, [&] { result = call(); }, Qt::BlockingQueuedConnection);
+            worker.post([&] {
+                result = call();
+                finish();
+            });
+            wait();
             return result;
         }
     }
@@ -50,8 +70,9 @@ struct Unit::Impl {
 
     const seriallink::PortTable table;
     UnitOptions options;
-    QThread thread;
-    QObject* worker = nullptr;                     // lives on `thread`
+    WorkerThread thread;
+    JobQueue worker;                               // lives on `thread`
+    JobQueue owner;                                // lives on the owner's thread
     std::unique_ptr<seriallink::SerialLink> link;  // made, used and destroyed on `thread`
     bool busy = false;                             // on the owner's thread only
     std::mutex stopMutex;
@@ -62,9 +83,8 @@ struct Unit::Impl {
 Unit::Unit(seriallink::PortTable table, UnitOptions options, QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>(std::move(table), std::move(options))) {
     impl_->thread.setObjectName(QStringLiteral("tn26-unit"));
+    impl_->worker.moveToThread(&impl_->thread);
     impl_->thread.start();
-    impl_->worker = new QObject;
-    impl_->worker->moveToThread(&impl_->thread);
     impl_->OnThread(
         [this] { impl_->link = std::make_unique<seriallink::SerialLink>(impl_->table); });
 }
@@ -73,10 +93,10 @@ Unit::~Unit() {
     stop();
     impl_->OnThread([this] {
         impl_->link.reset();
-        delete impl_->worker;
+        // Back to this thread, so that the queue is destroyed where it is owned.
+        impl_->worker.moveToThread(thread());
     });
-    impl_->thread.quit();
-    impl_->thread.wait();
+    impl_->thread.finish();
 }
 
 const seriallink::PortTable& Unit::portTable() const {
@@ -165,7 +185,7 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
         impl.stopRequested = false;
     }
     emit started(exchange);
-    QMetaObject::invokeMethod(impl.worker, [&unit, &impl, run] {
+    impl.worker.post([&unit, &impl, run] {
         ExchangeContext ctx{
             .link = *impl.link,
             .pause = [&impl](std::chrono::milliseconds length) { return impl.Pause(length); },
@@ -174,7 +194,7 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
             .settlePause = impl.options.settlePause,
         };
         const Outcome outcome = run(ctx);
-        QMetaObject::invokeMethod(&unit, [&unit, &impl, outcome] {
+        impl.owner.post([&unit, &impl, outcome] {
             impl.busy = false;
             emit unit.finished(outcome);
         });
