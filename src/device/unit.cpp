@@ -75,6 +75,7 @@ struct Unit::Impl {
     JobQueue owner;                                // lives on the owner's thread
     std::unique_ptr<seriallink::SerialLink> link;  // made, used and destroyed on `thread`
     bool busy = false;                             // on the owner's thread only
+    bool retired = false;                          // on the owner's thread only
     std::mutex stopMutex;
     std::condition_variable stopWake;
     bool stopRequested = false;
@@ -85,18 +86,30 @@ Unit::Unit(seriallink::PortTable table, UnitOptions options, QObject* parent)
     impl_->thread.setObjectName(QStringLiteral("tn26-unit"));
     impl_->worker.moveToThread(&impl_->thread);
     impl_->thread.start();
-    impl_->OnThread(
+    // Not waited for: every later use of the port is a job queued behind this one, and many
+    // units are made one after another.
+    impl_->worker.post(
         [this] { impl_->link = std::make_unique<seriallink::SerialLink>(impl_->table); });
 }
 
 Unit::~Unit() {
+    retire();
+    impl_->thread.awaitEnd();
+}
+
+void Unit::retire() {
     stop();
-    impl_->OnThread([this] {
+    if (impl_->retired) {
+        return;
+    }
+    impl_->retired = true;
+    QThread* owner = thread();
+    impl_->worker.post([this, owner] {
         impl_->link.reset();
-        // Back to this thread, so that the queue is destroyed where it is owned.
-        impl_->worker.moveToThread(thread());
+        // Back to the owner's thread, so that the queue is destroyed where it is owned.
+        impl_->worker.moveToThread(owner);
+        impl_->thread.quit();
     });
-    impl_->thread.finish();
 }
 
 const seriallink::PortTable& Unit::portTable() const {
@@ -176,7 +189,7 @@ void Unit::stop() {
 bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run) {
     Unit& unit = *this;
     Impl& impl = *impl_;
-    if (impl.busy) {
+    if (impl.busy || impl.retired) {
         return false;
     }
     impl.busy = true;

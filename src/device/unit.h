@@ -72,6 +72,10 @@ class Unit : public QObject {
     bool busy() const;
     // Ends a running exchange at its next step: the port closed, the outcome `Stopped`.
     void stop();
+    // Closes the port and ends the unit's thread without waiting for either: after it no exchange
+    // starts and no port call may be made. The destructor then only waits, so that many units can
+    // end together.
+    void retire();
 
   signals:
     void started(device::Exchange exchange);

@@ -9,8 +9,7 @@ void WorkerThread::run() {
     left_.notify_all();
 }
 
-void WorkerThread::finish() {
-    quit();
+void WorkerThread::awaitEnd() {
     {
         std::unique_lock lock(mutex_);
         left_.wait(lock, [this] { return hasLeft_; });

@@ -12,8 +12,8 @@ class WorkerThread : public QThread {
   public:
     using QThread::QThread;
 
-    // Ends the event loop and returns once the thread has left it.
-    void finish();
+    // Returns once the thread has left its event loop (ended by quit()).
+    void awaitEnd();
 
   protected:
     void run() override;

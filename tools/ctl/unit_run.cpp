@@ -44,10 +44,14 @@ std::vector<device::Outcome> RunOnAll(const std::vector<Target>& targets, const 
     std::vector<device::Outcome> outcomes(targets.size(), notRun);
     std::vector<std::unique_ptr<device::Unit>> units;
     const QString lineSettings = QStringLiteral("%1,n,8,1").arg(options.baud);
+    // Every unit's thread is started before any is asked for its port, so that the threads come
+    // up together rather than one after another.
     for (const Target& target : targets) {
         units.push_back(std::make_unique<device::Unit>(target.table));
-        units.back()->setPortNumber(target.number);
-        units.back()->setSettings(lineSettings);
+    }
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i]->setPortNumber(targets[i].number);
+        units[i]->setSettings(lineSettings);
     }
 
     QEventLoop loop;
@@ -80,6 +84,10 @@ std::vector<device::Outcome> RunOnAll(const std::vector<Target>& targets, const 
     }
     if (running > 0) {
         loop.exec();
+    }
+    // All end together; each destructor then only waits for its own thread.
+    for (auto& unit : units) {
+        unit->retire();
     }
     return outcomes;
 }
