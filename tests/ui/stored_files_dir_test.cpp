@@ -1,43 +1,11 @@
 #include "ui/stored_files_dir.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/immutable_dir.h"
-
-namespace {
-
-// Makes a directory refuse new files; root writes whatever the mode, so it is also made
-// immutable where the file system allows; active() is false when it stays writable.
-class ReadOnlyDir {
-  public:
-    explicit ReadOnlyDir(const QString& path) : path_(QFile::encodeName(path)) {
-        ::chmod(path_.constData(), 0555);
-        if (::access(path_.constData(), W_OK) == 0) {
-            immutable_ = testsupport::SetImmutable(path_, true);
-        }
-    }
-    ~ReadOnlyDir() {
-        if (immutable_) {
-            testsupport::SetImmutable(path_, false);
-        }
-        ::chmod(path_.constData(), 0700);
-    }
-    ReadOnlyDir(const ReadOnlyDir&) = delete;
-    ReadOnlyDir& operator=(const ReadOnlyDir&) = delete;
-    bool active() const { return ::access(path_.constData(), W_OK) != 0; }
-
-  private:
-    QByteArray path_;
-    bool immutable_ = false;
-};
-
-}  // namespace
+#include "support/locked_folder.h"
 
 class StoredFilesDirTest : public QObject {
     Q_OBJECT
@@ -57,8 +25,8 @@ class StoredFilesDirTest : public QObject {
         const QString programDir = root.filePath(QStringLiteral("usr/bin"));
         QVERIFY(QDir().mkpath(programDir));
         const QString userDir = root.filePath(QStringLiteral("home/.local/share/tn26-config"));
-        ReadOnlyDir readOnly(programDir);
-        if (!readOnly.active()) {
+        testsupport::LockedFolder readOnly(programDir);
+        if (!readOnly.locked()) {
             QSKIP("this user can write into any directory here");
         }
         const ui::StoredFilesDir chosen = ui::ChooseStoredFilesDir(programDir, userDir);
@@ -76,8 +44,8 @@ class StoredFilesDirTest : public QObject {
         QVERIFY(home.open(QIODevice::WriteOnly));
         home.close();
         const QString userDir = root.filePath(QStringLiteral("home/.local/share/tn26-config"));
-        ReadOnlyDir readOnly(programDir);
-        if (!readOnly.active()) {
+        testsupport::LockedFolder readOnly(programDir);
+        if (!readOnly.locked()) {
             QSKIP("this user can write into any directory here");
         }
         const ui::StoredFilesDir chosen = ui::ChooseStoredFilesDir(programDir, userDir);
