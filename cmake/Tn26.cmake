@@ -1,14 +1,3 @@
-# Each folder's sources are picked up by pattern so that a new file needs no list edit.
-# A folder without any .cpp yet yields nothing, so that its target is simply not made.
-function(tn26_sources out dir)
-  file(GLOB cpp CONFIGURE_DEPENDS ${dir}/*.cpp)
-  file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  if(NOT cpp)
-    set(found "")
-  endif()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
 # One GoogleTest program per test folder; its tests carry the program's name as their label.
 function(tn26_gtest name dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
