@@ -5,7 +5,6 @@
 #include <type_traits>
 
 #include "box_value.h"
-#include "editor_text.h"
 #include "list_selection.h"
 #include "protocol/command.h"
 #include "ui_Form1.h"
@@ -152,7 +151,6 @@ SettingsModel ModelFromWindow(const Ui::Form1& ui) {
     for (const ControlRow& row : kControlTable) {
         row.field.set(model, ValueOf(ui, row));
     }
-    model.text = EditorText(ui).toStdU16String();
     model.address = DeviceAddressOf(ui);
     return model;
 }
@@ -163,18 +161,16 @@ void PutReportedSettings(Ui::Form1& ui, const SettingsValues& values) {
 }
 
 void PutStoredSettings(Ui::Form1& ui, const SettingsValues& values) {
-    ShowRows(ui, ModelOf(values),
-             [](const ControlRow& row) { return row.carried != Carried::TextPlace; });
+    ShowRows(ui, ModelOf(values), [](const ControlRow& row) {
+        return row.list != nullptr && row.carried != Carried::TextPlace;
+    });
+    ShowRows(ui, ModelOf(values), [](const ControlRow& row) { return row.box != nullptr; });
 }
 
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
     ShowRows(ui, model, [](const ControlRow& row) {
         return row.list != nullptr && row.carried != Carried::StoredOnly;
     });
-}
-
-bool PresetIsNegative(const Ui::Form1& ui) {
-    return ui.Text6->text() == QStringLiteral("-");
 }
 
 }  // namespace ui
