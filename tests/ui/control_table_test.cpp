@@ -1,5 +1,6 @@
 #include "ui/control_table.h"
 
+#include <QComboBox>
 #include <QTest>
 
 #include "protocol/settings_fields.h"
@@ -11,8 +12,9 @@ class ControlTableTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // Each field's lowest and highest value reach its control and come back: a list with an entry
-    // too few, or a field whose limits or list offset disagree with the window, shows here.
+    // Each field's lowest and highest value reach its control and come back, at the first and the
+    // last entry of its list: a list with an entry too many or too few, or a field whose limits
+    // or list offset disagree with the window, shows here.
     void everyFieldsLimitsReachItsControlAndComeBack() {
         Window w;
         w.create();
@@ -26,12 +28,15 @@ class ControlTableTest : public QObject {
             ui::PutStoredSettings(w.ui(), model.values);
             const protocol::SettingsModel shown = ui::ModelFromWindow(w.ui());
             for (const protocol::SettingsField& field : protocol::kSettingsFields) {
-                QVERIFY2(field.access.get(shown) == field.access.get(model),
-                         qPrintable(QStringLiteral("%1 at its %2: %3")
-                                        .arg(QLatin1String(field.key.data(), static_cast<qsizetype>(
-                                                                                 field.key.size())))
-                                        .arg(highest ? "highest" : "lowest")
-                                        .arg(field.access.get(shown))));
+                const QString key = QString::fromUtf8(field.key.data(), field.key.size());
+                QVERIFY2(field.access.get(shown) == field.access.get(model), qPrintable(key));
+            }
+            // Every list but the port's and the baud rate's shows a settings field.
+            for (const QComboBox* list : w.form->findChildren<QComboBox*>()) {
+                if (list != w.ui().Combo1 && list != w.ui().Combo22) {
+                    QVERIFY2(list->currentIndex() == (highest ? list->count() - 1 : 0),
+                             qPrintable(list->objectName()));
+                }
             }
         }
         QVERIFY(w.takeMessages().isEmpty());
