@@ -202,11 +202,12 @@ TEST(PortTablePlugging, NumbersKeptForAbsentAdaptersGiveWayOnlyWhenNoOtherIsFree
     ASSERT_TRUE(table.removeDevice(twenty[6]));   // COM7 kept for ttyACM06
     ASSERT_TRUE(table.removeDevice(twenty[2]));   // COM3 kept for ttyACM02
     ASSERT_TRUE(table.removeDevice(twenty[19]));  // COM20 kept for ttyACM19
-    // No free number is unclaimed: the lowest claimed ones go to the newcomers.
+    // Its own claim first, though a lower number is free.
+    EXPECT_EQ(ChangeText(table.addDevice(twenty[6])), "+7=/dev/ttyACM06");
+    // Every free number is claimed: the lowest claim gives way to a newcomer.
     EXPECT_EQ(ChangeText(table.addDevice(kAdapterA)), "+3=/dev/ttyUSB0");
-    EXPECT_EQ(ChangeText(table.addDevice(kAdapterB)), "+7=/dev/ttyUSB1");
-    EXPECT_EQ(ChangeText(table.addDevice(twenty[19])), "+20=/dev/ttyACM19");
-    EXPECT_FALSE(table.addDevice(twenty[2]).has_value());
+    EXPECT_EQ(ChangeText(table.addDevice(twenty[2])), "+20=/dev/ttyACM02");
+    EXPECT_FALSE(table.addDevice(twenty[19]).has_value());
 }
 
 TEST(PortToolTip, PathAndDescription) {
