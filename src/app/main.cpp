@@ -38,9 +38,13 @@ int main(int argc, char* argv[]) {
         messages.show(ui::MessageIcon::Critical, ui::TranslatedMessage(ui::kErrorTitle),
                       ui::UncreatableDirMessage(stored.uncreatable));
     }
-    if (!window.Load()) {
-        return 0;
-    }
-    window.show();
+    QObject::connect(&window, &ui::Form1::loaded, &app, [&window](bool portFound) {
+        if (portFound) {
+            window.show();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    window.Load();
     return app.exec();
 }

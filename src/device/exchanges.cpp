@@ -12,37 +12,19 @@ namespace {
 
 using protocol::Command;
 
-// Closes the port however the exchange ends.
-class PortScope {
-  public:
-    PortScope(seriallink::SerialLink& link, Outcome& outcome) : link_(link) {
-        outcome.portError = link_.OpenPort();
-        if (outcome.portError != 0) {
-            outcome.failure = Failure::PortNotOpened;
-        }
-    }
-    ~PortScope() { link_.ClosePort(); }
-    PortScope(const PortScope&) = delete;
-    PortScope& operator=(const PortScope&) = delete;
-
-  private:
-    seriallink::SerialLink& link_;
-};
-
-// Waits for the reply that the command table gives for `code`.
-std::string AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
+// Waits for the reply that the command table gives for `code`; false after a time-out.
+bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
     const protocol::CommandInfo info = *protocol::FindCommand(static_cast<std::uint8_t>(code));
     outcome.replyBytes = info.replyBytes;
     outcome.timeoutMs = info.timeoutMs;
-    outcome.replyHex = seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs);
-    return outcome.replyHex;
+    outcome.reply = seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs);
+    return outcome.reply.has_value();
 }
 
 void AwaitAcknowledgement(ExchangeContext& ctx, Command code, Outcome& outcome) {
-    const std::string reply = AwaitReply(ctx, code, outcome);
-    if (reply.empty()) {
+    if (!AwaitReply(ctx, code, outcome)) {
         outcome.failure = Failure::NoReply;
-    } else if (!protocol::Acknowledgement(reply)) {
+    } else if (!protocol::Acknowledgement(*outcome.reply)) {
         outcome.failure = Failure::WrongReply;
     }
 }
@@ -63,7 +45,7 @@ bool Paused(ExchangeContext& ctx, Outcome& outcome) {
     return false;
 }
 
-// An exchange that opens the port, runs `body` unless stopped, and closes the port.
+// An exchange that opens the port and runs `body` unless stopped.
 template <typename Body>
 Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
     Outcome outcome;
@@ -72,14 +54,20 @@ Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
         outcome.failure = Failure::Stopped;
         return outcome;
     }
-    const PortScope scope(ctx.link, outcome);
-    if (outcome.failure == Failure::None) {
-        body(outcome);
+    outcome.portError = ctx.link.OpenPort(ctx.line);
+    if (outcome.portError != 0) {
+        outcome.failure = Failure::PortNotOpened;
+        return outcome;
     }
+    body(outcome);
     return outcome;
 }
 
 }  // namespace
+
+Outcome RunOpen(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::Open, [](Outcome&) {});
+}
 
 Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) {
     return Run(ctx, Exchange::WriteAll, [&](Outcome& outcome) {
@@ -104,21 +92,24 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
 Outcome RunReadBack(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadBack, [&](Outcome& outcome) {
         ctx.link.write(protocol::ReadSettingsFrame());
-        if (AwaitReply(ctx, Command::ReadSettings, outcome).empty()) {
+        if (!AwaitReply(ctx, Command::ReadSettings, outcome)) {
             outcome.failure = Failure::NoReply;
             return;
         }
         outcome.settings = protocol::SettingsReply(ctx.link.ReplyBuffer());
         if (!outcome.settings) {
             outcome.failure = Failure::BadCrc;
+            return;
         }
+        // Closed before anything is filled in from the reply.
+        ctx.link.ClosePort();
     });
 }
 
 Outcome RunReadCount(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadCount, [&](Outcome& outcome) {
         ctx.link.write(protocol::ReadCountFrame());
-        if (AwaitReply(ctx, Command::ReadCount, outcome).empty()) {
+        if (!AwaitReply(ctx, Command::ReadCount, outcome)) {
             outcome.failure = Failure::NoReply;
             return;
         }

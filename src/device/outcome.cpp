@@ -3,6 +3,7 @@
 #include <string>
 
 #include "link/comm_errors.h"
+#include "protocol/hex_text.h"
 
 namespace device {
 
@@ -32,7 +33,7 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::NoReply:
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
-            return "wrong reply " + outcome.replyHex;
+            return "wrong reply " + protocol::HexText(outcome.reply.value_or(protocol::Bytes{}));
         case Failure::BadCrc:
             return "settings reply with a bad CRC";
         case Failure::Stopped:

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "protocol/bytes.h"
 #include "protocol/settings.h"
 
 namespace device {
 
 // The exchanges a unit performs.
 enum class Exchange {
+    Open,             // the port opened and left open, for the caller's checks before a write
     WriteAll,         // prelude, pause, text, pause, settings with the clock, acknowledgement
     ReadBack,         // the settings reply with its CRC
     ReadCount,        // the 5-byte count reply
@@ -30,13 +32,13 @@ enum class Failure {
 
 // How one exchange ended, with whatever it brought back.
 struct Outcome {
-    Exchange exchange = Exchange::WriteAll;
+    Exchange exchange = Exchange::Open;
     Failure failure = Failure::None;
     int portError = 0;
     // The wait that failed (or the last one): its length and time-out, for the failure's words.
     int replyBytes = 0;
     int timeoutMs = 0;
-    std::string replyHex;                              // the reply as received; "" after a time-out
+    std::optional<protocol::Bytes> reply;              // as received; none after a time-out
     std::optional<protocol::SettingsValues> settings;  // ReadBack; WriteAll: what was accepted
     std::optional<std::string> countText;              // ReadCount: the count as the unit means it
 

@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "protocol/hex_text.h"
-
 namespace seriallink {
 
 namespace {
@@ -22,7 +20,7 @@ milliseconds CeilMilliseconds(Clock::duration duration) {
 
 }  // namespace
 
-std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
+std::optional<protocol::Bytes> ReceiveReply(SerialLink& port, int count, int timeoutMs) {
     protocol::Bytes& reply = port.ReplyBuffer();
     reply.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
 
@@ -36,8 +34,7 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
             // Taking every buffered byte leaves nothing waiting.
             reply = port.takeBuffered();
             port.setThreshold(0);
-            return protocol::HexText(
-                protocol::ByteView(reply).first(static_cast<std::size_t>(count)));
+            return reply;
         }
         if (waiting > seen) {
             ++seen;
@@ -50,7 +47,7 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
         if (now >= deadline) {
             port.setThreshold(0);
             port.discardInput();
-            return {};
+            return std::nullopt;
         }
         const milliseconds left = CeilMilliseconds(deadline - now);
         if (!port.waitForInput(static_cast<int>(left.count()))) {

@@ -69,9 +69,8 @@ TEST(Ports, APortGivenTwiceUnderAnyNameIsServedOnce) {
 
 TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
     CtlBench bench({"", ""});
-    seriallink::SerialLink holder(
-        seriallink::PortTable({seriallink::PortDevice{1, bench.devicePath(1), QString()}}));
-    ASSERT_EQ(holder.OpenPort(), 0);
+    seriallink::SerialLink holder;
+    ASSERT_EQ(holder.OpenPort({bench.devicePath(1), 9600}), 0);
     const QString missing = bench.devicePath(0) + "-unplugged";
 
     const CtlRun run = bench.run({"-p", "COM1,COM7," + missing + ",COM2", "count"});

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "interrupt_watch.h"
+#include "link/port_scan.h"
 
 namespace ctl {
 
@@ -43,15 +44,13 @@ std::vector<device::Outcome> RunOnAll(const std::vector<Target>& targets, const 
     notRun.failure = device::Failure::Stopped;
     std::vector<device::Outcome> outcomes(targets.size(), notRun);
     std::vector<std::unique_ptr<device::Unit>> units;
-    const QString lineSettings = QStringLiteral("%1,n,8,1").arg(options.baud);
     // Every unit's thread is started before any is asked for its port, so that the threads come
     // up together rather than one after another.
     for (const Target& target : targets) {
         units.push_back(std::make_unique<device::Unit>(target.table));
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i]->setPortNumber(targets[i].number);
-        units[i]->setSettings(lineSettings);
+        units[i]->setLine(seriallink::LineOf(targets[i].table, targets[i].number, options.baud));
     }
 
     QEventLoop loop;

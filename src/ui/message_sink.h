@@ -2,12 +2,7 @@
 
 #include <QString>
 
-#include "device/unit.h"
 #include "protocol/settings.h"
-
-namespace Ui {
-class Form1;
-}
 
 namespace ui {
 
@@ -28,16 +23,6 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual protocol::ClockReading now() = 0;
-};
-
-// What an action works on: the window's controls, the unit behind the chosen port and the
-// outside world.
-struct WindowContext {
-    Ui::Form1& ui;
-    device::Unit& unit;
-    MessageSink& messages;
-    Clock& clock;
-    QString programDir;
 };
 
 }  // namespace ui
