@@ -15,10 +15,13 @@ using protocol::Command;
 // Closes the port however the exchange ends.
 class PortScope {
   public:
-    PortScope(seriallink::SerialLink& link, Outcome& outcome) : link_(link) {
+    PortScope(seriallink::SerialLink& link, Outcome& outcome, bool discardOnOpen) : link_(link) {
         outcome.portError = link_.OpenPort();
         if (outcome.portError != 0) {
             outcome.failure = Failure::PortNotOpened;
+        } else if (discardOnOpen) {
+            // The tail of a reply to someone else's earlier command is no answer to ours.
+            link_.discardInput();
         }
     }
     ~PortScope() { link_.ClosePort(); }
@@ -34,15 +37,36 @@ std::string AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
     const protocol::CommandInfo info = *protocol::FindCommand(static_cast<std::uint8_t>(code));
     outcome.replyBytes = info.replyBytes;
     outcome.timeoutMs = info.timeoutMs;
-    outcome.replyHex = seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs);
+    seriallink::ReplyGuard guard{ctx.replyOverallFactor};
+    if (ctx.replyOverallFactor > 0) {
+        guard.stopped = ctx.stopped;
+    }
+    const seriallink::ReplyWait wait =
+        seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs, guard);
+    outcome.replyHex = wait.hex;
+    outcome.receivedBytes = wait.received;
+    if (wait.stopped) {
+        outcome.failure = Failure::Stopped;
+    } else if (wait.stillTalking) {
+        outcome.failure = Failure::StillTalking;
+    }
     return outcome.replyHex;
+}
+
+// Whether a reply came; when none did, the outcome says why.
+bool Replied(const std::string& reply, Outcome& outcome) {
+    if (!reply.empty()) {
+        return true;
+    }
+    if (outcome.failure == Failure::None) {
+        outcome.failure = Failure::NoReply;
+    }
+    return false;
 }
 
 void AwaitAcknowledgement(ExchangeContext& ctx, Command code, Outcome& outcome) {
     const std::string reply = AwaitReply(ctx, code, outcome);
-    if (reply.empty()) {
-        outcome.failure = Failure::NoReply;
-    } else if (!protocol::Acknowledgement(reply)) {
+    if (Replied(reply, outcome) && !protocol::Acknowledgement(reply)) {
         outcome.failure = Failure::WrongReply;
     }
 }
@@ -72,7 +96,7 @@ Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
         outcome.failure = Failure::Stopped;
         return outcome;
     }
-    const PortScope scope(ctx.link, outcome);
+    const PortScope scope(ctx.link, outcome, ctx.discardOnOpen);
     if (outcome.failure == Failure::None) {
         body(outcome);
     }
@@ -88,12 +112,14 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
             return;
         }
         SendOverlayText(ctx.link, model.textRow, model.textColumn, model.address, model.text);
+        outcome.delivered = Delivered::TextOnly;
         if (!Paused(ctx, outcome)) {
             return;
         }
         const protocol::ClockStampBytes stamp = protocol::ClockStamp(ctx.clock());
         Send(ctx, Command::SettingsPrelude, 0x00, 0x00, model.address);
         ctx.link.write(protocol::SettingsBlock(stamp, model.values));
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::SettingsPrelude, outcome);
         if (outcome.ok()) {
             outcome.settings = model.values;
@@ -104,8 +130,8 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
 Outcome RunReadBack(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadBack, [&](Outcome& outcome) {
         ctx.link.write(protocol::ReadSettingsFrame());
-        if (AwaitReply(ctx, Command::ReadSettings, outcome).empty()) {
-            outcome.failure = Failure::NoReply;
+        outcome.delivered = Delivered::Everything;
+        if (!Replied(AwaitReply(ctx, Command::ReadSettings, outcome), outcome)) {
             return;
         }
         outcome.settings = protocol::SettingsReply(ctx.link.ReplyBuffer());
@@ -118,8 +144,8 @@ Outcome RunReadBack(ExchangeContext& ctx) {
 Outcome RunReadCount(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadCount, [&](Outcome& outcome) {
         ctx.link.write(protocol::ReadCountFrame());
-        if (AwaitReply(ctx, Command::ReadCount, outcome).empty()) {
-            outcome.failure = Failure::NoReply;
+        outcome.delivered = Delivered::Everything;
+        if (!Replied(AwaitReply(ctx, Command::ReadCount, outcome), outcome)) {
             return;
         }
         outcome.countText = protocol::CountReplyText(ctx.link.ReplyBuffer());
@@ -134,6 +160,7 @@ Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude) 
         const auto [high, middle, low] = protocol::SplitValue(magnitude);
         const Command code = negative ? Command::PresetNegative : Command::PresetPositive;
         Send(ctx, code, high, middle, low);
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, code, outcome);
     });
 }
@@ -141,6 +168,7 @@ Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude) 
 Outcome RunClear(ExchangeContext& ctx) {
     return Run(ctx, Exchange::Clear, [&](Outcome& outcome) {
         Send(ctx, Command::PresetPositive, 0x00, 0x00, 0x00);
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::PresetPositive, outcome);
     });
 }
@@ -149,6 +177,7 @@ Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
     return Run(ctx, Exchange::SetAlarm, [&](Outcome& outcome) {
         Send(ctx, protocol::SetAlarmFrame());
         ctx.link.write(protocol::AlarmBlock(value));
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::SetAlarm, outcome);
     });
 }
@@ -157,6 +186,7 @@ Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
 Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
     return Run(ctx, Exchange::DiagnosticQuery, [&](Outcome& outcome) {
         ctx.link.write(protocol::DiagnosticQueryFrame());
+        outcome.delivered = Delivered::Everything;
         AwaitReply(ctx, Command::DiagnosticQuery, outcome);
     });
 }
@@ -164,6 +194,7 @@ Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
 Outcome RunDiagnosticDump(ExchangeContext& ctx) {
     return Run(ctx, Exchange::DiagnosticDump, [&](Outcome& outcome) {
         Send(ctx, protocol::DiagnosticDumpFrame());
+        outcome.delivered = Delivered::Everything;
         AwaitReply(ctx, Command::DiagnosticDump, outcome);
     });
 }

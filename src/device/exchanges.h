@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/receive_reply.h"
 #include "link/serial_link.h"
 #include "outcome.h"
 #include "protocol/settings.h"
@@ -19,6 +20,9 @@ struct ExchangeContext {
     std::function<bool()> stopped;
     std::function<protocol::ClockReading()> clock;
     std::chrono::milliseconds settlePause{1000};
+    // The window's ways unless the owner asks otherwise: see UnitOptions.
+    int replyOverallFactor = 0;
+    bool discardOnOpen = false;
 };
 
 // Each exchange opens the port when it is closed, runs to its end on the calling thread and

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "link/comm_errors.h"
+#include "protocol/command.h"
+#include "protocol/hex_text.h"
 
 namespace device {
 
@@ -30,13 +32,22 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::PortNotOpened:
             return PortNotOpenedText(outcome.portError);
         case Failure::NoReply:
+            if (outcome.receivedBytes > 0) {
+                return "the unit answered " + std::to_string(outcome.receivedBytes) +
+                       " bytes, expected " + std::to_string(outcome.replyBytes);
+            }
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
+            if (outcome.replyHex == protocol::HexText(protocol::kRefusalBytes)) {
+                return "the unit refused (NK)";
+            }
             return "wrong reply " + outcome.replyHex;
         case Failure::BadCrc:
             return "settings reply with a bad CRC";
         case Failure::Stopped:
             return "stopped before the exchange ended";
+        case Failure::StillTalking:
+            return "the unit does not stop talking";
     }
     return {};
 }

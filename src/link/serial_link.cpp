@@ -1,6 +1,7 @@
 #include "serial_link.h"
 
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -160,7 +161,9 @@ int SerialLink::OpenPort() {
         return kNoSuchPort;
     }
     QSerialPort& port = state_->port;
-    port.setPortName(device->devicePath);
+    // Named by the device itself, so that a link and its target share one lock file.
+    const QString canonical = QFileInfo(device->devicePath).canonicalFilePath();
+    port.setPortName(canonical.isEmpty() ? device->devicePath : canonical);
     port.setBaudRate(state_->baudRate);
     port.setDataBits(QSerialPort::Data8);
     port.setParity(QSerialPort::NoParity);
@@ -170,6 +173,12 @@ int SerialLink::OpenPort() {
         const int errorNumber = OpenErrorNumber(port.error(), device->devicePath);
         port.clearError();
         return errorNumber;
+    }
+    // The lock file and the terminal's exclusive mode do not stop root; a lock on the open device
+    // stops everyone who takes it, whatever name they opened it by.
+    if (::flock(static_cast<int>(port.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port.close();
+        return kPortInUse;
     }
     return 0;
 }
