@@ -34,7 +34,8 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::NoReply:
             if (outcome.receivedBytes > 0) {
                 return "the unit answered " + std::to_string(outcome.receivedBytes) +
-                       " bytes, expected " + std::to_string(outcome.replyBytes);
+                       (outcome.receivedBytes == 1 ? " byte" : " bytes") + ", expected " +
+                       std::to_string(outcome.replyBytes);
             }
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
