@@ -25,12 +25,13 @@ TEST(PortNames, OneDeviceUnderTwoNamesIsHeldByTheFirstProcess) {
     }
     ASSERT_FALSE(bench.sim(0).received().empty());
 
-    const CtlRun second = bench.run({"-q", "-p", pts, "count"});
+    // From a table that does not know the link, so that nothing but the device joins the names.
+    const QString noTable = bench.writeFile("none.txt", "");
+    const CtlRun second = bench.run({"-q", "--ports-file", noTable, "-p", pts, "count"});
     const CtlRun written = ctltest::Finish(*writer);
     EXPECT_EQ(written.status, 0) << written.err.toStdString();
     EXPECT_EQ(second.status, 1);
-    EXPECT_TRUE(second.out.contains("failed: port held by another program"))
-        << second.out.toStdString();
+    EXPECT_EQ(second.lines(), QStringList{pts + "  failed: port held by another program"});
 }
 
 TEST(PortNames, ANameHereOrWithASlashIsThePathItIs) {
@@ -38,11 +39,12 @@ TEST(PortNames, ANameHereOrWithASlashIsThePathItIs) {
     ASSERT_EQ(::symlink(qPrintable(bench.devicePath(0)),
                         qPrintable(bench.dir() + QStringLiteral("/myunit"))),
               0);
-    // The link leads to the device that ports.txt names COM1.
+    // Without a table that knows the device, the name is served as the path it is.
+    const QString noTable = bench.writeFile("none.txt", "");
     for (const QString& name : {QStringLiteral("myunit"), QStringLiteral("./myunit")}) {
-        const CtlRun run = bench.run({"-q", "-p", name, "count"});
+        const CtlRun run = bench.run({"-q", "--ports-file", noTable, "-p", name, "count"});
         EXPECT_EQ(run.status, 0) << run.out.toStdString();
-        EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) + "  count 0"});
+        EXPECT_EQ(run.lines(), QStringList{name + " " + bench.dir() + "/myunit  count 0"});
     }
 }
 
