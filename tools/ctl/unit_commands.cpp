@@ -98,7 +98,7 @@ int VerifyCommand(const Invocation& invocation) {
     }
     return ServeUnits(
         invocation,
-        {QStringLiteral("verifying"), QStringLiteral("verified"),
+        {QStringLiteral("verifying"), QStringLiteral("read back"),
          [](device::Unit& unit) { return unit.ReadBack(); },
          [profile](const device::Outcome& outcome, UnitReport& r) {
              const std::vector<Difference> differences = Differences(*profile, *outcome.settings);
