@@ -7,6 +7,7 @@
 
 #include "ctl_bench.h"
 #include "protocol/settings_model.h"
+#include "support/first_run_bytes.h"
 
 namespace {
 
@@ -212,6 +213,19 @@ TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
     const CtlRun preview = bench.run({"preview", profile, "-o", bench.dir() + "/odd.png"});
     EXPECT_EQ(preview.status, 0) << preview.err.toStdString();
     EXPECT_TRUE(preview.err.contains(said)) << preview.err.toStdString();
+}
+
+TEST(WriteReadVerify, AProfileWithoutKeysSendsWhatTheWindowsFirstRunSends) {
+    CtlBench bench({""});
+    const QString profile = bench.writeFile(QStringLiteral("empty.json"), "{}");
+
+    const CtlRun write = bench.run({"-p", "COM1", "write", profile});
+    ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    std::vector<protocol::Bytes> frames;
+    for (const sim::Received& r : bench.sim(0).received()) {
+        frames.push_back(r.bytes);
+    }
+    EXPECT_EQ(testsupport::FramesWithoutClock(frames), testsupport::kFirstRunFrames);
 }
 
 }  // namespace
