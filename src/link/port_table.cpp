@@ -283,7 +283,7 @@ std::optional<int> PortTable::numberForNewcomer(const QString& key) {
                            [number](const KeptNumber& kept) { return kept.number == number; });
     };
     std::optional<int> firstFree;
-    for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    for (int number = kFirstComNumber; number <= kLastComNumber; ++number) {
         if (device(number)) {
             continue;
         }

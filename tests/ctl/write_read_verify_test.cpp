@@ -191,9 +191,11 @@ TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
 
     const CtlRun write = bench.run({"-q", "-p", "COM3", "write", copies + "/COM1.json"});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
-    EXPECT_TRUE(write.err.contains(copies + "/COM1.json gives no text: the first-run values go "
-                                            "out: text \"\", text_row 1, text_column 1, range "
-                                            "\"1km\""))
+    const QString firstRunText = QString::fromStdU16String(protocol::DefaultSettingsModel().text);
+    EXPECT_TRUE(write.err.contains(copies +
+                                   "/COM1.json gives no text: the first-run values go "
+                                   "out: text \"" +
+                                   firstRunText + "\", text_row 1, text_column 1, range \"1km\""))
         << write.err.toStdString();
 }
 
