@@ -21,6 +21,9 @@ struct ExchangeContext {
     std::function<bool()> stopped;
     std::function<protocol::ClockReading()> clock;
     std::chrono::milliseconds settlePause{1000};
+    // The window's ways unless the owner asks otherwise: see UnitOptions.
+    int replyOverallFactor = 0;
+    bool discardOnOpen = false;
 };
 
 // Each exchange opens the port when it is closed and runs to its end on the calling thread; reply

@@ -28,6 +28,14 @@ enum class Failure {
     WrongReply,     // a reply of the right length that is not the one expected
     BadCrc,         // a settings reply whose CRC does not match
     Stopped,        // stopped from outside before it ended
+    StillTalking,   // the line kept sending past the wait's overall end (command line only)
+};
+
+// How much of an exchange's bytes went out before it ended.
+enum class Delivered {
+    Nothing,     // no frame, or only the text prelude
+    TextOnly,    // write-all: the text, not the settings
+    Everything,  // every frame and block of the exchange
 };
 
 // How one exchange ended, with whatever it brought back.
@@ -38,6 +46,8 @@ struct Outcome {
     // The wait that failed (or the last one): its length and time-out, for the failure's words.
     int replyBytes = 0;
     int timeoutMs = 0;
+    int receivedBytes = 0;  // what came of the failed wait (NoReply: fewer or more than replyBytes)
+    Delivered delivered = Delivered::Nothing;
     std::optional<protocol::Bytes> reply;              // as received; none after a time-out
     std::optional<protocol::SettingsValues> settings;  // ReadBack; WriteAll: what was accepted
     std::optional<std::string> countText;              // ReadCount: the count as the unit means it

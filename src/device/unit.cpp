@@ -182,6 +182,8 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
             .stopped = [&impl] { return impl.Stopped(); },
             .clock = impl.options.clock,
             .settlePause = impl.options.settlePause,
+            .replyOverallFactor = impl.options.replyOverallFactor,
+            .discardOnOpen = impl.options.discardOnOpen,
         };
         const Outcome outcome = run(ctx);
         impl.owner.post([&unit, &impl, outcome] {

@@ -30,6 +30,12 @@ struct UnitOptions {
     // One reading of the local clock, taken on the engine's thread just before the settings go
     // out; the computer's clock when empty.
     std::function<protocol::ClockReading()> clock;
+    // The command line's waits; the window keeps the old tool's. A reply wait ends after this
+    // many times its time-out (plus the reply's time on the line) however long the line talks,
+    // and stop() ends it too; 0: only a quiet line ends it.
+    int replyOverallFactor = 0;
+    // Whatever waits on the port when it opens is dropped before the first frame.
+    bool discardOnOpen = false;
 };
 
 // One overlay unit behind one port. Each exchange runs on a thread of the unit's own, so the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "serial_link.h"
@@ -11,5 +12,23 @@ namespace seriallink {
 // ReplyBuffer holds `count` zero bytes. Either way the threshold becomes 0 and all
 // waiting input is discarded. Processes no window events and blocks instead of spinning.
 std::optional<protocol::Bytes> ReceiveReply(SerialLink& port, int count, int timeoutMs);
+
+// What the command line adds to the wait: an end however long the line keeps talking, and a stop
+// from outside, each seen within kStopCheckMs.
+struct ReplyGuard {
+    // The whole wait ends after this many times the time-out plus the reply's time on the line at
+    // the port's baud; 0: never (the window's wait).
+    int overallFactor = 0;
+    std::function<bool()> stopped{};
+};
+constexpr int kStopCheckMs = 50;
+
+struct ReplyWait {
+    std::optional<protocol::Bytes> reply;  // as ReceiveReply returns it
+    int received = 0;                      // the bytes that had come when the wait ended
+    bool stillTalking = false;             // ended by the overall end while bytes kept coming
+    bool stopped = false;
+};
+ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard);
 
 }  // namespace seriallink

@@ -1,6 +1,7 @@
 #include "serial_link.h"
 
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -116,7 +117,9 @@ int SerialLink::OpenPort(const LineSettings& line) {
         return kNoSuchPort;
     }
     QSerialPort& port = state_->port;
-    port.setPortName(line.devicePath);
+    // Named by the device itself, so that a link and its target share one lock file.
+    const QString canonical = QFileInfo(line.devicePath).canonicalFilePath();
+    port.setPortName(canonical.isEmpty() ? line.devicePath : canonical);
     port.setBaudRate(line.baudRate);
     port.setDataBits(QSerialPort::Data8);
     port.setParity(QSerialPort::NoParity);
@@ -126,6 +129,12 @@ int SerialLink::OpenPort(const LineSettings& line) {
         const int errorNumber = OpenErrorNumber(port.error(), line.devicePath);
         port.clearError();
         return errorNumber;
+    }
+    // The lock file and the terminal's exclusive mode do not stop root; a lock on the open device
+    // stops everyone who takes it, whatever name they opened it by.
+    if (::flock(static_cast<int>(port.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port.close();
+        return kPortInUse;
     }
     state_->openLine = line;
     return 0;
@@ -138,6 +147,10 @@ void SerialLink::ClosePort() {
     state_->port.clear(QSerialPort::Input);
     state_->port.close();
     state_->overrun = false;
+}
+
+const LineSettings& SerialLink::openLine() const {
+    return state_->openLine;
 }
 
 bool SerialLink::isOpen() const {

@@ -30,6 +30,8 @@ class SerialLink : public QObject {
     // ClosePort: closes when open; waiting input is discarded. Harmless when closed.
     void ClosePort();
     bool isOpen() const;
+    // The line the port is open on (the last one opened, once closed).
+    const LineSettings& openLine() const;
 
     // Bytes waiting to be read (0 when closed), at most kInputLimit. An overrun drains them
     // whatever the threshold, and the next frame written discards what came after that drain.
