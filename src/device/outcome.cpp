@@ -40,9 +40,9 @@ std::string FailureText(const Outcome& outcome) {
             }
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
-            if (outcome.reply && std::equal(outcome.reply->begin(), outcome.reply->end(),
-                                            protocol::kRefusalBytes.begin(),
-                                            protocol::kRefusalBytes.end())) {
+            if (outcome.reply &&
+                std::equal(outcome.reply->begin(), outcome.reply->end(),
+                           protocol::kRefusalBytes.begin(), protocol::kRefusalBytes.end())) {
                 return "the unit refused (NK)";
             }
             return "wrong reply " + protocol::HexText(outcome.reply.value_or(protocol::Bytes{}));
