@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
     ui::UseLanguage(QLocale::system());
     ui::InstallSongTiSubstitutes();
+    // The labels' serif face by its family name (data, not a message).
     QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
     const ui::StoredFilesDir stored =
         ui::ChooseStoredFilesDir(QCoreApplication::applicationDirPath(),

@@ -215,6 +215,7 @@ struct TextField {
     int limit;  // characters, a line break counting two
     std::u16string_view firstRun;
 };
+// The editor's first-run text is data sent to the unit, never translated.
 inline constexpr TextField kTextField{"text", &SettingsModel::text, kOverlayTextLimit,
                                       u"字符叠加器"};
 

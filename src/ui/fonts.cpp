@@ -11,6 +11,7 @@ void InstallSongTiSubstitutes() {
         QStringLiteral("AR PL UMing TW"),   QStringLiteral("Noto Serif CJK SC"),
         QStringLiteral("Noto Sans CJK SC"),
     };
+    // A font family name, not a text for the user: never translated.
     QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
 }
 
