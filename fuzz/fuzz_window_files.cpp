@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz_window.h"
-#include "link/stored_file.h"
+#include "storage/quoted_line.h"
 #include "ui/port_choice.h"
 #include "ui/stored_state.h"
 #include "ui_Form1.h"
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui::RestoreBaudRate(window.ctx());
     window.checkListSelections();
 
-    if (ui::PortNumberOfName(seriallink::FirstField(content)) < 0) {
+    if (ui::PortNumberOfName(storage::FirstField(content)) < 0) {
         std::abort();
     }
 

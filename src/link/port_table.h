@@ -22,13 +22,14 @@ struct SystemPort {
 // The tooltip of a port entry: the device path and, when known, the adapter's description.
 QString PortToolTip(const PortDevice& device);
 
-// COM numbers 1..20 to devices: "ports.txt" in the program's directory first ("COM3=/dev/ttyUSB0",
-// '#' comments and blank lines skipped, malformed lines skipped), then the system's serial devices
-// the file does not name, in a stable order (by their /dev/serial/by-id name, else device path),
-// on the lowest free numbers.
+// COM numbers 1..20 to devices: the lines of a ports file first ("COM3=/dev/ttyUSB0", '#' comments
+// and blank lines skipped, malformed lines skipped), then the system's serial devices the file does
+// not name, in a stable order (by their /dev/serial/by-id name, else device path), on the lowest
+// free numbers. Finding and reading the file is the caller's.
 class PortTable {
   public:
-    static PortTable Load(const QString& programDir);
+    // The ports file's content (empty when there is none) merged with the system's devices.
+    static PortTable FromPortsFile(const QByteArray& content);
     // The file part alone, for tests and the fuzzers.
     static QList<PortDevice> ParsePortsFile(const QByteArray& content);
     // The numbers the file leaves free go to the system's devices it does not name.

@@ -9,6 +9,7 @@
 #include "exchange_hold.h"
 #include "numeric_fields.h"
 #include "port_choice.h"
+#include "stored_file_messages.h"
 #include "stored_state.h"
 #include "ui/list_selection.h"
 #include "ui/text_length.h"
@@ -24,7 +25,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     : ui_(std::make_unique<Ui::Form1>()),
       messages_(messages),
       unit_(options.portTable ? std::move(*options.portTable)
-                              : seriallink::PortTable::Load(programDir),
+                              : PortTableOfFolder(programDir, portsFileFailure_),
             device::UnitOptions{.settlePause = options.settlePause,
                                 .clock = [&clock] { return clock.now(); }}),
       context_{*ui_, unit_, messages_, clock, programDir},
@@ -71,6 +72,7 @@ void Form1::ExchangeFinished(const device::Outcome& outcome) {
 
 bool Form1::Load() {
     startupDone_ = false;
+    ShowFileFailure(context_, portsFileFailure_);
     ui::SelectListEntry(*ui_->Combo16, 0);
     LoadStoredText(context_);
     ui::SelectListEntry(*ui_->Combo1, 1);

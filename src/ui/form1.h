@@ -9,6 +9,7 @@
 #include "device/unit.h"
 #include "link/port_table.h"
 #include "message_translation.h"
+#include "storage/file_failure.h"
 #include "ui/window_context.h"
 
 namespace Ui {
@@ -62,6 +63,8 @@ class Form1 : public QWidget {
 
     std::unique_ptr<Ui::Form1> ui_;
     TranslatingSink messages_;
+    // Set while the unit is made, shown by Load(); declared first so that it is made first.
+    std::optional<storage::FileFailure> portsFileFailure_;
     device::Unit unit_;
     ui::WindowContext context_;
     // The context object of every handler that uses the members above. Destroyed before them,

@@ -4,9 +4,10 @@
 #include <QSignalBlocker>
 
 #include "link/comm_errors.h"
-#include "link/stored_file.h"
 #include "message_translation.h"
 #include "program_settings.h"
+#include "storage/quoted_line.h"
+#include "stored_file_messages.h"
 #include "ui/list_selection.h"
 #include "ui/show_comm_error.h"
 #include "ui_Form1.h"
@@ -17,13 +18,7 @@ namespace {
 
 constexpr int kDefaultBaudIndex = 5;  // 9600
 
-QString PortFile(const ui::WindowContext& ctx) {
-    return seriallink::StoredFilePath(ctx.programDir, QStringLiteral("Com.TXT"));
-}
-
-QString BaudFile(const ui::WindowContext& ctx) {
-    return seriallink::StoredFilePath(ctx.programDir, QStringLiteral("btl.dat"));
-}
+using storage::StoredFile;
 
 // Shows a note in place of an entry name; the list keeps its entries and no handler runs.
 void ShowNote(QComboBox& list, const QString& note) {
@@ -33,18 +28,15 @@ void ShowNote(QComboBox& list, const QString& note) {
 }
 
 int StoredBaudIndex(ui::WindowContext& ctx) {
-    const QString path = BaudFile(ctx);
-    if (!seriallink::PathExists(path)) {
-        ui::ShowStoreFailure(ctx,
-                             seriallink::ReplaceStoredFile(
-                                 path, seriallink::QuotedLine(QString::number(kDefaultBaudIndex))));
+    const storage::ReadResult stored = LoadStoredFile(ctx, StoredFile::BaudIndex);
+    if (stored.missing()) {
+        StoreFile(ctx, StoredFile::BaudIndex,
+                  storage::QuotedLine(QString::number(kDefaultBaudIndex)));
         return kDefaultBaudIndex;
     }
     bool isNumber = false;
     const int index =
-        seriallink::FirstField(seriallink::ReadStoredFile(path).value_or(QByteArray()))
-            .trimmed()
-            .toInt(&isNumber);
+        storage::FirstField(stored.content.value_or(QByteArray())).trimmed().toInt(&isNumber);
     return isNumber ? index : kDefaultBaudIndex;
 }
 
@@ -86,20 +78,21 @@ void PortChosen(ui::WindowContext& ctx, bool startupDone) {
         ui::SelectListEntry(list, 0);
     }
     if (startupDone) {
-        ui::ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
-                                      PortFile(ctx), seriallink::QuotedLine(list.currentText())));
+        StoreFile(ctx, StoredFile::PortName, storage::QuotedLine(list.currentText()));
     }
 }
 
 void BaudChosen(ui::WindowContext& ctx) {
     const QComboBox& list = *ctx.ui.Combo22;
-    const seriallink::StoreResult stored = seriallink::ReplaceStoredFile(
-        BaudFile(ctx), seriallink::QuotedLine(QString::number(list.currentIndex())));
+    const std::optional<storage::FileFailure> stored =
+        storage::StoredFiles(ctx.programDir)
+            .store(StoredFile::BaudIndex,
+                   storage::QuotedLine(QString::number(list.currentIndex())));
     // One message: a port error before a store failure.
     if (const int error = ctx.unit.setSettings(list.currentText() + QStringLiteral(",n,8,1"))) {
         ui::ShowCommError(ctx, error);
     } else {
-        ui::ShowStoreFailure(ctx, stored);
+        ShowFileFailure(ctx, stored);
     }
 }
 
@@ -118,12 +111,12 @@ bool RestorePortChoice(ui::WindowContext& ctx) {
         ctx.messages.show(ui::MessageIcon::None, kProgramTitle, kNoPortMessage);
         return false;
     }
-    const QString path = PortFile(ctx);
-    if (!seriallink::PathExists(path)) {
+    // Without the file, or with one refused, nothing is chosen yet: the first run's state.
+    const storage::ReadResult stored = LoadStoredFile(ctx, StoredFile::PortName);
+    if (!stored.content) {
         return true;
     }
-    const QString name =
-        seriallink::FirstField(seriallink::ReadStoredFile(path).value_or(QByteArray()));
+    const QString name = storage::FirstField(*stored.content);
     ctx.unit.ClosePort();
     ctx.unit.setPortNumber(PortNumberOfName(name));
     QComboBox& list = *ctx.ui.Combo1;

@@ -17,10 +17,4 @@ void ShowCommError(WindowContext& ctx, int errorNumber) {
     ctx.messages.show(MessageIcon::Critical, kErrorTitle, message);
 }
 
-void ShowStoreFailure(WindowContext& ctx, const seriallink::StoreResult& store) {
-    if (!store) {
-        ctx.messages.show(MessageIcon::Critical, kErrorTitle, store.failure);
-    }
-}
-
 }  // namespace ui

@@ -2,9 +2,9 @@
 
 #include "actions.h"
 #include "control_table.h"
-#include "link/stored_file.h"
 #include "protocol/settings.h"
 #include "show_comm_error.h"
+#include "stored_file_messages.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -48,9 +48,8 @@ const OutcomeWords* WordsFor(Exchange exchange) {
 // replaced is reported and keeps the settings of the last successful write, and the success is
 // still told.
 void RememberSettings(WindowContext& ctx, const protocol::SettingsValues& values) {
-    ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
-                              seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.txt")),
-                              QByteArray::fromStdString(protocol::StoredSettings(values))));
+    StoreFile(ctx, storage::StoredFile::Settings,
+              QByteArray::fromStdString(protocol::StoredSettings(values)));
 }
 
 // Whatever came back, a time-out's empty text included.

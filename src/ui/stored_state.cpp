@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "control_table.h"
-#include "link/stored_file.h"
 #include "protocol/stored_text.h"
+#include "stored_file_messages.h"
 #include "ui/editor_text.h"
 #include "ui_Form1.h"
 
@@ -19,25 +19,21 @@ std::string_view View(const QByteArray& bytes) {
 }  // namespace
 
 void LoadStoredText(ui::WindowContext& ctx) {
-    const QString path = seriallink::StoredFilePath(ctx.programDir, QStringLiteral("end.txt"));
-    if (!seriallink::PathExists(path)) {
-        return;
-    }
-    const auto content = seriallink::ReadStoredFile(path);
-    if (!content) {
+    const storage::ReadResult stored = LoadStoredFile(ctx, storage::StoredFile::Text);
+    if (!stored.content) {
         return;
     }
     ui::SetEditorText(ctx.ui,
-                      QString::fromStdU16String(protocol::DecodeStoredText(View(*content))));
+                      QString::fromStdU16String(protocol::DecodeStoredText(View(*stored.content))));
 }
 
 void RestoreSettings(ui::WindowContext& ctx) {
-    const auto content = seriallink::ReadStoredFile(
-        seriallink::StoredFilePath(ctx.programDir, QStringLiteral("cs.TXT")));
-    if (!content || content->isEmpty()) {
+    const storage::ReadResult stored = LoadStoredFile(ctx, storage::StoredFile::Settings);
+    if (!stored.content || stored.content->isEmpty()) {
         return;
     }
-    const protocol::StoredSettingsDecode decoded = protocol::DecodeStoredSettings(View(*content));
+    const protocol::StoredSettingsDecode decoded =
+        protocol::DecodeStoredSettings(View(*stored.content));
     ctx.unit.setReplyBuffer(decoded.bytes);
     if (!decoded.values) {
         return;

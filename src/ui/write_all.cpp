@@ -4,9 +4,9 @@
 #include "box_value.h"
 #include "control_table.h"
 #include "editor_text.h"
-#include "link/stored_file.h"
 #include "protocol/stored_text.h"
 #include "show_comm_error.h"
+#include "stored_file_messages.h"
 #include "text_length.h"
 #include "ui_Form1.h"
 
@@ -57,9 +57,7 @@ bool CheckBoxes(WindowContext& ctx) {
 void StoreEditorText(WindowContext& ctx) {
     const std::string stored = protocol::EncodeStoredText(EditorText(ctx.ui).toStdU16String());
     // A text that cannot be stored is reported, but is no reason to keep it from the unit.
-    ShowStoreFailure(ctx, seriallink::ReplaceStoredFile(
-                              seriallink::StoredFilePath(ctx.programDir, QStringLiteral("end.txt")),
-                              QByteArray::fromStdString(stored)));
+    StoreFile(ctx, storage::StoredFile::Text, QByteArray::fromStdString(stored));
 }
 
 }  // namespace

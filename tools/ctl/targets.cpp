@@ -1,10 +1,11 @@
 #include "targets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include "storage/stored_files.h"
 
 namespace ctl {
 
@@ -43,18 +44,20 @@ Target FromDevicePath(const QString& path, const seriallink::PortTable& table) {
 }  // namespace
 
 TableLoad LoadPortTable(const QString& portsFile) {
+    using storage::StoredFile;
+    // The file named on the command line may be a link; "ports.txt" found here is read as the
+    // window reads its own. Either is a regular file of bounded size, or refused.
+    const storage::ReadResult read =
+        portsFile.isEmpty()
+            ? storage::StoredFiles(QDir::currentPath()).load(StoredFile::PortTable)
+            : storage::ReadNamedFile(portsFile, storage::SizeLimit(StoredFile::PortTable));
     TableLoad load;
-    if (portsFile.isEmpty()) {
-        load.table = seriallink::PortTable::Load(QDir::currentPath());
+    if (read.failure) {
+        load.error = QStringLiteral("%1: cannot be read: %2")
+                         .arg(read.failure->path, storage::EnglishReason(*read.failure));
         return load;
     }
-    QFile file(portsFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        load.error = QStringLiteral("%1: cannot be read: %2").arg(portsFile, file.errorString());
-        return load;
-    }
-    load.table = seriallink::PortTable::Merge(seriallink::PortTable::ParsePortsFile(file.readAll()),
-                                              seriallink::PortTable::SystemPorts());
+    load.table = seriallink::PortTable::FromPortsFile(read.content.value_or(QByteArray()));
     return load;
 }
 
