@@ -6,6 +6,9 @@
 
 namespace seriallink {
 
+constexpr int kFirstComNumber = 1;
+constexpr int kLastComNumber = 20;
+
 struct PortDevice {
     int number = 0;       // the N of "COMN", 1..20
     QString devicePath;   // /dev/ttyUSB0
@@ -29,6 +32,19 @@ struct PortChange {
 // The tooltip of a port entry: the device path and, when known, the adapter's description.
 QString PortToolTip(const PortDevice& device);
 
+// A line of a ports file that names no port, and why; the window skips it, the command line
+// refuses the file.
+struct PortsFileProblem {
+    int line = 0;  // from 1
+    QString text;
+    QString reason;
+};
+
+struct PortsFileContent {
+    QList<PortDevice> devices;
+    QList<PortsFileProblem> problems;
+};
+
 // COM numbers 1..20 to devices: the lines of a ports file first ("COM3=/dev/ttyUSB0", '#' comments
 // and blank lines skipped, malformed lines skipped), then the system's serial devices the file does
 // not name, in a stable order (by their /dev/serial/by-id name, else device path), on the lowest
@@ -44,6 +60,7 @@ class PortTable {
     static PortTable FromPortsFile(const QByteArray& content);
     // The file part alone, for tests and the fuzzers.
     static QList<PortDevice> ParsePortsFile(const QByteArray& content);
+    static PortsFileContent ReadPortsFile(const QByteArray& content);
     // The numbers the file leaves free go to the system's devices it does not name.
     static PortTable Merge(QList<PortDevice> named, QList<SystemPort> system);
     // The serial devices the system lists now.

@@ -1,6 +1,7 @@
 #include "serial_link.h"
 
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -17,7 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr qint32 kDefaultBaudRate = 9600;
 // A frame leaves at once; this bound only matters for a line stalled by flow control.
 constexpr int kWriteFlushMs = 200;
 
@@ -45,12 +45,8 @@ int OpenErrorNumber(QSerialPort::SerialPortError error, const QString& devicePat
 }  // namespace
 
 struct SerialLink::State {
-    explicit State(PortTable portTable) : table(std::move(portTable)) {}
-
-    PortTable table;
     QSerialPort port;
-    int number = 1;
-    qint32 baudRate = kDefaultBaudRate;
+    LineSettings openLine;  // the line the port is open on
     int threshold = 1;
     // Set while this code itself reads the port: Qt then emits readyRead synchronously, and the
     // drain must not take those bytes there (a reply may be awaited); it is queued instead.
@@ -90,8 +86,7 @@ void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
 
 }  // namespace
 
-SerialLink::SerialLink(PortTable table, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>(std::move(table))) {
+SerialLink::SerialLink(QObject* parent) : QObject(parent), state_(std::make_unique<State>()) {
     // A full input holds back whatever else the line sends (the system drops it once its own
     // buffer is full too). That is an overrun, a line error, which drains whatever the threshold.
     state_->port.setReadBufferSize(kInputLimit);
@@ -113,68 +108,35 @@ SerialLink::~SerialLink() {
     ClosePort();
 }
 
-const PortTable& SerialLink::portTable() const {
-    return state_->table;
-}
-
-void SerialLink::setPortTable(PortTable table) {
-    state_->table = std::move(table);
-}
-
-int SerialLink::setPortNumber(int number) {
-    if (isOpen()) {
-        return kPortOpened;
-    }
-    state_->number = number;
-    return 0;
-}
-
-int SerialLink::portNumber() const {
-    return state_->number;
-}
-
-int SerialLink::setSettings(const QString& settingsText) {
-    const QStringList parts = settingsText.split(QLatin1Char(','));
-    if (parts.size() != 4 || parts[1].compare(QLatin1String("n"), Qt::CaseInsensitive) != 0 ||
-        parts[2] != QLatin1String("8") || parts[3] != QLatin1String("1")) {
-        return kInvalidSettings;
-    }
-    bool ok = false;
-    const qint32 baudRate = parts[0].toInt(&ok);
-    if (!ok || baudRate <= 0) {
-        return kInvalidSettings;
-    }
-    if (isOpen() && !state_->port.setBaudRate(baudRate)) {
-        return kCommStateFailed;
-    }
-    state_->baudRate = baudRate;
-    return 0;
-}
-
-QString SerialLink::settings() const {
-    return QString::number(state_->baudRate) + QStringLiteral(",n,8,1");
-}
-
-int SerialLink::OpenPort() {
-    if (isOpen()) {
+int SerialLink::OpenPort(const LineSettings& line) {
+    if (isOpen() && state_->openLine == line) {
         return 0;
     }
-    const std::optional<PortDevice> device = state_->table.device(state_->number);
-    if (!device || !QFileInfo::exists(device->devicePath)) {
+    ClosePort();
+    if (line.devicePath.isEmpty() || !QFileInfo::exists(line.devicePath)) {
         return kNoSuchPort;
     }
     QSerialPort& port = state_->port;
-    port.setPortName(device->devicePath);
-    port.setBaudRate(state_->baudRate);
+    // Named by the device itself, so that a link and its target share one lock file.
+    const QString canonical = QFileInfo(line.devicePath).canonicalFilePath();
+    port.setPortName(canonical.isEmpty() ? line.devicePath : canonical);
+    port.setBaudRate(line.baudRate);
     port.setDataBits(QSerialPort::Data8);
     port.setParity(QSerialPort::NoParity);
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (!port.open(QIODevice::ReadWrite)) {
-        const int errorNumber = OpenErrorNumber(port.error(), device->devicePath);
+        const int errorNumber = OpenErrorNumber(port.error(), line.devicePath);
         port.clearError();
         return errorNumber;
     }
+    // The lock file and the terminal's exclusive mode do not stop root; a lock on the open device
+    // stops everyone who takes it, whatever name they opened it by.
+    if (::flock(static_cast<int>(port.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port.close();
+        return kPortInUse;
+    }
+    state_->openLine = line;
     return 0;
 }
 
@@ -185,6 +147,10 @@ void SerialLink::ClosePort() {
     state_->port.clear(QSerialPort::Input);
     state_->port.close();
     state_->overrun = false;
+}
+
+const LineSettings& SerialLink::openLine() const {
+    return state_->openLine;
 }
 
 bool SerialLink::isOpen() const {

@@ -58,22 +58,6 @@ QString StoredFileMessage(const storage::FileFailure& failure) {
         .arg(path, Reason(failure));
 }
 
-void ShowFileFailure(WindowContext& ctx, const std::optional<storage::FileFailure>& failure) {
-    if (failure) {
-        ctx.messages.show(MessageIcon::Critical, kErrorTitle, StoredFileMessage(*failure));
-    }
-}
-
-storage::ReadResult LoadStoredFile(WindowContext& ctx, storage::StoredFile file) {
-    const storage::ReadResult read = storage::StoredFiles(ctx.programDir).load(file);
-    ShowFileFailure(ctx, read.failure);
-    return read;
-}
-
-void StoreFile(WindowContext& ctx, storage::StoredFile file, const QByteArray& content) {
-    ShowFileFailure(ctx, storage::StoredFiles(ctx.programDir).store(file, content));
-}
-
 seriallink::PortTable PortTableOfFolder(const QString& folder,
                                         std::optional<storage::FileFailure>& failure) {
     const storage::ReadResult read =

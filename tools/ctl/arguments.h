@@ -28,4 +28,7 @@ struct ParsedArguments {
 
 ParsedArguments ParseArguments(const QStringList& arguments);
 
+// "tn26ctl 1.65.0"
+QString VersionText();
+
 }  // namespace ctl

@@ -14,8 +14,12 @@ const std::vector<CommandSpec>& Commands() {
          WriteCommand},
         {QStringLiteral("read"),
          {},
-         QStringLiteral("the unit's settings as a profile"),
-         ReadCommand},
+         QStringLiteral("the unit's settings as a profile (not its text)"),
+         ReadCommand,
+         {QCommandLineOption(
+             QStringLiteral("output-dir"),
+             QStringLiteral("one profile file per unit there, named after its port"),
+             QStringLiteral("DIR"))}},
         {QStringLiteral("verify"),
          {QStringLiteral("PROFILE")},
          QStringLiteral("reads back and names every setting that differs from the profile"),
@@ -33,7 +37,10 @@ const std::vector<CommandSpec>& Commands() {
         {QStringLiteral("ports"),
          {},
          QStringLiteral("the COMn table: number, device, description"),
-         PortsCommand},
+         PortsCommand,
+         {},
+         {},
+         false},
         {QStringLiteral("preview"),
          {QStringLiteral("PROFILE")},
          QStringLiteral("the overlay picture of the profile as a PNG, without a unit"),
@@ -44,7 +51,9 @@ const std::vector<CommandSpec>& Commands() {
                              QStringLiteral("N")),
           QCommandLineOption(QStringLiteral("time"),
                              QStringLiteral("the date and time shown (now)"),
-                             QStringLiteral("YYYY-MM-DD hh:mm:ss"))}},
+                             QStringLiteral("\"YYYY-MM-DD hh:mm:ss\""))},
+         {QStringLiteral("o")},
+         false},
     };
     return commands;
 }

@@ -17,6 +17,14 @@ QString Identity(const QString& devicePath) {
     return canonical.isEmpty() ? devicePath : canonical;
 }
 
+// "./unit", "unit" when it is here, "/dev/ttyUSB0" and "ttyUSB0" for /dev/ttyUSB0.
+QString DevicePathOf(const QString& name) {
+    if (name.contains(QChar(u'/')) || QFileInfo::exists(name)) {
+        return QFileInfo(name).absoluteFilePath();
+    }
+    return QStringLiteral("/dev/") + name;
+}
+
 Target FromComNumber(int number, const seriallink::PortTable& table) {
     Target target;
     target.port = QStringLiteral("COM%1").arg(number);
@@ -28,20 +36,38 @@ Target FromComNumber(int number, const seriallink::PortTable& table) {
     return target;
 }
 
-Target FromDevicePath(const QString& path, const seriallink::PortTable& table) {
+Target FromDevicePath(const QString& name, const QString& path,
+                      const seriallink::PortTable& table) {
     for (const seriallink::PortDevice& device : table.devices()) {
         if (Identity(device.devicePath) == Identity(path)) {
             return FromComNumber(device.number, table);
         }
     }
     Target target;
-    target.port = path;
+    target.port = name;
     target.device = path;
     target.table = seriallink::PortTable({seriallink::PortDevice{1, path, QString()}});
     return target;
 }
 
 }  // namespace
+
+TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
+                      const QList<seriallink::SystemPort>& system) {
+    TableLoad load;
+    const seriallink::PortsFileContent file = seriallink::PortTable::ReadPortsFile(content);
+    if (!file.problems.isEmpty()) {
+        const seriallink::PortsFileProblem& first = file.problems.first();
+        load.error = QStringLiteral("%1:%2: \"%3\": %4; nothing was sent")
+                         .arg(fileName)
+                         .arg(first.line)
+                         .arg(first.text, first.reason);
+        return load;
+    }
+    load.table = seriallink::PortTable::Merge(file.devices, system);
+    load.source = QStringLiteral("%1, then the system's serial devices").arg(fileName);
+    return load;
+}
 
 TableLoad LoadPortTable(const QString& portsFile) {
     using storage::StoredFile;
@@ -57,14 +83,19 @@ TableLoad LoadPortTable(const QString& portsFile) {
                          .arg(read.failure->path, storage::EnglishReason(*read.failure));
         return load;
     }
-    load.table = seriallink::PortTable::FromPortsFile(read.content.value_or(QByteArray()));
-    return load;
+    if (!read.content) {
+        load.table = seriallink::PortTable::Merge({}, seriallink::PortTable::SystemPorts());
+        load.source = QStringLiteral("the system's serial devices (no ports.txt here)");
+        return load;
+    }
+    return PortTableOf(portsFile.isEmpty() ? QStringLiteral("ports.txt") : portsFile, *read.content,
+                       seriallink::PortTable::SystemPorts());
 }
 
-std::vector<Target> ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
+TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
     static const QRegularExpression comName(QStringLiteral("^COM([0-9]+)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    std::vector<Target> targets;
+    TargetsLoad load;
     QSet<QString> served;
     for (const QString& value : given) {
         for (const QString& part : value.split(QChar(u','), Qt::SkipEmptyParts)) {
@@ -73,17 +104,31 @@ std::vector<Target> ResolveTargets(const QStringList& given, const seriallink::P
                 continue;
             }
             const QRegularExpressionMatch match = comName.match(name);
-            Target target = match.hasMatch() ? FromComNumber(match.captured(1).toInt(), table)
-                                             : FromDevicePath(name, table);
+            Target target;
+            if (match.hasMatch()) {
+                bool ok = false;
+                const int number = match.captured(1).toInt(&ok);
+                if (!ok || number < seriallink::kFirstComNumber ||
+                    number > seriallink::kLastComNumber) {
+                    load.error = QStringLiteral("-p %1: COM numbers go from %2 to %3")
+                                     .arg(name)
+                                     .arg(seriallink::kFirstComNumber)
+                                     .arg(seriallink::kLastComNumber);
+                    return load;
+                }
+                target = FromComNumber(number, table);
+            } else {
+                target = FromDevicePath(name, DevicePathOf(name), table);
+            }
             const QString identity =
                 target.device.isEmpty() ? target.port : Identity(target.device);
             if (!served.contains(identity)) {
                 served.insert(identity);
-                targets.push_back(std::move(target));
+                load.targets.push_back(std::move(target));
             }
         }
     }
-    return targets;
+    return load;
 }
 
 }  // namespace ctl
