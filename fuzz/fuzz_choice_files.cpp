@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "link/port_table.h"
-#include "link/stored_file.h"
+#include "storage/quoted_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    (void)seriallink::FirstField(content);
+    (void)storage::FirstField(content);
     (void)seriallink::PortTable::ParsePortsFile(content);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz_window.h"
-#include "link/stored_file.h"
+#include "storage/quoted_line.h"
 #include "ui/port_panel.h"
 #include "ui_Form1.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     window.form->portPanel().RestoreBaudRate();
     window.checkListSelections();
 
-    if (ui::PortNumberOfName(seriallink::FirstField(content)) < 0) {
+    if (ui::PortNumberOfName(storage::FirstField(content)) < 0) {
         std::abort();
     }
 

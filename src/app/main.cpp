@@ -6,12 +6,13 @@
 #include <cstring>
 #include <optional>
 
+#include "storage/stored_files.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/language.h"
 #include "ui/message_box_sink.h"
 #include "ui/message_translation.h"
-#include "ui/stored_files_dir.h"
+#include "ui/stored_file_messages.h"
 #include "ui/system_clock.h"
 
 int main(int argc, char* argv[]) {
@@ -27,9 +28,9 @@ int main(int argc, char* argv[]) {
     ui::InstallSongTiSubstitutes();
     // The labels' serif face by its family name (data, not a message).
     QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
-    const ui::StoredFilesDir stored =
-        ui::ChooseStoredFilesDir(QCoreApplication::applicationDirPath(),
-                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const storage::StoredFilesPlace stored = storage::ChooseStoredFilesFolder(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // Without a place to keep them, this run's files go to a folder removed at the end, so that
     // the one message about it is all the user sees of the missing directory.
     std::optional<QTemporaryDir> thisRunOnly;
@@ -40,7 +41,7 @@ int main(int argc, char* argv[]) {
     ui::SystemClock clock;
     // Should even the temporary folder fail, the files' own write errors tell the user.
     const bool useThisRunOnly = thisRunOnly && thisRunOnly->isValid();
-    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.path, messages, clock);
+    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages, clock);
     messages.setParentWindow(&window);
     if (thisRunOnly) {
         messages.show(ui::MessageIcon::Critical, ui::TranslatedMessage(ui::kErrorTitle),

@@ -7,13 +7,10 @@
 #include <QSet>
 #include <algorithm>
 
-#include "stored_file.h"
-
 namespace seriallink {
 
 namespace {
 
-const QString kPortsFileName = QStringLiteral("ports.txt");
 const QString kPersistentNamesDir = QStringLiteral("/dev/serial/by-id");
 
 // "COM7" -> 7; only 1..20 written without leading zeros.
@@ -213,10 +210,8 @@ QList<SystemPort> PortTable::SystemPorts() {
     return ports;
 }
 
-PortTable PortTable::Load(const QString& programDir) {
-    const std::optional<QByteArray> file =
-        ReadStoredFile(StoredFilePath(programDir, kPortsFileName));
-    return Merge(file ? ParsePortsFile(*file) : QList<PortDevice>(), SystemPorts());
+PortTable PortTable::FromPortsFile(const QByteArray& content) {
+    return Merge(ParsePortsFile(content), SystemPorts());
 }
 
 PortTable::PortTable(QList<PortDevice> devices) : devices_(std::move(devices)) {}

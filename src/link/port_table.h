@@ -45,10 +45,10 @@ struct PortsFileContent {
     QList<PortsFileProblem> problems;
 };
 
-// COM numbers 1..20 to devices: "ports.txt" in the program's directory first ("COM3=/dev/ttyUSB0",
-// '#' comments and blank lines skipped, malformed lines skipped), then the system's serial devices
-// the file does not name, in a stable order (by their /dev/serial/by-id name, else device path),
-// on the lowest free numbers.
+// COM numbers 1..20 to devices: the lines of a ports file first ("COM3=/dev/ttyUSB0", '#' comments
+// and blank lines skipped, malformed lines skipped), then the system's serial devices the file does
+// not name, in a stable order (by their /dev/serial/by-id name, else device path), on the lowest
+// free numbers. Finding and reading the file is the caller's.
 //
 // While the program runs, adapters come and go: numbers in use never move. A device that leaves
 // loses its entry (an entry of the file stays, it is configuration) and its number is kept for it
@@ -56,7 +56,8 @@ struct PortsFileContent {
 // lowest number that is free and kept for no one.
 class PortTable {
   public:
-    static PortTable Load(const QString& programDir);
+    // The ports file's content (empty when there is none) merged with the system's devices.
+    static PortTable FromPortsFile(const QByteArray& content);
     // The file part alone, for tests and the fuzzers.
     static QList<PortDevice> ParsePortsFile(const QByteArray& content);
     static PortsFileContent ReadPortsFile(const QByteArray& content);

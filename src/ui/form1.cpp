@@ -12,6 +12,7 @@
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
 #include "settings_panel.h"
+#include "stored_file_messages.h"
 #include "text_panel.h"
 #include "ui_Form1.h"
 #include "window_icon.h"
@@ -34,9 +35,9 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     : ui_(std::make_unique<Ui::Form1>()),
       sink_(messages),
       messages_(sink_),
-      files_(programDir),
+      files_(programDir, messages_),
       unit_(options.portTable ? std::move(*options.portTable)
-                              : seriallink::PortTable::Load(programDir),
+                              : PortTableOfFolder(programDir, portsFileFailure_),
             device::UnitOptions{.settlePause = options.settlePause,
                                 .clock = [&clock] { return clock.now(); }}) {
     ui_->setupUi(this);
@@ -83,6 +84,7 @@ bool Form1::busy() const {
 
 void Form1::Load() {
     startupDone_ = false;
+    messages_.ShowFileFailure(portsFileFailure_);
     settingsPanel_->SelectFirstRange();
     LoadStoredText();
     portPanel_->SelectDesignPort();
@@ -144,7 +146,7 @@ void Form1::WriteOpenPort() {
         return;
     }
     // A text that cannot be stored is reported, but is no reason to keep it from the unit.
-    messages_.ShowStoreFailure(files_.storeText(textPanel_->text()));
+    messages_.ShowFileFailure(files_.storeText(textPanel_->text()));
     textPanel_->CheckLength();
     if (!settingsPanel_->CheckBoxesForWrite()) {
         return;
@@ -181,7 +183,7 @@ void Form1::ShowOutcome(const device::Outcome& outcome) {
             if (outcome.ok()) {
                 // The unit has the settings whether or not they can be remembered here: a file
                 // that cannot be replaced is reported, and the success is still told.
-                messages_.ShowStoreFailure(files_.storeSettings(*outcome.settings));
+                messages_.ShowFileFailure(files_.storeSettings(*outcome.settings));
             }
             break;
         case Exchange::ReadBack:

@@ -12,6 +12,7 @@
 #include "message_translation.h"
 #include "outcome_messages.h"
 #include "protocol/settings_model.h"
+#include "storage/file_failure.h"
 #include "window_files.h"
 
 namespace Ui {
@@ -98,6 +99,8 @@ class Form1 : public QWidget {
     OutcomeMessages messages_;
     WindowFiles files_;
     protocol::SettingsModel model_;
+    // Set while the unit is made, shown by Load(); declared first so that it is made first.
+    std::optional<storage::FileFailure> portsFileFailure_;
     device::Unit unit_;
     // Destroyed before the unit and the model they use, and before the widgets, which ~QWidget
     // deletes later: their connections end first.

@@ -2,6 +2,7 @@
 
 #include "link/comm_errors.h"
 #include "program_settings.h"
+#include "stored_file_messages.h"
 
 namespace ui {
 
@@ -52,9 +53,9 @@ void OutcomeMessages::ShowCommError(int errorNumber) {
     }
 }
 
-void OutcomeMessages::ShowStoreFailure(const seriallink::StoreResult& store) {
-    if (!store) {
-        ShowFieldError(store.failure);
+void OutcomeMessages::ShowFileFailure(const std::optional<storage::FileFailure>& failure) {
+    if (failure) {
+        ShowFieldError(StoredFileMessage(*failure));
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "device/outcome.h"
-#include "link/stored_file.h"
 #include "message_sink.h"
+#include "storage/file_failure.h"
 
 namespace ui {
 
@@ -16,8 +17,8 @@ class OutcomeMessages {
 
     // A port error in words (the error table); 0 shows nothing.
     void ShowCommError(int errorNumber);
-    // A file that could not be written, in the words of the store; a success shows nothing.
-    void ShowStoreFailure(const seriallink::StoreResult& store);
+    // A stored file that was not read or not stored, as an error; none shows nothing.
+    void ShowFileFailure(const std::optional<storage::FileFailure>& failure);
     // A field that cannot be used as it is: critical, titled "错误".
     void ShowFieldError(const QString& text);
     // The end of an acknowledged exchange or of the read-back, by its words.

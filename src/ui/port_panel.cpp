@@ -68,24 +68,25 @@ void PortPanel::PortChosen() {
         SelectListEntry(list, 0);
     }
     if (remember_) {
-        messages_.ShowStoreFailure(files_.storePortName(list.currentText()));
+        messages_.ShowFileFailure(files_.storePortName(list.currentText()));
     }
 }
 
 void PortPanel::BaudChosen() {
     const QComboBox& list = *ui_.Combo22;
-    const seriallink::StoreResult stored = files_.storeBaudIndex(list.currentIndex());
+    const std::optional<storage::FileFailure> stored = files_.storeBaudIndex(list.currentIndex());
     baudRate_ = list.currentText().toInt();
     UseLine();
-    messages_.ShowStoreFailure(stored);
+    messages_.ShowFileFailure(stored);
 }
 
 void PortPanel::RestoreBaudRate() {
     int index = kDefaultBaudIndex;
-    if (!files_.hasBaudIndex()) {
-        messages_.ShowStoreFailure(files_.storeBaudIndex(kDefaultBaudIndex));
+    const WindowFiles::BaudIndex stored = files_.baudIndex();
+    if (stored.missing) {
+        messages_.ShowFileFailure(files_.storeBaudIndex(kDefaultBaudIndex));
     } else {
-        index = files_.baudIndex().value_or(kDefaultBaudIndex);
+        index = stored.index.value_or(kDefaultBaudIndex);
     }
     if (index < 0 || index >= ui_.Combo22->count()) {
         index = kDefaultBaudIndex;

@@ -2,18 +2,16 @@
 
 #include <string_view>
 
+#include "outcome_messages.h"
 #include "protocol/stored_text.h"
+#include "storage/quoted_line.h"
 
 namespace ui {
 
 namespace {
 
-const QString kPortFile = QStringLiteral("Com.TXT");
-const QString kBaudFile = QStringLiteral("btl.dat");
-const QString kTextFile = QStringLiteral("end.txt");
-// Written as "cs.txt" and read as "cs.TXT": the look-up ignores case.
-const QString kSettingsFile = QStringLiteral("cs.txt");
-const QString kSettingsFileRead = QStringLiteral("cs.TXT");
+using storage::FileFailure;
+using storage::StoredFile;
 
 std::string_view View(const QByteArray& bytes) {
     return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -21,67 +19,64 @@ std::string_view View(const QByteArray& bytes) {
 
 }  // namespace
 
-WindowFiles::WindowFiles(QString dir) : dir_(std::move(dir)) {}
+WindowFiles::WindowFiles(QString dir, OutcomeMessages& messages)
+    : files_(std::move(dir)), messages_(messages) {}
 
-QString WindowFiles::path(const QString& name) const {
-    return seriallink::StoredFilePath(dir_, name);
+storage::ReadResult WindowFiles::load(StoredFile file) const {
+    storage::ReadResult read = files_.load(file);
+    messages_.ShowFileFailure(read.failure);
+    return read;
 }
 
 std::optional<QString> WindowFiles::portName() const {
-    const QString file = path(kPortFile);
-    if (!seriallink::PathExists(file)) {
+    const storage::ReadResult read = load(StoredFile::PortName);
+    if (!read.content) {
         return std::nullopt;
     }
-    return seriallink::FirstField(seriallink::ReadStoredFile(file).value_or(QByteArray()));
+    return storage::FirstField(*read.content);
 }
 
-seriallink::StoreResult WindowFiles::storePortName(const QString& name) const {
-    return seriallink::ReplaceStoredFile(path(kPortFile), seriallink::QuotedLine(name));
+std::optional<FileFailure> WindowFiles::storePortName(const QString& name) const {
+    return files_.store(StoredFile::PortName, storage::QuotedLine(name));
 }
 
-bool WindowFiles::hasBaudIndex() const {
-    return seriallink::PathExists(path(kBaudFile));
-}
-
-std::optional<int> WindowFiles::baudIndex() const {
+WindowFiles::BaudIndex WindowFiles::baudIndex() const {
+    const storage::ReadResult read = load(StoredFile::BaudIndex);
+    if (read.missing()) {
+        return {.missing = true, .index = std::nullopt};
+    }
     bool isNumber = false;
     const int index =
-        seriallink::FirstField(seriallink::ReadStoredFile(path(kBaudFile)).value_or(QByteArray()))
-            .trimmed()
-            .toInt(&isNumber);
-    return isNumber ? std::optional<int>(index) : std::nullopt;
+        storage::FirstField(read.content.value_or(QByteArray())).trimmed().toInt(&isNumber);
+    return {.missing = false, .index = isNumber ? std::optional<int>(index) : std::nullopt};
 }
 
-seriallink::StoreResult WindowFiles::storeBaudIndex(int index) const {
-    return seriallink::ReplaceStoredFile(path(kBaudFile),
-                                         seriallink::QuotedLine(QString::number(index)));
+std::optional<FileFailure> WindowFiles::storeBaudIndex(int index) const {
+    return files_.store(StoredFile::BaudIndex, storage::QuotedLine(QString::number(index)));
 }
 
 std::optional<QString> WindowFiles::text() const {
-    const QString file = path(kTextFile);
-    if (!seriallink::PathExists(file)) {
+    const storage::ReadResult read = load(StoredFile::Text);
+    if (!read.content) {
         return std::nullopt;
     }
-    const auto content = seriallink::ReadStoredFile(file);
-    if (!content) {
-        return std::nullopt;
-    }
-    return QString::fromStdU16String(protocol::DecodeStoredText(View(*content)));
+    return QString::fromStdU16String(protocol::DecodeStoredText(View(*read.content)));
 }
 
-seriallink::StoreResult WindowFiles::storeText(const QString& crlfText) const {
-    return seriallink::ReplaceStoredFile(
-        path(kTextFile),
+std::optional<FileFailure> WindowFiles::storeText(const QString& crlfText) const {
+    return files_.store(
+        StoredFile::Text,
         QByteArray::fromStdString(protocol::EncodeStoredText(crlfText.toStdU16String())));
 }
 
 std::optional<QByteArray> WindowFiles::settings() const {
-    return seriallink::ReadStoredFile(path(kSettingsFileRead));
+    return load(StoredFile::Settings).content;
 }
 
-seriallink::StoreResult WindowFiles::storeSettings(const protocol::SettingsValues& values) const {
-    return seriallink::ReplaceStoredFile(
-        path(kSettingsFile), QByteArray::fromStdString(protocol::StoredSettings(values)));
+std::optional<FileFailure> WindowFiles::storeSettings(
+    const protocol::SettingsValues& values) const {
+    return files_.store(StoredFile::Settings,
+                        QByteArray::fromStdString(protocol::StoredSettings(values)));
 }
 
 }  // namespace ui

@@ -9,8 +9,8 @@
 #include <csignal>
 
 #include "bench.h"
-#include "link/stored_file.h"
 #include "protocol/stored_text.h"
+#include "storage/regular_file.h"
 #include "support/exchange_wait.h"
 #include "support/locked_folder.h"
 #include "ui/list_selection.h"
@@ -256,7 +256,7 @@ class StorageTest : public QObject {
             cut.rlim_cur = 3;
             ::setrlimit(RLIMIT_FSIZE, &cut);
             std::signal(SIGXFSZ, SIG_DFL);
-            seriallink::ReplaceStoredFile(path, "0C0303E807D0042007000101010F01010F3E5800");
+            storage::ReplaceRegularFile(path, "0C0303E807D0042007000101010F01010F3E5800");
             ::_exit(0);
         }
         QVERIFY(child > 0);

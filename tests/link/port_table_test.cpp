@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
-#include "link/stored_file.h"
-
 namespace {
 
 using seriallink::PortDevice;
@@ -85,16 +80,6 @@ TEST(PortTable, NoMoreThanTwentyNumbers) {
     EXPECT_EQ(table.device(1)->devicePath, "/dev/ttyACM0");
     EXPECT_EQ(table.device(19)->devicePath, "/dev/ttyACM18");
     EXPECT_EQ(table.device(20)->devicePath, "/dev/ttyX");
-}
-
-TEST(PortTable, LoadReadsThePortsFileBesideTheProgram) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(seriallink::ReplaceStoredFile(QDir(dir.path()).filePath("ports.txt"),
-                                              "COM7=/tmp/tn26-unit\n"));
-    const PortTable table = PortTable::Load(dir.path());
-    ASSERT_TRUE(table.device(7).has_value());
-    EXPECT_EQ(table.device(7)->devicePath, "/tmp/tn26-unit");
 }
 
 // One plug or unplug and what it must leave behind: the change reported ("+3=/dev/ttyUSB0",

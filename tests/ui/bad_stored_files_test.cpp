@@ -1,8 +1,12 @@
 #include <QTest>
 
+#include "storage/stored_files.h"
+#include "support/bad_files.h"
+#include "ui/list_selection.h"
 #include "ui/port_panel.h"
 #include "window_fixture.h"
 
+using storage::StoredFile;
 using uitest::Window;
 
 namespace {
@@ -123,6 +127,103 @@ class BadStoredFilesTest : public QObject {
         w.start();
         QVERIFY(w.ui().Label1->text().startsWith(QStringLiteral("目前共有")));
         CheckStartDefaults(w.ui());
+    }
+
+    // Whatever stands in a stored file's place that is not a regular file of the format's size is
+    // told, naming the file, and left as it was (never written through, never replaced); the
+    // window starts with its defaults and does not block on a FIFO. "Com.TXT" is stored when the
+    // user then chooses a port.
+    void badKindsOfFileAreToldAndLeftAlone_data() {
+        using testsupport::BadFile;
+        QTest::addColumn<int>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("messages");
+        for (const StoredFile file : {StoredFile::BaudIndex, StoredFile::PortName, StoredFile::Text,
+                                      StoredFile::Settings}) {
+            for (const BadFile kind : {BadFile::LinkOutside, BadFile::Fifo, BadFile::Directory,
+                                       BadFile::Device, BadFile::Oversize}) {
+                // Read at start-up, and for the two choices stored again; a damaged (oversize)
+                // regular file is replaced then.
+                const bool storedAgain =
+                    file == StoredFile::BaudIndex || file == StoredFile::PortName;
+                const int messages = storedAgain && kind != BadFile::Oversize ? 2 : 1;
+                QTest::newRow(qPrintable(storage::FileName(file) + QStringLiteral(" as ") +
+                                         QString::fromLatin1(testsupport::BadFileName(kind))))
+                    << int(file) << int(kind) << messages;
+            }
+        }
+    }
+
+    void badKindsOfFileAreToldAndLeftAlone() {
+        QFETCH(int, file);
+        QFETCH(int, kind);
+        QFETCH(int, messages);
+        const auto stored = static_cast<StoredFile>(file);
+        const auto bad = static_cast<testsupport::BadFile>(kind);
+        Window w;
+        w.addPort(1);
+        w.addPort(2);
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("shadow"));
+        const QString path = w.dir.filePath(storage::FileName(stored));
+        const qint64 oversize = storage::SizeLimit(stored) + 1;
+        if (!testsupport::MakeBadFile(bad, path, outside, oversize)) {
+            QSKIP("this user cannot make such a file");
+        }
+
+        w.start();
+        ui::SelectListEntry(*w.ui().Combo1, 1);
+
+        const QList<uitest::Message> told = w.takeMessages();
+        QCOMPARE(told.size(), messages);
+        for (const uitest::Message& message : told) {
+            QCOMPARE(message.title, QStringLiteral("错误"));
+            QVERIFY2(message.text.contains(path), qPrintable(message.text));
+        }
+        CheckStartDefaults(w.ui());
+        QCOMPARE(w.ui().Combo22->currentIndex(), 5);
+        if (messages == 2 || bad != testsupport::BadFile::Oversize) {
+            QVERIFY(testsupport::BadFileUntouched(bad, path, outside, oversize));
+        }
+    }
+
+    // "ports.txt" is read as the other files are: a good one names the ports, a bad one is told.
+    void portsFileBesideTheProgram_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("good") << -1;
+        QTest::newRow("FIFO") << int(testsupport::BadFile::Fifo);
+        QTest::newRow("oversize") << int(testsupport::BadFile::Oversize);
+        QTest::newRow("link") << int(testsupport::BadFile::LinkOutside);
+    }
+
+    void portsFileBesideTheProgram() {
+        QFETCH(int, kind);
+        Window w;
+        w.addPort(1);
+        w.portsFromFolder = true;
+        const QString path = w.dir.filePath(QStringLiteral("ports.txt"));
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("ports"));
+        const qint64 oversize = storage::SizeLimit(StoredFile::PortTable) + 1;
+        if (kind < 0) {
+            w.writeFile(QStringLiteral("ports.txt"), "COM7=" + w.devices[0].devicePath.toUtf8());
+        } else {
+            QVERIFY(testsupport::MakeBadFile(static_cast<testsupport::BadFile>(kind), path, outside,
+                                             oversize));
+        }
+
+        w.load();
+
+        const QList<uitest::Message> told = w.takeMessages();
+        if (kind < 0) {
+            QVERIFY(w.ui().Combo1->findText(QStringLiteral("COM7")) >= 0);
+            return;
+        }
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told[0].title, QStringLiteral("错误"));
+        QVERIFY2(told[0].text.contains(path), qPrintable(told[0].text));
+        QVERIFY(testsupport::BadFileUntouched(static_cast<testsupport::BadFile>(kind), path,
+                                              outside, oversize));
     }
 };
 

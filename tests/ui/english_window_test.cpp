@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QTest>
 
 #include "link/comm_errors.h"
@@ -109,6 +112,32 @@ class EnglishWindowTest : public QObject {
         QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates)));
         QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
                  QStringLiteral("7 characters"));
+    }
+
+    // A file that cannot be stored and one that cannot be read are told in English too, with
+    // the file's path.
+    void storedFileFailuresAreEnglish() {
+        Window w;
+        w.addPort(1);
+        w.writeFile("btl.dat", "\"5\"\r\n");
+        const QString baudFile = w.dir.filePath(QStringLiteral("btl.dat"));
+        QVERIFY(QFile::setPermissions(baudFile, QFile::ReadOwner | QFile::ReadGroup));
+        const QString settingsFile = w.dir.filePath(QStringLiteral("cs.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(settingsFile).constData(), 0644), 0);
+
+        w.start();
+
+        const QList<uitest::Message> messages = w.takeMessages();
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].title, QStringLiteral("Error"));
+        QCOMPARE(
+            messages[0].text,
+            QStringLiteral("Cannot save the file \"%1\": the file is read-only").arg(baudFile));
+        QCOMPARE(messages[1].title, QStringLiteral("Error"));
+        QCOMPARE(messages[1].text,
+                 QStringLiteral("Cannot read the file \"%1\": it is a pipe (FIFO). "
+                                "The defaults are used this time.")
+                     .arg(settingsFile));
     }
 
     // TN26_ENGLISH_WINDOW_PICTURE names a PNG file to receive a picture of the English window.

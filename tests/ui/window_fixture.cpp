@@ -65,7 +65,9 @@ void Window::addMissingPort(int number) {
 
 void Window::create(int startupDelayMs) {
     ui::Form1Options options;
-    options.portTable = seriallink::PortTable(devices);
+    if (!portsFromFolder) {
+        options.portTable = seriallink::PortTable(devices);
+    }
     options.startupDelay = std::chrono::milliseconds(startupDelayMs);
     options.settlePause = std::chrono::milliseconds(1);
     form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);

@@ -66,6 +66,9 @@ class Window {
     FixedClock clock;
     std::map<int, std::unique_ptr<Pty>> ptys;
     QList<seriallink::PortDevice> devices;
+    // The window reads "ports.txt" in its folder and the system's ports, as the program does,
+    // instead of being given `devices`.
+    bool portsFromFolder = false;
     std::unique_ptr<ui::Form1> form;
 };
 

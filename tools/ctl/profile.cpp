@@ -1,6 +1,5 @@
 #include "profile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -11,6 +10,7 @@
 
 #include "protocol/overlay_text.h"
 #include "protocol/settings_fields.h"
+#include "storage/regular_file.h"
 
 namespace ctl {
 
@@ -271,13 +271,16 @@ QString JsonText(const QJsonValue& value) {
 }
 
 ProfileLoad LoadProfile(const QString& path, ProfileUse use) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A regular file only (a FIFO would block, /dev/zero never end), and at most this much.
+    constexpr qint64 kProfileLimit = 1024 * 1024;
+    const storage::ReadResult read = storage::ReadNamedFile(path, kProfileLimit);
+    if (read.failure) {
         ProfileLoad load;
-        load.error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
+        load.error = QStringLiteral("%1: cannot be read: %2")
+                         .arg(path, storage::EnglishReason(*read.failure));
         return load;
     }
-    return ParseProfile(path, file.readAll(), use);
+    return ParseProfile(path, *read.content, use);
 }
 
 ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, ProfileUse use) {

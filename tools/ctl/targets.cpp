@@ -1,10 +1,11 @@
 #include "targets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include "storage/stored_files.h"
 
 namespace ctl {
 
@@ -69,22 +70,26 @@ TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
 }
 
 TableLoad LoadPortTable(const QString& portsFile) {
-    const QString given =
-        portsFile.isEmpty() ? QDir::current().filePath(QStringLiteral("ports.txt")) : portsFile;
-    QFile file(given);
-    if (portsFile.isEmpty() && !file.exists()) {
-        TableLoad load;
+    using storage::StoredFile;
+    // The file named on the command line may be a link; "ports.txt" found here is read as the
+    // window reads its own. Either is a regular file of bounded size, or refused.
+    const storage::ReadResult read =
+        portsFile.isEmpty()
+            ? storage::StoredFiles(QDir::currentPath()).load(StoredFile::PortTable)
+            : storage::ReadNamedFile(portsFile, storage::SizeLimit(StoredFile::PortTable));
+    TableLoad load;
+    if (read.failure) {
+        load.error = QStringLiteral("%1: cannot be read: %2")
+                         .arg(read.failure->path, storage::EnglishReason(*read.failure));
+        return load;
+    }
+    if (!read.content) {
         load.table = seriallink::PortTable::Merge({}, seriallink::PortTable::SystemPorts());
         load.source = QStringLiteral("the system's serial devices (no ports.txt here)");
         return load;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        TableLoad load;
-        load.error = QStringLiteral("%1: cannot be read: %2").arg(given, file.errorString());
-        return load;
-    }
-    return PortTableOf(portsFile.isEmpty() ? QStringLiteral("ports.txt") : portsFile,
-                       file.readAll(), seriallink::PortTable::SystemPorts());
+    return PortTableOf(portsFile.isEmpty() ? QStringLiteral("ports.txt") : portsFile, *read.content,
+                       seriallink::PortTable::SystemPorts());
 }
 
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {

@@ -478,7 +478,57 @@
         <translation>TN26 setup tool</translation>
     </message>
     <message>
-        <location filename="../stored_files_dir.cpp" line="+20"/>
+        <location filename="../stored_file_messages.cpp" line="+25"/>
+        <source>它是符号链接</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>它是文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>它是管道</source>
+        <translation>it is a pipe (FIFO)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>它是设备</source>
+        <translation>it is a device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>它不是普通文件</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>它超过%1字节，已损坏</source>
+        <translation>it is larger than %1 bytes, so it is damaged</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件是只读的</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件夹“%1”不允许新建文件（%2）</source>
+        <translation>the folder "%1" does not take new files (%2)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>无法保存文件“%1”：%2</source>
+        <translation>Cannot save the file "%1": %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>无法读取文件“%1”：%2。本次使用默认设置。</source>
+        <translation>Cannot read the file "%1": %2. The defaults are used this time.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。</source>
         <translation>Cannot create the folder for the stored settings, %1. This run uses the default settings, and the choices made in it are not kept.</translation>
     </message>

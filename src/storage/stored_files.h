@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "storage/file_failure.h"
+#include "storage/regular_file.h"
+
+namespace storage {
+
+// The files the window keeps between runs.
+enum class StoredFile {
+    BaudIndex,  // "btl.dat": the baud list's index, quoted, CR LF
+    PortName,   // "Com.TXT": the chosen port's name, quoted, CR LF
+    Text,       // "end.txt": the explanatory text, code page 936
+    Settings,   // "cs.txt": the last settings the unit accepted, 40 hexadecimal digits
+    PortTable,  // "ports.txt": COM numbers to devices, written by the user only
+};
+
+// The file's name as the program writes it.
+QString FileName(StoredFile file);
+// The most bytes the file's format can hold; a larger file is refused as damaged.
+qint64 SizeLimit(StoredFile file);
+
+// The stored files of one folder. A file is looked up whatever the case of its name ("cs.TXT"
+// finds "cs.txt"). Only regular files are read or replaced (see regular_file.h).
+class StoredFiles {
+  public:
+    explicit StoredFiles(QString folder) : folder_(std::move(folder)) {}
+
+    const QString& folder() const { return folder_; }
+    QString path(StoredFile file) const;
+    ReadResult load(StoredFile file) const;
+    // Nothing when the content is stored.
+    std::optional<FileFailure> store(StoredFile file, const QByteArray& content) const;
+    // True when the folder holds a file the program writes, as a regular file it may write.
+    bool holdsWritableFiles() const;
+
+  private:
+    QString folder_;
+};
+
+// Where the window keeps its files: beside the program when it can write there or finds its own
+// writable files there (a copy in a folder an administrator locked against new files), else in
+// the user's data folder, created here (the installed program).
+struct StoredFilesPlace {
+    QString folder;
+    // The user's data folder when it was needed but could not be created; empty otherwise.
+    QString uncreatable;
+};
+
+StoredFilesPlace ChooseStoredFilesFolder(const QString& programDir, const QString& userDataDir);
+
+}  // namespace storage

@@ -1,0 +1,76 @@
+#include "stored_file_messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+using storage::FileProblem;
+
+QString Words(const char* source) {
+    return QCoreApplication::translate("Message", source);
+}
+
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString Reason(const storage::FileFailure& failure) {
+    switch (failure.problem) {
+        case FileProblem::Link:
+            return Words(QT_TRANSLATE_NOOP("Message", "它是符号链接"));
+        case FileProblem::Directory:
+            return Words(QT_TRANSLATE_NOOP("Message", "它是文件夹"));
+        case FileProblem::Fifo:
+            return Words(QT_TRANSLATE_NOOP("Message", "它是管道"));
+        case FileProblem::Device:
+            return Words(QT_TRANSLATE_NOOP("Message", "它是设备"));
+        case FileProblem::OtherKind:
+            return Words(QT_TRANSLATE_NOOP("Message", "它不是普通文件"));
+        case FileProblem::TooLarge:
+            return Words(QT_TRANSLATE_NOOP("Message", "它超过%1字节，已损坏"))
+                .arg(failure.sizeLimit);
+        case FileProblem::ReadOnly:
+            return Words(QT_TRANSLATE_NOOP("Message", "文件是只读的"));
+        case FileProblem::FolderLocked:
+            return Words(QT_TRANSLATE_NOOP("Message", "文件夹“%1”不允许新建文件（%2）"))
+                .arg(QDir::toNativeSeparators(QFileInfo(failure.path).absolutePath()),
+                     SystemReason(failure.systemError));
+        case FileProblem::SystemError:
+            break;
+    }
+    return SystemReason(failure.systemError);
+}
+
+}  // namespace
+
+QString StoredFileMessage(const storage::FileFailure& failure) {
+    const QString path = QDir::toNativeSeparators(failure.path);
+    if (failure.action == storage::FileFailure::Action::Store) {
+        return Words(QT_TRANSLATE_NOOP("Message", "无法保存文件“%1”：%2"))
+            .arg(path, Reason(failure));
+    }
+    return Words(QT_TRANSLATE_NOOP("Message", "无法读取文件“%1”：%2。本次使用默认设置。"))
+        .arg(path, Reason(failure));
+}
+
+seriallink::PortTable PortTableOfFolder(const QString& folder,
+                                        std::optional<storage::FileFailure>& failure) {
+    const storage::ReadResult read =
+        storage::StoredFiles(folder).load(storage::StoredFile::PortTable);
+    failure = read.failure;
+    return seriallink::PortTable::FromPortsFile(read.content.value_or(QByteArray()));
+}
+
+QString UncreatableDirMessage(const QString& path) {
+    return Words(QT_TRANSLATE_NOOP(
+                     "Message",
+                     "无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。"))
+        .arg(QDir::toNativeSeparators(path));
+}
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "support/bad_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "ctl_bench.h"
+
+namespace {
+
+using ctltest::CtlBench;
+using ctltest::CtlRun;
+
+constexpr qint64 kProfileLimit = 1024 * 1024;
+constexpr qint64 kPortsFileLimit = 8 * 1024;
+
+// A profile or ports file that is not a regular file of bounded size: tn26ctl ends at once with
+// exit 2 naming it, sends nothing, and neither blocks on a FIFO nor reads an endless device.
+struct BadNamedFile {
+    const char* name;
+    testsupport::BadFile kind;
+    const char* said;
+};
+
+class BadNamedFileIsRefused : public ::testing::TestWithParam<BadNamedFile> {};
+
+TEST_P(BadNamedFileIsRefused, ByEveryCommandThatReadsIt) {
+    const BadNamedFile& c = GetParam();
+    CtlBench bench({""});
+    const QString folder = QFileInfo(bench.writeFile("good.json", "{}")).absolutePath();
+    const QString profile = folder + "/bad.json";
+    const QString ports = folder + "/bad-ports.txt";
+    for (const auto& [path, size] :
+         {std::pair{profile, kProfileLimit + 1}, std::pair{ports, kPortsFileLimit + 1}}) {
+        // A link is followed here, as the user named it; this one leads to an endless device.
+        if (c.kind == testsupport::BadFile::LinkOutside) {
+            ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(path).constData()), 0);
+        } else {
+            ASSERT_TRUE(testsupport::MakeBadFile(c.kind, path, QString(), size));
+        }
+    }
+
+    const std::vector<QStringList> runs{
+        {"-p", "COM1", "write", profile},
+        {"-p", "COM1", "verify", profile},
+        {"preview", profile, "-o", folder + "/shown.png"},
+        {"--ports-file", ports, "-p", "COM1", "count"},
+    };
+    for (const QStringList& arguments : runs) {
+        const QString named = arguments.contains(ports) ? ports : profile;
+        const CtlRun run = bench.run(arguments);
+        EXPECT_EQ(run.exit, QProcess::NormalExit) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(named + ": cannot be read: " + c.said))
+            << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder + "/shown.png"));
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadNamedFileIsRefused,
+    ::testing::Values(
+        BadNamedFile{"fifo", testsupport::BadFile::Fifo, "it is a FIFO"},
+        BadNamedFile{"link_to_dev_zero", testsupport::BadFile::LinkOutside, "it is a device"},
+        BadNamedFile{"directory", testsupport::BadFile::Directory, "it is a directory"},
+        BadNamedFile{"oversize", testsupport::BadFile::Oversize, "it is larger than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The "ports.txt" found in the current directory is read as the window reads its own: a FIFO
+// there is refused, named, rather than waited on.
+TEST(BadPortsFileInTheCurrentDirectory, IsRefusedNamingIt) {
+    CtlBench bench({""});
+    const QString ports = QFileInfo(bench.writeFile("ports.txt", "")).absoluteFilePath();
+    ASSERT_TRUE(QFile::remove(ports));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ports).constData(), 0644), 0);
+    const CtlRun run = bench.run({"-p", "COM1", "count"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(ports + ": cannot be read: it is a FIFO"))
+        << run.err.toStdString();
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+}
+
+}  // namespace
