@@ -1,45 +1,23 @@
 #include "serial_link.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <QFileInfo>
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <utility>
 
 #include "comm_errors.h"
+#include "network_line.h"
+#include "serial_device.h"
 
 namespace seriallink {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr qint32 kDefaultBaudRate = 9600;
-// A frame leaves at once; this bound only matters for a line stalled by flow control.
-constexpr int kWriteFlushMs = 200;
 
-bool PermissionRefused(const QString& devicePath) {
-    return ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) == -1 &&
-           errno == EACCES;
-}
-
-int OpenErrorNumber(QSerialPort::SerialPortError error, const QString& devicePath) {
-    switch (error) {
-        case QSerialPort::DeviceNotFoundError:
-            return kNoSuchPort;
-        case QSerialPort::PermissionError:
-            // Qt reports a busy device (lock file, exclusive mode) the same way as a refusal.
-            return PermissionRefused(devicePath) ? kPermissionDenied : kPortInUse;
-        case QSerialPort::OpenError:
-            return kAlreadyOpen;
-        case QSerialPort::UnsupportedOperationError:
-            return kCommStateFailed;
-        default:
-            return kHardwareUnavailable;
+// The transport for a device name: a serial server for a network port name, else the device.
+std::unique_ptr<Transport> TransportFor(const QString& deviceName) {
+    if (const std::optional<NetworkPort> server = ParseNetworkPort(deviceName)) {
+        return std::make_unique<NetworkLine>(*server);
     }
+    return std::make_unique<SerialDevice>(deviceName);
 }
 
 }  // namespace
@@ -48,7 +26,7 @@ struct SerialLink::State {
     explicit State(PortTable portTable) : table(std::move(portTable)) {}
 
     PortTable table;
-    QSerialPort port;
+    std::unique_ptr<Transport> line;  // while open
     int number = 1;
     qint32 baudRate = kDefaultBaudRate;
     int threshold = 1;
@@ -77,37 +55,19 @@ class InPlaceRead {
     bool previous_;
 };
 
-// Moves whatever the system holds for the port into the port's own buffer, without blocking.
-void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
-    if (!port.isOpen()) {
+// Takes in whatever the line holds, without blocking.
+void PullWaitingInput(Transport* line, bool& readingInPlace) {
+    if (line == nullptr) {
         return;
     }
     InPlaceRead guard(readingInPlace);
-    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
-    while (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN) && port.waitForReadyRead(0)) {
-    }
+    line->pullInput();
 }
 
 }  // namespace
 
 SerialLink::SerialLink(PortTable table, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>(std::move(table))) {
-    // A full input holds back whatever else the line sends (the system drops it once its own
-    // buffer is full too). That is an overrun, a line error, which drains whatever the threshold.
-    state_->port.setReadBufferSize(kInputLimit);
-    connect(&state_->port, &QSerialPort::readyRead, this, [this] {
-        const bool overrun = state_->port.bytesAvailable() >= kInputLimit;
-        state_->overrun = state_->overrun || overrun;
-        onPortEvent(overrun);
-    });
-    // A poll time-out is an artefact of this code's own waits, not news from the line.
-    connect(&state_->port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) {
-                if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
-                    onPortEvent(true);
-                }
-            });
-}
+    : QObject(parent), state_(std::make_unique<State>(std::move(table))) {}
 
 SerialLink::~SerialLink() {
     ClosePort();
@@ -140,7 +100,7 @@ int SerialLink::setSettings(const QString& settingsText) {
     if (!ok || baudRate <= 0) {
         return kInvalidSettings;
     }
-    if (isOpen() && !state_->port.setBaudRate(baudRate)) {
+    if (isOpen() && !state_->line->setBaudRate(baudRate)) {
         return kCommStateFailed;
     }
     state_->baudRate = baudRate;
@@ -156,21 +116,26 @@ int SerialLink::OpenPort() {
         return 0;
     }
     const std::optional<PortDevice> device = state_->table.device(state_->number);
-    if (!device || !QFileInfo::exists(device->devicePath)) {
+    if (!device) {
         return kNoSuchPort;
     }
-    QSerialPort& port = state_->port;
-    port.setPortName(device->devicePath);
-    port.setBaudRate(state_->baudRate);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port.open(QIODevice::ReadWrite)) {
-        const int errorNumber = OpenErrorNumber(port.error(), device->devicePath);
-        port.clearError();
+    std::unique_ptr<Transport> line = TransportFor(device->devicePath);
+    // A full input holds back whatever else the line sends. That is an overrun, a line error,
+    // which drains whatever the threshold.
+    line->setNewsHandler([this](bool lineError) {
+        if (lineError) {
+            onPortEvent(true);
+            return;
+        }
+        const bool overrun = bufferedCount() >= kInputLimit;
+        state_->overrun = state_->overrun || overrun;
+        onPortEvent(overrun);
+    });
+    const int errorNumber = line->open(state_->baudRate);
+    if (errorNumber != 0) {
         return errorNumber;
     }
+    state_->line = std::move(line);
     return 0;
 }
 
@@ -178,17 +143,17 @@ void SerialLink::ClosePort() {
     if (!isOpen()) {
         return;
     }
-    state_->port.clear(QSerialPort::Input);
-    state_->port.close();
+    state_->line->close();
+    state_->line.reset();
     state_->overrun = false;
 }
 
 bool SerialLink::isOpen() const {
-    return state_->port.isOpen();
+    return state_->line != nullptr;
 }
 
 int SerialLink::waitingCount() const {
-    PullWaitingInput(state_->port, state_->readingInPlace);
+    PullWaitingInput(state_->line.get(), state_->readingInPlace);
     return bufferedCount();
 }
 
@@ -197,22 +162,22 @@ void SerialLink::discardInput() {
         return;
     }
     // Taking the bytes in and dropping them costs less than a flush of the line discipline.
-    PullWaitingInput(state_->port, state_->readingInPlace);
+    PullWaitingInput(state_->line.get(), state_->readingInPlace);
     // Read rather than skipped: reading is what lets a full input take in the line again.
-    state_->port.readAll();
+    state_->line->readAll();
 }
 
 int SerialLink::bufferedCount() const {
-    return static_cast<int>(state_->port.bytesAvailable());
+    return isOpen() ? static_cast<int>(state_->line->bytesAvailable()) : 0;
 }
 
 protocol::Bytes SerialLink::takeBuffered() {
-    const QByteArray data = state_->port.readAll();
+    const QByteArray data = isOpen() ? state_->line->readAll() : QByteArray();
     return protocol::Bytes(data.begin(), data.end());
 }
 
 protocol::Bytes SerialLink::readAll() {
-    PullWaitingInput(state_->port, state_->readingInPlace);
+    PullWaitingInput(state_->line.get(), state_->readingInPlace);
     return takeBuffered();
 }
 
@@ -225,30 +190,7 @@ bool SerialLink::write(protocol::ByteView bytes) {
     if (std::exchange(state_->overrun, false)) {
         discardInput();
     }
-    // Straight to the descriptor rather than through the port's write buffer, which only empties
-    // when events are processed: the frame is on the line before the reply wait starts.
-    const int fd = static_cast<int>(state_->port.handle());
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteFlushMs);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            return false;
-        }
-        // The output queue is full: wait for room, but only so long.
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd watch{fd, POLLOUT, 0};
-        if (left <= 0 || ::poll(&watch, 1, static_cast<int>(left)) <= 0 ||
-            !(watch.revents & POLLOUT)) {
-            return false;
-        }
-    }
-    return true;
+    return state_->line->write(bytes);
 }
 
 void SerialLink::setThreshold(int threshold) {
@@ -260,19 +202,11 @@ int SerialLink::threshold() const {
 }
 
 bool SerialLink::waitForInput(int timeoutMs) {
-    QSerialPort& port = state_->port;
-    if (!port.isOpen()) {
+    if (!isOpen()) {
         return false;
     }
-    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
-    // A hung-up line reports POLLHUP alone, which Qt's own wait would poll in a tight loop.
-    if (::poll(&watch, 1, std::max(timeoutMs, 0)) <= 0 || !(watch.revents & POLLIN)) {
-        return false;
-    }
-    const qint64 before = port.bytesAvailable();
     InPlaceRead guard(state_->readingInPlace);
-    port.waitForReadyRead(0);
-    return port.bytesAvailable() > before;
+    return state_->line->waitForInput(timeoutMs);
 }
 
 protocol::Bytes& SerialLink::ReplyBuffer() {

@@ -8,9 +8,6 @@ namespace ctl {
 
 namespace {
 
-// The window's baud-rate list.
-const QList<int> kBaudRates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
-
 // "preview PROFILE [-o FILE]"
 QString Usage(const CommandSpec& command) {
     QStringList words = QStringList{command.name} + command.arguments;
@@ -48,6 +45,12 @@ ParsedArguments Refuse(const QString& message) {
 
 }  // namespace
 
+const QList<int>& BaudRates() {
+    static const QList<int> rates{300,   600,   1200,  2400,   4800,  9600,
+                                  19200, 38400, 57600, 115200, 230400};
+    return rates;
+}
+
 ParsedArguments ParseArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -58,8 +61,9 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption port(
         {QStringLiteral("p"), QStringLiteral("port")},
-        QStringLiteral("A device path (/dev/ttyUSB0) or COMn; repeat it or give a comma-separated "
-                       "list for several units, served at the same time."),
+        QStringLiteral("A device path (/dev/ttyUSB0), COMn, tcp://HOST:PORT or rfc2217://HOST:PORT "
+                       "(a serial server); repeat it or give a comma-separated list for several "
+                       "units, served at the same time."),
         QStringLiteral("PORT"));
     const QCommandLineOption portsFile(
         QStringLiteral("ports-file"),
@@ -68,7 +72,8 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
         QStringLiteral("FILE"));
     const QCommandLineOption baud(QStringLiteral("baud"),
                                   QStringLiteral("One of the window's eleven rates, 300 to 230400; "
-                                                 "default 9600."),
+                                                 "default 9600. A tcp:// port keeps the "
+                                                 "server's rate."),
                                   QStringLiteral("RATE"), QStringLiteral("9600"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("One JSON object per unit on standard output."));
@@ -91,9 +96,10 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     invocation.quiet = parser.isSet(quiet);
     bool numeric = false;
     invocation.baud = parser.value(baud).toInt(&numeric);
-    if (!numeric || !kBaudRates.contains(invocation.baud)) {
+    invocation.baudGiven = parser.isSet(baud);
+    if (!numeric || !BaudRates().contains(invocation.baud)) {
         QStringList rates;
-        for (int rate : kBaudRates) {
+        for (int rate : BaudRates()) {
             rates << QString::number(rate);
         }
         return Refuse(QStringLiteral("--baud %1 is not allowed; allowed: %2")

@@ -9,7 +9,7 @@
 namespace ctl {
 
 int ServeUnits(const Invocation& invocation, const UnitJob& job) {
-    const TableLoad load = LoadPortTable(invocation.portsFile);
+    const TableLoad load = LoadPortTable(invocation.portsFile, invocation.ports);
     if (!load.error.isEmpty()) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
         return kBadUsage;
@@ -19,6 +19,7 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
         std::fprintf(stderr, "tn26ctl: no port given; name the units with -p PORT\n");
         return kBadUsage;
     }
+    SayWhereBaudDoesNotApply(invocation.baudGiven, targets);
     const RunOptions options{invocation.baud, invocation.quiet, job.doing};
     const std::vector<device::Outcome> outcomes = RunOnAll(targets, options, job.start);
 

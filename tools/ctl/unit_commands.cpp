@@ -8,6 +8,7 @@
 #include "command_input.h"
 #include "command_table.h"
 #include "profile.h"
+#include "profile_check.h"
 #include "serve_units.h"
 
 namespace ctl {
@@ -26,6 +27,7 @@ int WriteCommand(const Invocation& invocation) {
     if (!profile) {
         return kBadUsage;
     }
+    PrintWarnings(CheckProfile(profile->model));
     const protocol::SettingsModel model = profile->model;
     return ServeUnits(
         invocation,
