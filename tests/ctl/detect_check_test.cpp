@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include "ctl/profile_check.h"
 #include "ctl_bench.h"
@@ -168,6 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, ProfileCheck, ::testing::ValuesIn(kCheckCases),
                              return name;
                          });
 
+// The program's own lines on standard error (Qt may add notes of its own).
+QStringList OwnLines(const QString& err) {
+    return err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^tn26ctl: "));
+}
+
 TEST(Check, ExitStatusJsonAndTheSameWarningsFromWriteAndPreview) {
     CtlBench bench({""});
     const QString good = bench.writeFile("good.json", R"({"text": "站"})");
@@ -196,10 +202,10 @@ TEST(Check, ExitStatusJsonAndTheSameWarningsFromWriteAndPreview) {
 
     const CtlRun write = bench.run({"-q", "-p", "COM1", "write", bad});
     EXPECT_EQ(write.status, 0);
-    EXPECT_EQ(write.err.split('\n', Qt::SkipEmptyParts), lines);
+    EXPECT_EQ(OwnLines(write.err), lines);
     const CtlRun preview = bench.run({"preview", bad, "-o", bench.writeFile("p.png", "")});
     EXPECT_EQ(preview.status, 0);
-    EXPECT_EQ(preview.err.split('\n', Qt::SkipEmptyParts), lines);
+    EXPECT_EQ(OwnLines(preview.err), lines);
 }
 
 }  // namespace

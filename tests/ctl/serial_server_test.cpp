@@ -49,17 +49,20 @@ TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
 INSTANTIATE_TEST_SUITE_P(RawAndRfc2217, ThroughSerialServer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "rfc2217" : "raw"; });
 
-// The rate the virtual unit's line is at, sampled while tn26ctl runs against it.
+// The rates the virtual unit's line went through while tn26ctl ran against it.
 QList<int> LineRatesDuring(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
     const std::unique_ptr<QProcess> process = bench.start(arguments);
     QList<int> seen;
-    while (!process->waitForFinished(2)) {
+    while (process->state() != QProcess::NotRunning) {
         const int rate = bench.sim(0).lineBaud();
         if (seen.isEmpty() || seen.back() != rate) {
             seen << rate;
         }
+        process->waitForFinished(2);
     }
-    *run = ctltest::Finish(*process);
+    run->exit = process->exitStatus();
+    run->status = process->exitCode();
+    run->err = QString::fromUtf8(process->readAllStandardError());
     return seen;
 }
 

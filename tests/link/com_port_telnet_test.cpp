@@ -12,10 +12,13 @@ using seriallink::ComPortTelnet;
 constexpr std::uint8_t IAC = 255, SB = 250, SE = 240, WILL = 251, WONT = 252, DO = 253, DONT = 254;
 constexpr std::uint8_t kComPort = 44, kEcho = 1, kBinary = 0;
 
-Bytes Answer(std::uint8_t command, Bytes value) {
+Bytes Answer(std::uint8_t command, const Bytes& value) {
     Bytes bytes{IAC, SB, kComPort, command};
-    bytes.insert(bytes.end(), value.begin(), value.end());
-    bytes.insert(bytes.end(), {IAC, SE});
+    for (const std::uint8_t byte : value) {
+        bytes.push_back(byte);
+    }
+    bytes.push_back(IAC);
+    bytes.push_back(SE);
     return bytes;
 }
 
@@ -24,7 +27,9 @@ Bytes AnswersFor19200() {
     Bytes all;
     for (const Bytes& answer : {Answer(101, {0x00, 0x00, 0x4B, 0x00}), Answer(102, {8}),
                                 Answer(103, {1}), Answer(104, {1})}) {
-        all.insert(all.end(), answer.begin(), answer.end());
+        for (const std::uint8_t byte : answer) {
+            all.push_back(byte);
+        }
     }
     return all;
 }
@@ -47,8 +52,9 @@ TEST(ComPortTelnet, SettledOnlyWhenAllFourAnswersCameEvenSplitByteByByte) {
     ComPortTelnet telnet(19200);
     // Modem-control answers and state notices do not count and are not waited for.
     Bytes stream = Answer(105, {8});
-    const Bytes answers = AnswersFor19200();
-    stream.insert(stream.end(), answers.begin(), answers.end());
+    for (const std::uint8_t byte : AnswersFor19200()) {
+        stream.push_back(byte);
+    }
     Bytes data;
     Bytes reply;
     for (std::size_t i = 0; i < stream.size(); ++i) {
