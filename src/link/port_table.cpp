@@ -93,11 +93,6 @@ QHash<QString, QString> PersistentNames() {
 
 }  // namespace
 
-bool IsNetworkPortName(const QString& name) {
-    return name.startsWith(kRawTcpScheme, Qt::CaseInsensitive) ||
-           name.startsWith(kRfc2217Scheme, Qt::CaseInsensitive);
-}
-
 std::optional<NetworkPort> ParseNetworkPort(const QString& name) {
     NetworkPort port;
     QString rest;

@@ -27,8 +27,6 @@ struct NetworkPort {
     QString host;  // a name, an IPv4 address or an IPv6 address in brackets
     quint16 port = 0;
 };
-// True for a name in either network form, well formed or not.
-bool IsNetworkPortName(const QString& name);
 // The server a network port name stands for; nothing for any other name or a malformed one.
 std::optional<NetworkPort> ParseNetworkPort(const QString& name);
 
