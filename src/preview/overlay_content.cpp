@@ -7,14 +7,15 @@
 #include "protocol/hex_text.h"
 #include "protocol/overlay_text.h"
 #include "protocol/received_text.h"
+#include "protocol/settings_fields.h"
 
 namespace preview {
 
 namespace {
 
-constexpr std::uint8_t kMonthToSecond = 1;
-constexpr std::uint8_t kHourToSecond = 2;
-constexpr std::uint8_t kTenKilometreRange = 1;
+constexpr std::uint8_t kMonthToSecond = protocol::ChoicePosition("time_mode", "month-second");
+constexpr std::uint8_t kHourToSecond = protocol::ChoicePosition("time_mode", "hour-second");
+constexpr std::uint8_t kTenKilometreRange = protocol::ChoicePosition("range", "10km");
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <iterator>
+
+#include "protocol/settings_fields.h"
 
 // Where the unit puts its characters on the video. The unit's own pixel geometry is not
 // published: these numbers approximate it on a PAL frame, chosen so that the default settings
@@ -10,8 +13,8 @@ namespace preview::geometry {
 inline constexpr int kFrameWidth = 720;
 inline constexpr int kFrameHeight = 576;
 
-inline constexpr int kRows = 12;
-inline constexpr int kColumns = 24;
+inline constexpr int kRows = protocol::kScreenRows;
+inline constexpr int kColumns = protocol::kScreenColumns;
 
 // Top left of row 1, column 1 with both shifts at 0.
 inline constexpr int kOriginX = 16;
@@ -26,6 +29,8 @@ inline constexpr int kLineSpacingStep = 1;
 
 // A cell's width for each character width, widest (0) to narrowest (3); one character per cell.
 inline constexpr std::array<int, 4> kCellWidths = {28, 26, 24, 22};
+static_assert(kCellWidths.size() == std::size(protocol::kCharacterWidthChoices),
+              "one cell width for each character width");
 
 // The characters: their pixel height, and the dark outline that keeps them readable on any
 // background.

@@ -4,72 +4,63 @@
 
 #include "crc.h"
 #include "hex_text.h"
-#include "numbers.h"
+#include "settings_fields.h"
 
 namespace protocol {
 
 namespace {
 
-constexpr std::size_t kClockStampBytes = 7;
-constexpr std::size_t kValueBytes = 20;
-// The reply carries every value but the range.
-constexpr std::size_t kReplyValueBytes = kValueBytes - 1;
-constexpr std::size_t kReplyValuesStart = 3;
-
-using ValueBytes = std::array<std::uint8_t, kValueBytes>;
+using StoredBytes = std::array<std::uint8_t, kStoredSettingsBytes>;
 
 std::uint8_t Bcd(int value) {
     const int twoDigits = ((value % 100) + 100) % 100;
     return static_cast<std::uint8_t>((twoDigits / 10) << 4 | (twoDigits % 10));
 }
 
-ValueBytes EncodeValues(const SettingsValues& v) {
-    const auto alarm = SplitValue(v.alarm);
-    return ValueBytes{v.timeRow,
-                      v.timeColumn,
-                      static_cast<std::uint8_t>(v.pulses >> 8),
-                      static_cast<std::uint8_t>(v.pulses & 0xFF),
-                      static_cast<std::uint8_t>(v.circumference >> 8),
-                      static_cast<std::uint8_t>(v.circumference & 0xFF),
-                      v.horizontalShift,
-                      v.verticalShift,
-                      v.lineSpacing,
-                      v.timeMode,
-                      v.timeDisplay,
-                      v.textDisplay,
-                      v.valueRow,
-                      v.valueColumn,
-                      v.charWidth,
-                      v.direction,
-                      alarm[0],
-                      alarm[1],
-                      alarm[2],
-                      v.range};
+SettingsModel ModelHolding(const SettingsValues& values) {
+    SettingsModel model;
+    model.values = values;
+    return model;
 }
 
-// Reads the values in line order from the first 19 bytes, and the range from a 20th if present.
-SettingsValues DecodeValues(ByteView b) {
-    SettingsValues v;
-    v.timeRow = b[0];
-    v.timeColumn = b[1];
-    v.pulses = static_cast<std::uint16_t>(b[2] << 8 | b[3]);
-    v.circumference = static_cast<std::uint16_t>(b[4] << 8 | b[5]);
-    v.horizontalShift = b[6];
-    v.verticalShift = b[7];
-    v.lineSpacing = b[8];
-    v.timeMode = b[9];
-    v.timeDisplay = b[10];
-    v.textDisplay = b[11];
-    v.valueRow = b[12];
-    v.valueColumn = b[13];
-    v.charWidth = b[14];
-    v.direction = b[15];
-    v.alarm =
-        static_cast<std::uint32_t>(b[16]) << 16 | static_cast<std::uint32_t>(b[17]) << 8 | b[18];
-    if (b.size() > kReplyValueBytes) {
-        v.range = b[19];
+// Writes a field's value at `place`, high byte first.
+void PutField(std::span<std::uint8_t> bytes, int place, const SettingsField& field,
+              const SettingsModel& model) {
+    const std::uint32_t value = field.access.get(model);
+    for (int i = 0; i < field.width; ++i) {
+        const int shift = 8 * (field.width - 1 - i);
+        bytes[static_cast<std::size_t>(place + i)] = static_cast<std::uint8_t>(value >> shift);
     }
-    return v;
+}
+
+void GetField(ByteView bytes, int place, const SettingsField& field, SettingsModel& model) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < field.width; ++i) {
+        value = value << 8 | bytes[static_cast<std::size_t>(place + i)];
+    }
+    field.access.set(model, value);
+}
+
+StoredBytes EncodeStored(const SettingsValues& values) {
+    const SettingsModel model = ModelHolding(values);
+    StoredBytes bytes{};
+    for (const SettingsField& field : kSettingsFields) {
+        if (InBlock(field)) {
+            PutField(bytes, StoredPlace(field), field, model);
+        }
+    }
+    return bytes;
+}
+
+// The values of the stored bytes (which are also the block after its clock stamp).
+SettingsValues DecodeStored(ByteView stored) {
+    SettingsModel model;
+    for (const SettingsField& field : kSettingsFields) {
+        if (InBlock(field)) {
+            GetField(stored, StoredPlace(field), field, model);
+        }
+    }
+    return model.values;
 }
 
 }  // namespace
@@ -83,21 +74,21 @@ ClockStampBytes ClockStamp(const ClockReading& clock) {
 
 SettingsBlockBytes SettingsBlock(const ClockStampBytes& stamp, const SettingsValues& values) {
     SettingsBlockBytes block{};
-    const ValueBytes encoded = EncodeValues(values);
+    const StoredBytes encoded = EncodeStored(values);
     std::copy(stamp.begin(), stamp.end(), block.begin());
     std::copy(encoded.begin(), encoded.end(), block.begin() + kClockStampBytes);
     return block;
 }
 
 std::string StoredSettings(const SettingsValues& values) {
-    return HexText(EncodeValues(values));
+    return HexText(EncodeStored(values));
 }
 
 StoredSettingsDecode DecodeStoredSettings(std::string_view text) {
     StoredSettingsDecode decode;
     decode.bytes = DecodeHexPairs(text);
-    if (decode.bytes.size() >= kValueBytes) {
-        decode.values = DecodeValues(ByteView(decode.bytes).first(kValueBytes));
+    if (decode.bytes.size() >= kStoredSettingsBytes) {
+        decode.values = DecodeStored(decode.bytes);
     }
     return decode;
 }
@@ -106,25 +97,35 @@ std::optional<SettingsValues> SettingsReply(ByteView reply) {
     if (reply.size() != kSettingsReplyBytes || !CRC16_2(reply)) {
         return std::nullopt;
     }
-    return DecodeValues(reply.subspan(kReplyValuesStart, kReplyValueBytes));
+    SettingsModel model;
+    for (const SettingsField& field : kSettingsFields) {
+        if (field.reported) {
+            GetField(reply, ReplyPlace(field), field, model);
+        }
+    }
+    return model.values;
 }
 
-std::array<std::uint8_t, 25> EncodeSettingsReply(const SettingsValues& values,
-                                                 std::array<std::uint8_t, 3> head,
-                                                 std::uint8_t tail) {
-    std::array<std::uint8_t, 25> reply{};
-    const ValueBytes encoded = EncodeValues(values);
+SettingsReplyBytes EncodeSettingsReply(const SettingsValues& values,
+                                       std::array<std::uint8_t, kReplyValuesStart> head,
+                                       std::uint8_t tail) {
+    SettingsReplyBytes reply{};
+    const SettingsModel model = ModelHolding(values);
     std::copy(head.begin(), head.end(), reply.begin());
-    std::copy_n(encoded.begin(), kReplyValueBytes, reply.begin() + kReplyValuesStart);
-    reply[22] = tail;
-    const std::uint16_t crc = Crc16Modbus(ByteView(reply).first(23));
-    reply[23] = static_cast<std::uint8_t>(crc & 0xFF);
-    reply[24] = static_cast<std::uint8_t>(crc >> 8);
+    for (const SettingsField& field : kSettingsFields) {
+        if (field.reported) {
+            PutField(reply, ReplyPlace(field), field, model);
+        }
+    }
+    reply[kSettingsReplyTailByte] = tail;
+    const std::uint16_t crc = Crc16Modbus(ByteView(reply).first(kSettingsReplyTailByte + 1));
+    reply[kSettingsReplyTailByte + 1] = static_cast<std::uint8_t>(crc & 0xFF);
+    reply[kSettingsReplyTailByte + 2] = static_cast<std::uint8_t>(crc >> 8);
     return reply;
 }
 
 SettingsValues ValuesFromBlock(const SettingsBlockBytes& block) {
-    return DecodeValues(ByteView(block).subspan(kClockStampBytes, kValueBytes));
+    return DecodeStored(ByteView(block).subspan(kClockStampBytes));
 }
 
 }  // namespace protocol

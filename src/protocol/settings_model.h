@@ -17,17 +17,17 @@ constexpr int kPresetLimit = 9999999;
 // the values of the settings block and the unit address. The window, the command line and the
 // overlay picture all carry settings in this one value.
 struct SettingsModel {
-    std::u16string text;          // as it goes to the unit: CR LF between lines
-    std::uint8_t textRow = 1;     // 1..12
-    std::uint8_t textColumn = 1;  // 1..24
+    std::u16string text;  // as it goes to the unit: CR LF between lines
+    std::uint8_t textRow = 1;
+    std::uint8_t textColumn = 1;
     SettingsValues values;
     std::uint8_t address = 0xFF;
 
     bool operator==(const SettingsModel&) const = default;
 };
 
-// What the window holds on its first run, before any stored file: no text, the default list
-// selections and the boxes' design-time numbers.
+// What the window holds on its first run, before any stored file: its design-time text and
+// numbers and the lists' start-up selections.
 SettingsModel DefaultSettingsModel();
 
 }  // namespace protocol

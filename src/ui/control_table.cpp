@@ -2,125 +2,96 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <type_traits>
+#include <iterator>
 
 #include "box_value.h"
 #include "editor_text.h"
 #include "list_selection.h"
 #include "protocol/command.h"
+#include "protocol/settings_fields.h"
 #include "ui_Form1.h"
 
 namespace ui {
 
 namespace {
 
+using protocol::SettingsField;
+using protocol::SettingsFieldNamed;
 using protocol::SettingsModel;
 using protocol::SettingsValues;
 
-// How a control's state becomes the value: a list's position, its position + 1 (lists that
-// count from 1), or a box's number.
-enum class Conversion { Position, PositionPlusOne, Number16, Number32 };
-
-// Which settings carry the field besides the write.
-enum class Carried {
-    ReportedAndStored,  // the unit's settings reply and "cs.txt"
-    StoredOnly,         // "cs.txt" only (the range)
-    TextPlace,          // the text's row and column: neither
-};
-
-struct FieldAccess {
-    std::uint32_t (*get)(const SettingsModel&);
-    void (*set)(SettingsModel&, std::uint32_t);
-};
-
-template <auto member>
-constexpr FieldAccess ValuesField() {
-    return {[](const SettingsModel& m) { return static_cast<std::uint32_t>(m.values.*member); },
-            [](SettingsModel& m, std::uint32_t v) {
-                using Field = std::remove_reference_t<decltype(m.values.*member)>;
-                m.values.*member = static_cast<Field>(v);
-            }};
-}
-
-template <auto member>
-constexpr FieldAccess ModelField() {
-    return {[](const SettingsModel& m) { return static_cast<std::uint32_t>(m.*member); },
-            [](SettingsModel& m, std::uint32_t v) {
-                using Field = std::remove_reference_t<decltype(m.*member)>;
-                m.*member = static_cast<Field>(v);
-            }};
-}
-
+// A field shown by a list (its position counts from the field's lowest value) or by a box.
 struct ControlRow {
     QComboBox* Ui::Form1::*list;
     QLineEdit* Ui::Form1::*box;
-    Conversion conversion;
-    FieldAccess field;
-    Carried carried;
+    const SettingsField* field;
 };
 
 constexpr QComboBox* Ui::Form1::*kNoList = nullptr;
 constexpr QLineEdit* Ui::Form1::*kNoBox = nullptr;
 
-// The one map between the window's controls and the settings: the range first, then the values in
-// the order the unit's reply carries them, then the text's place.
-const ControlRow kControlTable[] = {
-    {&Ui::Form1::Combo16, kNoBox, Conversion::Position, ValuesField<&SettingsValues::range>(),
-     Carried::StoredOnly},
-    {&Ui::Form1::Combo2, kNoBox, Conversion::PositionPlusOne,
-     ValuesField<&SettingsValues::timeRow>(), Carried::ReportedAndStored},
-    {&Ui::Form1::Combo4, kNoBox, Conversion::PositionPlusOne,
-     ValuesField<&SettingsValues::timeColumn>(), Carried::ReportedAndStored},
-    {kNoList, &Ui::Form1::Text4, Conversion::Number16, ValuesField<&SettingsValues::pulses>(),
-     Carried::ReportedAndStored},
-    {kNoList, &Ui::Form1::Text2, Conversion::Number16,
-     ValuesField<&SettingsValues::circumference>(), Carried::ReportedAndStored},
-    {&Ui::Form1::Combo5, kNoBox, Conversion::Position,
-     ValuesField<&SettingsValues::horizontalShift>(), Carried::ReportedAndStored},
-    {&Ui::Form1::Combo6, kNoBox, Conversion::Position,
-     ValuesField<&SettingsValues::verticalShift>(), Carried::ReportedAndStored},
-    {&Ui::Form1::Combo7, kNoBox, Conversion::Position, ValuesField<&SettingsValues::lineSpacing>(),
-     Carried::ReportedAndStored},
-    {&Ui::Form1::Combo11, kNoBox, Conversion::Position, ValuesField<&SettingsValues::timeMode>(),
-     Carried::ReportedAndStored},
-    {&Ui::Form1::Combo10, kNoBox, Conversion::Position, ValuesField<&SettingsValues::timeDisplay>(),
-     Carried::ReportedAndStored},
-    {&Ui::Form1::Combo8, kNoBox, Conversion::Position, ValuesField<&SettingsValues::textDisplay>(),
-     Carried::ReportedAndStored},
-    {&Ui::Form1::Combo12, kNoBox, Conversion::PositionPlusOne,
-     ValuesField<&SettingsValues::valueRow>(), Carried::ReportedAndStored},
-    {&Ui::Form1::Combo13, kNoBox, Conversion::PositionPlusOne,
-     ValuesField<&SettingsValues::valueColumn>(), Carried::ReportedAndStored},
-    {&Ui::Form1::Combo14, kNoBox, Conversion::Position, ValuesField<&SettingsValues::charWidth>(),
-     Carried::ReportedAndStored},
-    {&Ui::Form1::Combo15, kNoBox, Conversion::Position, ValuesField<&SettingsValues::direction>(),
-     Carried::ReportedAndStored},
-    {kNoList, &Ui::Form1::Text3, Conversion::Number32, ValuesField<&SettingsValues::alarm>(),
-     Carried::ReportedAndStored},
-    {&Ui::Form1::Combo9, kNoBox, Conversion::PositionPlusOne, ModelField<&SettingsModel::textRow>(),
-     Carried::TextPlace},
-    {&Ui::Form1::Combo3, kNoBox, Conversion::PositionPlusOne,
-     ModelField<&SettingsModel::textColumn>(), Carried::TextPlace},
+// The one map between the window's controls and the settings fields, in the order a restore sets
+// them: the range first, then the values in the order the unit's reply carries them, then the
+// text's place.
+constexpr ControlRow kControlTable[] = {
+    {&Ui::Form1::Combo16, kNoBox, &SettingsFieldNamed("range")},
+    {&Ui::Form1::Combo2, kNoBox, &SettingsFieldNamed("time_row")},
+    {&Ui::Form1::Combo4, kNoBox, &SettingsFieldNamed("time_column")},
+    {kNoList, &Ui::Form1::Text4, &SettingsFieldNamed("pulses_per_revolution")},
+    {kNoList, &Ui::Form1::Text2, &SettingsFieldNamed("circumference_mm")},
+    {&Ui::Form1::Combo5, kNoBox, &SettingsFieldNamed("horizontal_shift")},
+    {&Ui::Form1::Combo6, kNoBox, &SettingsFieldNamed("vertical_shift")},
+    {&Ui::Form1::Combo7, kNoBox, &SettingsFieldNamed("line_spacing")},
+    {&Ui::Form1::Combo11, kNoBox, &SettingsFieldNamed("time_mode")},
+    {&Ui::Form1::Combo10, kNoBox, &SettingsFieldNamed("time_shown")},
+    {&Ui::Form1::Combo8, kNoBox, &SettingsFieldNamed("text_shown")},
+    {&Ui::Form1::Combo12, kNoBox, &SettingsFieldNamed("value_row")},
+    {&Ui::Form1::Combo13, kNoBox, &SettingsFieldNamed("value_column")},
+    {&Ui::Form1::Combo14, kNoBox, &SettingsFieldNamed("character_width")},
+    {&Ui::Form1::Combo15, kNoBox, &SettingsFieldNamed("counting")},
+    {kNoList, &Ui::Form1::Text3, &SettingsFieldNamed("alarm_mm")},
+    {&Ui::Form1::Combo9, kNoBox, &SettingsFieldNamed("text_row")},
+    {&Ui::Form1::Combo3, kNoBox, &SettingsFieldNamed("text_column")},
 };
 
-int ListOffset(Conversion conversion) {
-    return conversion == Conversion::PositionPlusOne ? 1 : 0;
+constexpr bool EveryFieldHasOneControl() {
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        int controls = 0;
+        for (const ControlRow& row : kControlTable) {
+            controls += row.field == &field && (row.list == nullptr) != (row.box == nullptr);
+        }
+        if (controls != 1) {
+            return false;
+        }
+    }
+    return std::size(kControlTable) == std::size(protocol::kSettingsFields);
+}
+static_assert(EveryFieldHasOneControl(), "each settings field is shown by exactly one control");
+
+// In the block and the stored settings but not in the unit's reply: the range, which start-up
+// selects on its own.
+bool StoredOnly(const SettingsField& field) {
+    return protocol::InBlock(field) && !field.reported;
+}
+
+int ListOffset(const ControlRow& row) {
+    return static_cast<int>(protocol::LimitsOf(*row.field).low);
 }
 
 std::uint32_t ValueOf(const Ui::Form1& ui, const ControlRow& row) {
     if (row.list) {
-        return static_cast<std::uint32_t>((ui.*row.list)->currentIndex() +
-                                          ListOffset(row.conversion));
+        return static_cast<std::uint32_t>((ui.*row.list)->currentIndex() + ListOffset(row));
     }
-    const BoxConversion convert = row.conversion == Conversion::Number16 ? BoxToInt16 : BoxToInt32;
+    // Numbers of up to 16 bits are read as 16-bit, wider ones as 32-bit.
+    const BoxConversion convert = row.field->width <= 2 ? BoxToInt16 : BoxToInt32;
     return static_cast<std::uint32_t>(convert((ui.*row.box)->text().toStdString()).value_or(0));
 }
 
 // Lists select the entry of the value (none: the list stays as it was); boxes show the number.
 void Show(Ui::Form1& ui, const ControlRow& row, const SettingsModel& model) {
-    const std::uint32_t value = row.field.get(model);
+    const std::uint32_t value = row.field->access.get(model);
     if (row.list) {
-        SelectListEntry(*(ui.*row.list), static_cast<int>(value) - ListOffset(row.conversion));
+        SelectListEntry(*(ui.*row.list), static_cast<int>(value) - ListOffset(row));
     } else {
         (ui.*row.box)->setText(QString::number(value));
     }
@@ -150,7 +121,7 @@ std::uint8_t DeviceAddressOf(const Ui::Form1& ui) {
 SettingsModel ModelFromWindow(const Ui::Form1& ui) {
     SettingsModel model;
     for (const ControlRow& row : kControlTable) {
-        row.field.set(model, ValueOf(ui, row));
+        row.field->access.set(model, ValueOf(ui, row));
     }
     model.text = EditorText(ui).toStdU16String();
     model.address = DeviceAddressOf(ui);
@@ -158,19 +129,17 @@ SettingsModel ModelFromWindow(const Ui::Form1& ui) {
 }
 
 void PutReportedSettings(Ui::Form1& ui, const SettingsValues& values) {
-    ShowRows(ui, ModelOf(values),
-             [](const ControlRow& row) { return row.carried == Carried::ReportedAndStored; });
+    ShowRows(ui, ModelOf(values), [](const ControlRow& row) { return row.field->reported; });
 }
 
 void PutStoredSettings(Ui::Form1& ui, const SettingsValues& values) {
     ShowRows(ui, ModelOf(values),
-             [](const ControlRow& row) { return row.carried != Carried::TextPlace; });
+             [](const ControlRow& row) { return protocol::InBlock(*row.field); });
 }
 
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
-    ShowRows(ui, model, [](const ControlRow& row) {
-        return row.list != nullptr && row.carried != Carried::StoredOnly;
-    });
+    ShowRows(ui, model,
+             [](const ControlRow& row) { return row.list != nullptr && !StoredOnly(*row.field); });
 }
 
 bool PresetIsNegative(const Ui::Form1& ui) {

@@ -5,6 +5,7 @@
 
 #include "ctl_bench.h"
 #include "protocol/settings_model.h"
+#include "support/first_run_bytes.h"
 
 namespace {
 
@@ -154,6 +155,19 @@ TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUni
     EXPECT_EQ(bench.sim(0).state().settings, expected);
     EXPECT_EQ(bench.sim(2).state().settings, expected);
     EXPECT_EQ(bench.sim(2).state().text, u"X");
+}
+
+TEST(WriteReadVerify, AProfileWithoutKeysSendsWhatTheWindowsFirstRunSends) {
+    CtlBench bench({""});
+    const QString profile = bench.writeFile(QStringLiteral("empty.json"), "{}");
+
+    const CtlRun write = bench.run({"-p", "COM1", "write", profile});
+    ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    std::vector<protocol::Bytes> frames;
+    for (const sim::Received& r : bench.sim(0).received()) {
+        frames.push_back(r.bytes);
+    }
+    EXPECT_EQ(testsupport::FramesWithoutClock(frames), testsupport::kFirstRunFrames);
 }
 
 }  // namespace

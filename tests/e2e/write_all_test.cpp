@@ -5,12 +5,21 @@
 
 #include "bench.h"
 #include "protocol/codepage936.h"
+#include "support/first_run_bytes.h"
 
 using e2e::Bench;
 using e2e::Hex;
 using ui::MessageIcon;
 
 namespace {
+
+QStringList Listed(const std::vector<std::string>& frames) {
+    QStringList list;
+    for (const std::string& frame : frames) {
+        list << QString::fromStdString(frame);
+    }
+    return list;
+}
 
 // The window as in the worked example of the settings block.
 void HoldWorkedExample(Ui::Form1& ui) {
@@ -38,6 +47,14 @@ class WriteAllTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // tn26ctl's profiles take their missing keys from the same first run (tests/ctl).
+    void theFirstRunSendsTheDesignTextAndSettings() {
+        Bench bench;
+        bench.press(bench.ui().Command10);
+        QCOMPARE(Listed(testsupport::FramesWithoutClock(bench.received())),
+                 Listed(testsupport::kFirstRunFrames));
+    }
+
     void sendsTextThenSettingsAndRemembersBoth() {
         Bench bench;
         Ui::Form1& ui = bench.ui();

@@ -4,119 +4,56 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
-#include "protocol/overlay_text.h"
+#include "protocol/settings_fields.h"
 
 namespace ctl {
 
 namespace {
 
+using protocol::FieldKind;
+using protocol::SettingsField;
 using protocol::SettingsModel;
 
-enum class Kind { Text, Number, Switch, Choice };
-
-// One profile key: its JSON form, its limits and where it lives in the settings model.
-struct KeySpec {
-    const char* name;
-    Kind kind;
-    int low = 0;  // Number
-    int high = 0;
-    std::vector<const char*> choices;  // Choice: the value is the position in this list
-    bool reported = true;              // part of the unit's settings reply
-    int (*get)(const SettingsModel&) = nullptr;
-    void (*set)(SettingsModel&, int) = nullptr;
-    int lineMax = 0;
-};
-
-// The getter, the setter and the largest number the field holds on the line (24 bits at most).
-#define TN26_FIELD(member)                                                                    \
-    [](const SettingsModel& m) { return int(m.member); },                                     \
-        [](SettingsModel& m, int v) { m.member = static_cast<decltype(m.member)>(v); },       \
-        int(std::min<long long>(std::numeric_limits<decltype(SettingsModel{}.member)>::max(), \
-                                0xFFFFFF))
-
-const std::vector<KeySpec>& Keys() {
-    static const std::vector<KeySpec> keys{
-        {"text", Kind::Text, 0, protocol::kOverlayTextLimit, {}, false},
-        {"text_row", Kind::Number, 1, 12, {}, false, TN26_FIELD(textRow)},
-        {"text_column", Kind::Number, 1, 24, {}, false, TN26_FIELD(textColumn)},
-        {"text_shown", Kind::Switch, 0, 1, {}, true, TN26_FIELD(values.textDisplay)},
-        {"value_row", Kind::Number, 1, 12, {}, true, TN26_FIELD(values.valueRow)},
-        {"value_column", Kind::Number, 1, 24, {}, true, TN26_FIELD(values.valueColumn)},
-        {"time_row", Kind::Number, 1, 12, {}, true, TN26_FIELD(values.timeRow)},
-        {"time_column", Kind::Number, 1, 24, {}, true, TN26_FIELD(values.timeColumn)},
-        {"time_shown", Kind::Switch, 0, 1, {}, true, TN26_FIELD(values.timeDisplay)},
-        {"time_mode",
-         Kind::Choice,
-         0,
-         0,
-         {"year-second", "month-second", "hour-second"},
-         true,
-         TN26_FIELD(values.timeMode)},
-        {"horizontal_shift", Kind::Number, 0, 63, {}, true, TN26_FIELD(values.horizontalShift)},
-        {"vertical_shift", Kind::Number, 0, 63, {}, true, TN26_FIELD(values.verticalShift)},
-        {"line_spacing", Kind::Number, 0, 15, {}, true, TN26_FIELD(values.lineSpacing)},
-        {"character_width",
-         Kind::Choice,
-         0,
-         0,
-         {"widest", "wider", "narrower", "narrowest"},
-         true,
-         TN26_FIELD(values.charWidth)},
-        {"counting", Kind::Choice, 0, 0, {"forward", "both"}, true, TN26_FIELD(values.direction)},
-        {"pulses_per_revolution",
-         Kind::Number,
-         1,
-         protocol::kPulsesLimit,
-         {},
-         true,
-         TN26_FIELD(values.pulses)},
-        {"circumference_mm",
-         Kind::Number,
-         1,
-         protocol::kCircumferenceLimit,
-         {},
-         true,
-         TN26_FIELD(values.circumference)},
-        {"alarm_mm", Kind::Number, 1, protocol::kAlarmLimit, {}, true, TN26_FIELD(values.alarm)},
-        {"range", Kind::Choice, 0, 0, {"1km", "10km"}, false, TN26_FIELD(values.range)},
-    };
-    return keys;
+QLatin1String KeyName(std::string_view key) {
+    return QLatin1String(key.data(), static_cast<qsizetype>(key.size()));
 }
 
-#undef TN26_FIELD
+QString AllowedText() {
+    return QStringLiteral(
+               "a string of up to %1 characters, \"\\n\" between lines "
+               "(a line break counts two)")
+        .arg(protocol::kTextField.limit);
+}
 
 // What `verify` takes besides the window's values: any number the unit could report.
-QString AnyReported(const KeySpec& key, ProfileUse use) {
+QString AnyReported(const SettingsField& field, ProfileUse use) {
     return use == ProfileUse::Verify
-               ? QStringLiteral(" or a whole number from 0 to %1").arg(key.lineMax)
+               ? QStringLiteral(" or a whole number from 0 to %1").arg(protocol::LineMax(field))
                : QString();
 }
 
-QString Allowed(const KeySpec& key, ProfileUse use) {
-    switch (key.kind) {
-        case Kind::Text:
-            return QStringLiteral(
-                       "a string of up to %1 characters, \"\\n\" between lines "
-                       "(a line break counts two)")
-                .arg(key.high);
-        case Kind::Number:
+QString Allowed(const SettingsField& field, ProfileUse use) {
+    switch (field.kind) {
+        case FieldKind::Number: {
+            const protocol::FieldLimits limits = protocol::LimitsOf(field);
             return use == ProfileUse::Verify
-                       ? QStringLiteral("a whole number from 0 to %1").arg(key.lineMax)
-                       : QStringLiteral("a whole number from %1 to %2").arg(key.low).arg(key.high);
-        case Kind::Switch:
-            return QStringLiteral("true or false") + AnyReported(key, use);
-        case Kind::Choice: {
+                       ? QStringLiteral("a whole number from 0 to %1").arg(protocol::LineMax(field))
+                       : QStringLiteral("a whole number from %1 to %2")
+                             .arg(limits.low)
+                             .arg(limits.high);
+        }
+        case FieldKind::Switch:
+            return QStringLiteral("true or false") + AnyReported(field, use);
+        case FieldKind::Choice: {
             QStringList names;
-            for (const char* name : key.choices) {
-                names << QStringLiteral("\"%1\"").arg(QLatin1String(name));
+            for (std::string_view name : field.choices) {
+                names << QStringLiteral("\"%1\"").arg(KeyName(name));
             }
             return QStringLiteral("one of ") + names.join(QStringLiteral(", ")) +
-                   AnyReported(key, use);
+                   AnyReported(field, use);
         }
     }
     return {};
@@ -130,7 +67,8 @@ std::u16string UnitText(QString text) {
     return text.toStdU16String();
 }
 
-std::optional<int> WholeNumber(const QJsonValue& value, int low, int high) {
+std::optional<std::uint32_t> WholeNumber(const QJsonValue& value, std::uint32_t low,
+                                         std::uint32_t high) {
     if (!value.isDouble()) {
         return std::nullopt;
     }
@@ -138,77 +76,92 @@ std::optional<int> WholeNumber(const QJsonValue& value, int low, int high) {
     if (std::floor(number) != number || number < low || number > high) {
         return std::nullopt;
     }
-    return static_cast<int>(number);
+    return static_cast<std::uint32_t>(number);
 }
 
 // The number the value stands for under this key, if it is one the key allows.
-std::optional<int> KeyNumber(const KeySpec& key, const QJsonValue& value, ProfileUse use) {
-    if (key.kind == Kind::Number) {
-        return use == ProfileUse::Verify ? WholeNumber(value, 0, key.lineMax)
-                                         : WholeNumber(value, key.low, key.high);
+std::optional<std::uint32_t> FieldNumber(const SettingsField& field, const QJsonValue& value,
+                                         ProfileUse use) {
+    if (field.kind == FieldKind::Number) {
+        const protocol::FieldLimits limits = protocol::LimitsOf(field);
+        return use == ProfileUse::Verify ? WholeNumber(value, 0, protocol::LineMax(field))
+                                         : WholeNumber(value, limits.low, limits.high);
     }
-    if (key.kind == Kind::Switch && value.isBool()) {
+    if (field.kind == FieldKind::Switch && value.isBool()) {
         return value.toBool() ? 1 : 0;
     }
-    if (key.kind == Kind::Choice && value.isString()) {
-        for (std::size_t i = 0; i < key.choices.size(); ++i) {
-            if (value.toString() == QLatin1String(key.choices[i])) {
-                return static_cast<int>(i);
+    if (field.kind == FieldKind::Choice && value.isString()) {
+        for (std::size_t i = 0; i < field.choices.size(); ++i) {
+            if (value.toString() == KeyName(field.choices[i])) {
+                return static_cast<std::uint32_t>(i);
             }
         }
     }
     if (use == ProfileUse::Verify && value.isDouble()) {
-        return WholeNumber(value, 0, key.lineMax);
+        return WholeNumber(value, 0, protocol::LineMax(field));
     }
     return std::nullopt;
 }
 
 // A model number in its profile form; a number the key has no name for stays a number.
-QJsonValue ProfileValue(const KeySpec& key, int number) {
-    if (key.kind == Kind::Switch && (number == 0 || number == 1)) {
+QJsonValue ProfileValue(const SettingsField& field, std::uint32_t number) {
+    if (field.kind == FieldKind::Switch && number <= 1) {
         return number == 1;
     }
-    if (key.kind == Kind::Choice && number >= 0 && number < static_cast<int>(key.choices.size())) {
-        return QString::fromLatin1(key.choices[static_cast<std::size_t>(number)]);
+    if (field.kind == FieldKind::Choice && number < field.choices.size()) {
+        return QString(KeyName(field.choices[number]));
     }
-    return number;
+    return static_cast<qint64>(number);
 }
 
-QString NotAllowed(const QString& fileName, const KeySpec& key, const QString& what,
-                   ProfileUse use) {
+QString NotAllowed(const QString& fileName, std::string_view key, const QString& what,
+                   const QString& allowed) {
     return QStringLiteral("%1: key \"%2\": %3 is not allowed; allowed: %4")
-        .arg(fileName, QLatin1String(key.name), what, Allowed(key, use));
+        .arg(fileName, KeyName(key), what, allowed);
 }
 
 QString KnownKeys() {
-    QStringList names;
-    for (const KeySpec& key : Keys()) {
-        names << QLatin1String(key.name);
+    QStringList names{KeyName(protocol::kTextField.key)};
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        names << KeyName(field.key);
     }
     return names.join(QStringLiteral(", "));
 }
 
-// Applies one key's value to the profile; the error, or empty.
-QString Apply(const QString& fileName, const KeySpec& key, const QJsonValue& value, ProfileUse use,
-              Profile& profile) {
-    if (key.kind == Kind::Text) {
-        if (!value.isString()) {
-            return NotAllowed(fileName, key, JsonText(value), use);
-        }
-        std::u16string text = UnitText(value.toString());
-        if (static_cast<int>(text.size()) > key.high) {
-            return NotAllowed(fileName, key,
-                              QStringLiteral("a text of %1 characters").arg(text.size()), use);
-        }
-        profile.model.text = std::move(text);
-        return {};
+// Applies the text's value to the profile; the error, or empty.
+QString ApplyText(const QString& fileName, const QJsonValue& value, Profile& profile) {
+    const std::string_view key = protocol::kTextField.key;
+    if (!value.isString()) {
+        return NotAllowed(fileName, key, JsonText(value), AllowedText());
     }
-    const std::optional<int> number = KeyNumber(key, value, use);
-    if (!number) {
-        return NotAllowed(fileName, key, JsonText(value), use);
+    std::u16string text = UnitText(value.toString());
+    if (static_cast<int>(text.size()) > protocol::kTextField.limit) {
+        return NotAllowed(fileName, key, QStringLiteral("a text of %1 characters").arg(text.size()),
+                          AllowedText());
     }
-    key.set(profile.model, *number);
+    profile.model.*protocol::kTextField.member = std::move(text);
     return {};
+}
+
+// Applies one number's value to the profile; the error, or empty.
+QString Apply(const QString& fileName, const SettingsField& field, const QJsonValue& value,
+              ProfileUse use, Profile& profile) {
+    const std::optional<std::uint32_t> number = FieldNumber(field, value, use);
+    if (!number) {
+        return NotAllowed(fileName, field.key, JsonText(value), Allowed(field, use));
+    }
+    field.access.set(profile.model, *number);
+    return {};
+}
+
+// The row of a key; nullptr for a key no field has.
+const SettingsField* FieldOf(const QString& key) {
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (key == KeyName(field.key)) {
+            return &field;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -246,20 +199,19 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
     }
     const QJsonObject object = document.object();
     for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        const auto& keys = Keys();
-        const auto key = std::find_if(keys.begin(), keys.end(), [&](const KeySpec& k) {
-            return entry.key() == QLatin1String(k.name);
-        });
-        if (key == keys.end()) {
+        const SettingsField* field = FieldOf(entry.key());
+        const bool isText = entry.key() == KeyName(protocol::kTextField.key);
+        if (!field && !isText) {
             load.error = QStringLiteral("%1: unknown key \"%2\"; the keys are: %3")
                              .arg(fileName, entry.key(), KnownKeys());
             return load;
         }
-        load.error = Apply(fileName, *key, entry.value(), use, load.profile);
+        load.error = field ? Apply(fileName, *field, entry.value(), use, load.profile)
+                           : ApplyText(fileName, entry.value(), load.profile);
         if (!load.error.isEmpty()) {
             return load;
         }
-        load.profile.keys.insert(key->name);
+        load.profile.keys.insert(entry.key().toStdString());
     }
     return load;
 }
@@ -268,9 +220,9 @@ QJsonObject ReportedProfile(const protocol::SettingsValues& values) {
     SettingsModel model;
     model.values = values;
     QJsonObject object;
-    for (const KeySpec& key : Keys()) {
-        if (key.reported) {
-            object.insert(QLatin1String(key.name), ProfileValue(key, key.get(model)));
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (field.reported) {
+            object.insert(KeyName(field.key), ProfileValue(field, field.access.get(model)));
         }
     }
     return object;
@@ -280,10 +232,11 @@ QByteArray ProfileFileText(const protocol::SettingsValues& values) {
     SettingsModel model;
     model.values = values;
     QStringList lines;
-    for (const KeySpec& key : Keys()) {
-        if (key.reported) {
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (field.reported) {
             lines << QStringLiteral("    \"%1\": %2")
-                         .arg(QLatin1String(key.name), JsonText(ProfileValue(key, key.get(model))));
+                         .arg(KeyName(field.key),
+                              JsonText(ProfileValue(field, field.access.get(model))));
         }
     }
     return (QStringLiteral("{\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n}\n"))
@@ -292,9 +245,12 @@ QByteArray ProfileFileText(const protocol::SettingsValues& values) {
 
 QStringList UncomparedKeys(const Profile& profile) {
     QStringList names;
-    for (const KeySpec& key : Keys()) {
-        if (!key.reported && profile.keys.contains(key.name)) {
-            names << QLatin1String(key.name);
+    if (profile.keys.contains(std::string(protocol::kTextField.key))) {
+        names << KeyName(protocol::kTextField.key);
+    }
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (!field.reported && profile.keys.contains(std::string(field.key))) {
+            names << KeyName(field.key);
         }
     }
     return names;
@@ -304,14 +260,15 @@ std::vector<Difference> Differences(const Profile& profile, const protocol::Sett
     SettingsModel unitModel;
     unitModel.values = unit;
     std::vector<Difference> differences;
-    for (const KeySpec& key : Keys()) {
-        if (!key.reported || !profile.keys.contains(key.name)) {
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (!field.reported || !profile.keys.contains(std::string(field.key))) {
             continue;
         }
-        const int wanted = key.get(profile.model);
-        const int found = key.get(unitModel);
+        const std::uint32_t wanted = field.access.get(profile.model);
+        const std::uint32_t found = field.access.get(unitModel);
         if (wanted != found) {
-            differences.push_back({key.name, ProfileValue(key, wanted), ProfileValue(key, found)});
+            differences.push_back(
+                {std::string(field.key), ProfileValue(field, wanted), ProfileValue(field, found)});
         }
     }
     return differences;

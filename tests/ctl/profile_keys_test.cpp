@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+#include "ctl/profile.h"
+#include "protocol/settings_fields.h"
+
+namespace {
+
+using ctl::ParseProfile;
+using ctl::ProfileUse;
+
+// A key's values as the manual page and the README publish them.
+struct KeyCase {
+    const char* key;
+    // Numbers: the lowest and the highest that write takes. Switches and choices: every name, in
+    // the order of the positions they stand for.
+    QJsonArray accepted;
+    QJsonArray refused;     // by write, just outside
+    std::uint32_t lineMax;  // verify also takes any number up to this one, and not the next
+};
+
+const std::vector<KeyCase>& Cases() {
+    static const std::vector<KeyCase> cases = {
+        {"text_row", {1, 12}, {0, 13}, 255},
+        {"text_column", {1, 24}, {0, 25}, 255},
+        {"text_shown", {false, true}, {2, "on"}, 255},
+        {"value_row", {1, 12}, {0, 13}, 255},
+        {"value_column", {1, 24}, {0, 25}, 255},
+        {"time_row", {1, 12}, {0, 13}, 255},
+        {"time_column", {1, 24}, {0, 25}, 255},
+        {"time_shown", {false, true}, {1, "off"}, 255},
+        {"time_mode", {"year-second", "month-second", "hour-second"}, {3, "minute-second"}, 255},
+        {"horizontal_shift", {0, 63}, {-1, 64}, 255},
+        {"vertical_shift", {0, 63}, {-1, 64}, 255},
+        {"line_spacing", {0, 15}, {-1, 16}, 255},
+        {"character_width", {"widest", "wider", "narrower", "narrowest"}, {0, "wide"}, 255},
+        {"counting", {"forward", "both"}, {1, "backward"}, 255},
+        {"pulses_per_revolution", {1, 8000}, {0, 8001}, 65535},
+        {"circumference_mm", {1, 8000}, {0, 8001}, 65535},
+        {"alarm_mm", {1, 9999999}, {0, 10000000}, 16777215},
+        {"range", {"1km", "10km"}, {0, "100km"}, 255},
+    };
+    return cases;
+}
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.key;
+}
+
+const protocol::SettingsField* FieldOf(const std::string& key) {
+    for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+        if (field.key == key) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+ctl::ProfileLoad Load(const char* key, const QJsonValue& value, ProfileUse use) {
+    const QJsonObject object{{QLatin1String(key), value}};
+    return ParseProfile(QStringLiteral("p.json"), QJsonDocument(object).toJson(), use);
+}
+
+class ProfileKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ProfileKey, TakesItsPublishedValuesIntoItsFieldAndNothingBeyond) {
+    const KeyCase& c = GetParam();
+    const protocol::SettingsField* field = FieldOf(c.key);
+    ASSERT_NE(field, nullptr);
+
+    for (qsizetype i = 0; i < c.accepted.size(); ++i) {
+        const QJsonValue value = c.accepted[i];
+        const std::uint32_t expected = value.isDouble() ? static_cast<std::uint32_t>(value.toInt())
+                                                        : static_cast<std::uint32_t>(i);
+        for (ProfileUse use : {ProfileUse::Write, ProfileUse::Verify}) {
+            const ctl::ProfileLoad load = Load(c.key, value, use);
+            ASSERT_TRUE(load.error.isEmpty()) << load.error.toStdString();
+            EXPECT_TRUE(load.profile.keys.contains(c.key));
+            EXPECT_EQ(field->access.get(load.profile.model), expected)
+                << ctl::JsonText(value).toStdString();
+        }
+    }
+    for (const QJsonValue value : c.refused) {
+        const ctl::ProfileLoad load = Load(c.key, value, ProfileUse::Write);
+        EXPECT_TRUE(load.error.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key))))
+            << ctl::JsonText(value).toStdString() << ": " << load.error.toStdString();
+    }
+
+    const ctl::ProfileLoad largest =
+        Load(c.key, static_cast<qint64>(c.lineMax), ProfileUse::Verify);
+    ASSERT_TRUE(largest.error.isEmpty()) << largest.error.toStdString();
+    EXPECT_EQ(field->access.get(largest.profile.model), c.lineMax);
+    EXPECT_FALSE(
+        Load(c.key, static_cast<qint64>(c.lineMax) + 1, ProfileUse::Verify).error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ProfileKey, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+TEST(ProfileKeys, EveryFieldHasItsCase) {
+    for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+        EXPECT_TRUE(std::any_of(Cases().begin(), Cases().end(), [&](const KeyCase& c) {
+            return field.key == c.key;
+        })) << field.key;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "ui/control_table.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include "protocol/settings_fields.h"
+#include "window_fixture.h"
+
+using uitest::Window;
+
+class ControlTableTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // Each field's lowest and highest value reach its control and come back, at the first and the
+    // last entry of its list: a list with an entry too many or too few, or a field whose limits
+    // or list offset disagree with the window, shows here.
+    void everyFieldsLimitsReachItsControlAndComeBack() {
+        Window w;
+        w.create();
+        for (const bool highest : {false, true}) {
+            protocol::SettingsModel model;
+            for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+                const protocol::FieldLimits limits = protocol::LimitsOf(field);
+                field.access.set(model, highest ? limits.high : limits.low);
+            }
+            ui::SelectModelLists(w.ui(), model);
+            ui::PutStoredSettings(w.ui(), model.values);
+            const protocol::SettingsModel shown = ui::ModelFromWindow(w.ui());
+            for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+                const QString key = QString::fromUtf8(field.key.data(), field.key.size());
+                QVERIFY2(field.access.get(shown) == field.access.get(model), qPrintable(key));
+            }
+            // Every list but the port's and the baud rate's shows a settings field.
+            for (const QComboBox* list : w.form->findChildren<QComboBox*>()) {
+                if (list != w.ui().Combo1 && list != w.ui().Combo22) {
+                    QVERIFY2(list->currentIndex() == (highest ? list->count() - 1 : 0),
+                             qPrintable(list->objectName()));
+                }
+            }
+        }
+        QVERIFY(w.takeMessages().isEmpty());
+    }
+};
+
+QTEST_MAIN(ControlTableTest)
+#include "control_table_test.moc"
