@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "preview/overlay_content.h"
+#include "preview/overlay_geometry.h"
 #include "protocol/overlay_text.h"
 
 namespace ctl {
@@ -109,15 +110,17 @@ std::vector<ProfileWarning> CheckProfile(const protocol::SettingsModel& model) {
         const bool offRows = !preview::OnGrid(line.row, 1);
         warnings.push_back(
             {ProfileWarning::Kind::Clipped,
-             offRows ? QStringLiteral("%1 (%2 characters) falls on row %3, past row 12: not shown")
+             offRows ? QStringLiteral("%1 (%2 characters) falls on row %3, past row %4: not shown")
                            .arg(names[i])
                            .arg(line.text.size())
                            .arg(line.row)
-                     : QStringLiteral("%1 (%2 characters from %3) runs past column 24: the last "
-                                      "%4 not shown")
+                           .arg(preview::geometry::kRows)
+                     : QStringLiteral("%1 (%2 characters from %3) runs past column %4: the last "
+                                      "%5 not shown")
                            .arg(names[i])
                            .arg(line.text.size())
                            .arg(Place(line))
+                           .arg(preview::geometry::kColumns)
                            .arg(clipped)});
     }
     for (const auto& [pair, columns] : shared) {
