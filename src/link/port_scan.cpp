@@ -1,6 +1,11 @@
 #include "port_scan.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QFile>
+#include <cerrno>
 
 namespace seriallink {
 
@@ -20,6 +25,36 @@ QList<int> ScanPorts(SerialLink& port) {
         QCoreApplication::processEvents();
     }
     return found;
+}
+
+int TryOpenDevice(const QString& devicePath) {
+    // Not blocking on a modem line that waits for its carrier, and not becoming our terminal.
+    const int fd = ::open(QFile::encodeName(devicePath).constData(),
+                          O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    ::close(fd);
+    return 0;
+}
+
+NoPortReason ExplainNoPort(const PortTable& table, const DeviceOpenTry& tryOpen) {
+    NoPortReason reason;
+    bool present = false;
+    for (const PortDevice& device : table.devices()) {
+        const int error = tryOpen(device.devicePath);
+        if (error == EACCES) {
+            reason.refusedDevices.append(device.devicePath);
+        }
+        // No node, or a node whose hardware is gone.
+        present = present || (error != ENOENT && error != ENODEV && error != ENXIO);
+    }
+    if (!reason.refusedDevices.isEmpty()) {
+        reason.cause = NoPortCause::PermissionDenied;
+    } else if (present) {
+        reason.cause = NoPortCause::Unavailable;
+    }
+    return reason;
 }
 
 }  // namespace seriallink

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
+#include "port_table.h"
 #include "serial_link.h"
 
 namespace seriallink {
@@ -10,5 +14,26 @@ namespace seriallink {
 // the last one stays open if it opened); pending window events are processed after every try.
 // Returns the numbers that opened; the port number is left at 20.
 QList<int> ScanPorts(SerialLink& port);
+
+// Why a scan found no port, so that the start-up message can say what to do about it.
+enum class NoPortCause {
+    NoDevice,          // nothing the port table names is there: an adapter is missing
+    PermissionDenied,  // a device is there, but the system refuses it to this user
+    Unavailable,       // devices are there, but held by another program or failing
+};
+
+struct NoPortReason {
+    NoPortCause cause = NoPortCause::NoDevice;
+    QStringList refusedDevices;  // the devices refused for lack of permission
+};
+
+// Tries to open a device for reading and writing and closes it again at once: the errno of the
+// failure, or 0 when it opened.
+using DeviceOpenTry = std::function<int(const QString& devicePath)>;
+int TryOpenDevice(const QString& devicePath);
+
+// Asks every device of the table once. A refusal weighs more than anything else: joining the
+// group that owns the devices is what the user can do about it.
+NoPortReason ExplainNoPort(const PortTable& table, const DeviceOpenTry& tryOpen = TryOpenDevice);
 
 }  // namespace seriallink

@@ -73,8 +73,27 @@ bool NaturalLess(const QString& a, const QString& b) {
     return (a.size() - i) < (b.size() - j);
 }
 
-QString SortKey(const SystemPort& port) {
+// What tells adapters apart from one run to the next: the persistent name where there is one.
+QString StableName(const SystemPort& port) {
     return port.persistentName.isEmpty() ? port.devicePath : port.persistentName;
+}
+
+// Whether a table entry stands for the device. A device that left has no node and no links any
+// more, so its own path and its persistent name are compared as text before the file system is
+// asked.
+bool Describes(const PortDevice& entry, const SystemPort& port) {
+    if (entry.devicePath == port.devicePath) {
+        return true;
+    }
+    if (!port.persistentName.isEmpty() &&
+        entry.devicePath == kPersistentNamesDir + QLatin1Char('/') + port.persistentName) {
+        return true;
+    }
+    return Identity(entry.devicePath) == Identity(port.devicePath);
+}
+
+bool ByNumber(const PortDevice& a, const PortDevice& b) {
+    return a.number < b.number;
 }
 
 // Device identity -> its name under /dev/serial/by-id.
@@ -175,7 +194,7 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
     }
 
     std::stable_sort(system.begin(), system.end(), [](const SystemPort& a, const SystemPort& b) {
-        return NaturalLess(SortKey(a), SortKey(b));
+        return NaturalLess(StableName(a), StableName(b));
     });
 
     QList<PortDevice> devices = named;
@@ -195,9 +214,12 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
         usedNumbers.insert(number);
         devices.append(PortDevice{number, port.devicePath, port.description});
     }
-    std::sort(devices.begin(), devices.end(),
-              [](const PortDevice& a, const PortDevice& b) { return a.number < b.number; });
-    return PortTable(devices);
+    std::sort(devices.begin(), devices.end(), ByNumber);
+    PortTable table(devices);
+    for (const PortDevice& device : named) {
+        table.fileNumbers_.append(device.number);
+    }
+    return table;
 }
 
 QList<SystemPort> PortTable::SystemPorts() {
@@ -233,6 +255,73 @@ std::optional<PortDevice> PortTable::device(int number) const {
 
 const QList<PortDevice>& PortTable::devices() const {
     return devices_;
+}
+
+std::optional<PortChange> PortTable::addDevice(const SystemPort& port) {
+    for (PortDevice& device : devices_) {
+        if (Describes(device, port)) {
+            if (device.description.isEmpty()) {
+                device.description = port.description;
+            }
+            return PortChange{PortChange::Kind::Appeared, device};
+        }
+    }
+    const std::optional<int> number = numberForNewcomer(StableName(port));
+    if (!number) {
+        return std::nullopt;
+    }
+    const PortDevice device{*number, port.devicePath, port.description};
+    devices_.insert(std::upper_bound(devices_.begin(), devices_.end(), device, ByNumber), device);
+    return PortChange{PortChange::Kind::Appeared, device};
+}
+
+std::optional<PortChange> PortTable::removeDevice(const SystemPort& port) {
+    for (qsizetype i = 0; i < devices_.size(); ++i) {
+        const PortDevice device = devices_[i];
+        if (!Describes(device, port)) {
+            continue;
+        }
+        if (!fileNumbers_.contains(device.number)) {
+            devices_.removeAt(i);
+            const QString key = StableName(port);
+            kept_.removeIf([&](const KeptNumber& kept) { return kept.key == key; });
+            kept_.append(KeptNumber{key, device.number});
+        }
+        return PortChange{PortChange::Kind::Disappeared, device};
+    }
+    return std::nullopt;
+}
+
+// A number kept for a device is never in use: it is dropped whenever its number is given out.
+std::optional<int> PortTable::numberForNewcomer(const QString& key) {
+    const auto own = std::find_if(kept_.begin(), kept_.end(),
+                                  [&](const KeptNumber& kept) { return kept.key == key; });
+    if (own != kept_.end()) {
+        const int number = own->number;
+        kept_.erase(own);
+        return number;
+    }
+    const auto keptFor = [this](int number) {
+        return std::any_of(kept_.begin(), kept_.end(),
+                           [number](const KeptNumber& kept) { return kept.number == number; });
+    };
+    std::optional<int> firstFree;
+    for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+        if (device(number)) {
+            continue;
+        }
+        if (!keptFor(number)) {
+            return number;
+        }
+        if (!firstFree) {
+            firstFree = number;
+        }
+    }
+    // Every free number is kept for someone: the claim on the lowest one gives way.
+    if (firstFree) {
+        kept_.removeIf([&](const KeptNumber& kept) { return kept.number == *firstFree; });
+    }
+    return firstFree;
 }
 
 }  // namespace seriallink

@@ -30,6 +30,13 @@ struct NetworkPort {
 // The server a network port name stands for; nothing for any other name or a malformed one.
 std::optional<NetworkPort> ParseNetworkPort(const QString& name);
 
+// What a plug or an unplug means for the port list: the entry that appeared or went away.
+struct PortChange {
+    enum class Kind { Appeared, Disappeared };
+    Kind kind;
+    PortDevice device;
+};
+
 // The tooltip of a port entry: the device path and, when known, the adapter's description.
 QString PortToolTip(const PortDevice& device);
 
@@ -38,6 +45,11 @@ QString PortToolTip(const PortDevice& device);
 // '#' comments and blank lines skipped, malformed lines skipped), then the system's serial devices
 // the file does not name, in a stable order (by their /dev/serial/by-id name, else device path),
 // on the lowest free numbers.
+//
+// While the program runs, adapters come and go: numbers in use never move. A device that leaves
+// loses its entry (an entry of the file stays, it is configuration) and its number is kept for it
+// for the rest of the run, so that it comes back under the same number; a new device takes the
+// lowest number that is free and kept for no one.
 class PortTable {
   public:
     static PortTable Load(const QString& programDir);
@@ -56,8 +68,25 @@ class PortTable {
     std::optional<PortDevice> device(int number) const;
     const QList<PortDevice>& devices() const;
 
+    // A device was plugged in: the entry to show for it (also when it already had one), or
+    // nothing when all twenty numbers are taken.
+    std::optional<PortChange> addDevice(const SystemPort& port);
+    // A device was pulled out: the entry that went away, or nothing when the table does not
+    // know it.
+    std::optional<PortChange> removeDevice(const SystemPort& port);
+
   private:
+    // The number a device that left had, under its persistent name (else its device path).
+    struct KeptNumber {
+        QString key;
+        int number;
+    };
+
+    std::optional<int> numberForNewcomer(const QString& key);
+
     QList<PortDevice> devices_;
+    QList<int> fileNumbers_;  // the entries "ports.txt" names
+    QList<KeptNumber> kept_;
 };
 
 }  // namespace seriallink

@@ -77,6 +77,10 @@ const PortTable& SerialLink::portTable() const {
     return state_->table;
 }
 
+void SerialLink::setPortTable(PortTable table) {
+    state_->table = std::move(table);
+}
+
 int SerialLink::setPortNumber(int number) {
     if (isOpen()) {
         return kPortOpened;

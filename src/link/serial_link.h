@@ -26,6 +26,9 @@ class SerialLink : public QObject {
     ~SerialLink() override;
 
     const PortTable& portTable() const;
+    // The table after adapters came or went. An open port stays open on its device; the next
+    // open finds the number's device in the new table.
+    void setPortTable(PortTable table);
 
     // Changed only while closed (else kPortOpened and nothing changes); a number the table does
     // not know is a port that does not exist, which OpenPort reports.

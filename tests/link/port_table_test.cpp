@@ -99,6 +99,119 @@ TEST(PortTable, LoadReadsThePortsFileBesideTheProgram) {
     EXPECT_EQ(table.device(7)->devicePath, "/tmp/tn26-unit");
 }
 
+// One plug or unplug and what it must leave behind: the change reported ("+3=/dev/ttyUSB0",
+// "-3=/dev/ttyUSB0", "" for none) and the whole table after it.
+struct PlugStep {
+    char action;  // '+' plugged in, '-' pulled out
+    SystemPort port;
+    const char* change;
+    const char* table;
+};
+
+QString ChangeText(const std::optional<seriallink::PortChange>& change) {
+    if (!change) {
+        return QString();
+    }
+    const QChar sign = change->kind == seriallink::PortChange::Kind::Appeared ? '+' : '-';
+    return sign + Numbered({change->device});
+}
+
+void Replay(PortTable table, const QList<PlugStep>& steps) {
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const PlugStep& step = steps[i];
+        SCOPED_TRACE(QStringLiteral("step %1: %2%3")
+                         .arg(i + 1)
+                         .arg(QLatin1Char(step.action))
+                         .arg(step.port.devicePath)
+                         .toStdString());
+        const auto change =
+            step.action == '+' ? table.addDevice(step.port) : table.removeDevice(step.port);
+        EXPECT_EQ(ChangeText(change), QString::fromUtf8(step.change));
+        EXPECT_EQ(Numbered(table.devices()), QString::fromUtf8(step.table));
+    }
+}
+
+const SystemPort kAdapterA{"/dev/ttyUSB0", "adapter A", "usb-A-if00-port0"};
+const SystemPort kAdapterB{"/dev/ttyUSB1", "adapter B", "usb-B-if00-port0"};
+const SystemPort kAdapterC{"/dev/ttyUSB2", "adapter C", "usb-C-if00-port0"};
+
+TEST(PortTablePlugging, PresentNumbersStayAndAReturningAdapterGetsItsNumberBack) {
+    const PortTable start =
+        PortTable::Merge({{2, "/dev/ttyNamed", QString()}}, {kAdapterA, kAdapterB});
+    ASSERT_EQ(Numbered(start.devices()), "1=/dev/ttyUSB0 2=/dev/ttyNamed 3=/dev/ttyUSB1");
+    // Adapter A comes back under another device path: its by-id name is what counts.
+    const SystemPort aElsewhere{"/dev/ttyUSB7", "adapter A", "usb-A-if00-port0"};
+    Replay(start,
+           {
+               {'-', kAdapterA, "-1=/dev/ttyUSB0", "2=/dev/ttyNamed 3=/dev/ttyUSB1"},
+               {'+', kAdapterC, "+4=/dev/ttyUSB2", "2=/dev/ttyNamed 3=/dev/ttyUSB1 4=/dev/ttyUSB2"},
+               {'+', aElsewhere, "+1=/dev/ttyUSB7",
+                "1=/dev/ttyUSB7 2=/dev/ttyNamed 3=/dev/ttyUSB1 4=/dev/ttyUSB2"},
+               {'-',
+                {"/dev/ttyUnknown", "", ""},
+                "",
+                "1=/dev/ttyUSB7 2=/dev/ttyNamed 3=/dev/ttyUSB1 4=/dev/ttyUSB2"},
+           });
+}
+
+TEST(PortTablePlugging, TheSameAdaptersGetTheSameNumbersWhateverOrderTheyReturnIn) {
+    const SystemPort noPersistentName{"/dev/ttyS4", "", ""};
+    const PortTable start = PortTable::Merge({}, {kAdapterA, kAdapterB, noPersistentName});
+    ASSERT_EQ(Numbered(start.devices()), "1=/dev/ttyS4 2=/dev/ttyUSB0 3=/dev/ttyUSB1");
+    Replay(
+        start,
+        {
+            {'-', kAdapterA, "-2=/dev/ttyUSB0", "1=/dev/ttyS4 3=/dev/ttyUSB1"},
+            {'-', noPersistentName, "-1=/dev/ttyS4", "3=/dev/ttyUSB1"},
+            {'-', kAdapterB, "-3=/dev/ttyUSB1", ""},
+            {'+', kAdapterB, "+3=/dev/ttyUSB1", "3=/dev/ttyUSB1"},
+            {'+', kAdapterA, "+2=/dev/ttyUSB0", "2=/dev/ttyUSB0 3=/dev/ttyUSB1"},
+            {'+', noPersistentName, "+1=/dev/ttyS4", "1=/dev/ttyS4 2=/dev/ttyUSB0 3=/dev/ttyUSB1"},
+            // A second event for a present device changes nothing.
+            {'+', kAdapterA, "+2=/dev/ttyUSB0", "1=/dev/ttyS4 2=/dev/ttyUSB0 3=/dev/ttyUSB1"},
+        });
+}
+
+TEST(PortTablePlugging, FileEntriesKeepTheirNumbersWhileTheirDeviceIsAway) {
+    const PortTable start = PortTable::Merge(
+        PortTable::ParsePortsFile("COM1=/dev/ttyNamed\nCOM5=/dev/serial/by-id/usb-C-if00-port0\n"),
+        {{"/dev/ttyNamed", "named adapter", ""}});
+    const QString entries = "1=/dev/ttyNamed 5=/dev/serial/by-id/usb-C-if00-port0";
+    ASSERT_EQ(Numbered(start.devices()), entries);
+    // The by-id link of the file's entry is gone once its adapter is: the event's name matches.
+    Replay(start,
+           {
+               {'-', kAdapterC, "-5=/dev/serial/by-id/usb-C-if00-port0", qPrintable(entries)},
+               {'-', {"/dev/ttyNamed", "", ""}, "-1=/dev/ttyNamed", qPrintable(entries)},
+               {'+', kAdapterB, "+2=/dev/ttyUSB1",
+                "1=/dev/ttyNamed 2=/dev/ttyUSB1 "
+                "5=/dev/serial/by-id/usb-C-if00-port0"},
+               {'+', kAdapterC, "+5=/dev/serial/by-id/usb-C-if00-port0",
+                "1=/dev/ttyNamed 2=/dev/ttyUSB1 5=/dev/serial/by-id/usb-C-if00-port0"},
+           });
+}
+
+TEST(PortTablePlugging, NumbersKeptForAbsentAdaptersGiveWayOnlyWhenNoOtherIsFree) {
+    QList<SystemPort> twenty;
+    for (int i = 0; i < 20; ++i) {
+        twenty.append(SystemPort{QStringLiteral("/dev/ttyACM%1").arg(i, 2, 10, QLatin1Char('0')),
+                                 QString(), QString()});
+    }
+    PortTable table = PortTable::Merge({}, twenty);
+    ASSERT_EQ(table.devices().size(), 20);
+    EXPECT_FALSE(table.addDevice(kAdapterA).has_value());
+
+    ASSERT_TRUE(table.removeDevice(twenty[6]));   // COM7 kept for ttyACM06
+    ASSERT_TRUE(table.removeDevice(twenty[2]));   // COM3 kept for ttyACM02
+    ASSERT_TRUE(table.removeDevice(twenty[19]));  // COM20 kept for ttyACM19
+    // Its own claim first, though a lower number is free.
+    EXPECT_EQ(ChangeText(table.addDevice(twenty[6])), "+7=/dev/ttyACM06");
+    // Every free number is claimed: the lowest claim gives way to a newcomer.
+    EXPECT_EQ(ChangeText(table.addDevice(kAdapterA)), "+3=/dev/ttyUSB0");
+    EXPECT_EQ(ChangeText(table.addDevice(twenty[2])), "+20=/dev/ttyACM02");
+    EXPECT_FALSE(table.addDevice(twenty[19]).has_value());
+}
+
 TEST(PortToolTip, PathAndDescription) {
     EXPECT_EQ(seriallink::PortToolTip({1, "/dev/ttyUSB0", "FT232R USB UART"}),
               QStringLiteral("/dev/ttyUSB0 — FT232R USB UART"));

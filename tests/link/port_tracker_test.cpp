@@ -1,0 +1,62 @@
+#include "link/port_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include "link/comm_errors.h"
+#include "link/serial_link.h"
+#include "pty_line.h"
+
+namespace {
+
+using seriallink::PortDevice;
+using seriallink::PortTable;
+using seriallink::SystemPort;
+
+// The test plays the system: it announces plugs and unplugs itself.
+class ScriptedMonitor : public seriallink::PortMonitor {
+  public:
+    void plug(const SystemPort& port) { emit deviceAdded(port); }
+    void unplug(const SystemPort& port) { emit deviceRemoved(port); }
+};
+
+TEST(PortTracker, AnAdapterPluggedInOpensUnderItsNumberAndIsGoneWhenPulledOut) {
+    PtyLine line;
+    const SystemPort adapter{QString::fromStdString(line.slavePath()), "test line", "usb-T-if00"};
+    const SystemPort other{"/dev/ttyOther", "", ""};
+    ScriptedMonitor monitor;
+    seriallink::PortTracker tracker(PortTable::Merge({}, {other}), monitor);
+    QStringList heard;
+    QObject::connect(
+        &tracker, &seriallink::PortTracker::portAppeared, [&](const PortDevice& device) {
+            heard << QStringLiteral("+COM%1 %2").arg(device.number).arg(device.devicePath);
+        });
+    QObject::connect(
+        &tracker, &seriallink::PortTracker::portDisappeared, [&](const PortDevice& device) {
+            heard << QStringLiteral("-COM%1 %2").arg(device.number).arg(device.devicePath);
+        });
+    seriallink::SerialLink port(tracker.table());
+    port.setPortNumber(2);
+    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+
+    monitor.plug(adapter);
+    port.setPortTable(tracker.table());
+    ASSERT_EQ(port.OpenPort(), 0);
+
+    // Another adapter leaving does not disturb the port in use.
+    monitor.unplug(other);
+    port.setPortTable(tracker.table());
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 2);
+    port.ClosePort();
+
+    monitor.unplug(adapter);
+    port.setPortTable(tracker.table());
+    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+    EXPECT_TRUE(tracker.table().devices().isEmpty());
+
+    monitor.plug(adapter);
+    EXPECT_EQ(heard, QStringList({"+COM2 " + adapter.devicePath, "-COM1 /dev/ttyOther",
+                                  "-COM2 " + adapter.devicePath, "+COM2 " + adapter.devicePath}));
+}
+
+}  // namespace
