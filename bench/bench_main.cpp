@@ -78,9 +78,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    seriallink::SerialLink port(seriallink::PortTable(
-        {seriallink::PortDevice{1, QString::fromStdString(linkPath), QString()}}));
-    port.setPortNumber(1);
+    seriallink::SerialLink port;
+    const seriallink::LineSettings line{QString::fromStdString(linkPath), 9600};
 
     const protocol::Frame frame = protocol::ReadCountFrame();
     std::vector<double> linkTimes;
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     // Rounds alternate between the two ways so that drift in the machine's load hits both alike.
     for (int round = 0; round < kRounds; ++round) {
-        if (port.OpenPort() != 0) {
+        if (port.OpenPort(line) != 0) {
             std::fprintf(stderr, "cannot open %s\n", linkPath.c_str());
             return 1;
         }
@@ -96,8 +95,8 @@ int main(int argc, char** argv) {
             const Clock::time_point start = Clock::now();
             port.write(frame);
             const bool ok =
-                !seriallink::ReceiveReply(port, protocol::kCountReplyBytes, kReplyTimeoutMs)
-                     .empty();
+                seriallink::ReceiveReply(port, protocol::kCountReplyBytes, kReplyTimeoutMs)
+                    .has_value();
             linkTimes.push_back(Microseconds(Clock::now() - start));
             failures += ok ? 0 : 1;
         }
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
         std::printf("  %d exchanges got no whole reply\n", failures);
     }
 
-    if (port.OpenPort() != 0) {
+    if (port.OpenPort(line) != 0) {
         std::fprintf(stderr, "cannot open %s\n", linkPath.c_str());
         return 1;
     }

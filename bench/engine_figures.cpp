@@ -110,7 +110,15 @@ bool WindowAnswerTime(const std::string& dir) {
     }
     chosen.close();
     ui::Form1 window(QString::fromStdString(dir), messages, clock, options);
-    if (!window.Load()) {
+    bool portFound = false;
+    QEventLoop loading;
+    QObject::connect(&window, &ui::Form1::loaded, &loading, [&](bool found) {
+        portFound = found;
+        loading.quit();
+    });
+    window.Load();
+    loading.exec();
+    if (!portFound) {
         return false;
     }
     window.show();
@@ -155,10 +163,9 @@ bool ExchangeOverhead(const std::string& dir) {
     std::vector<std::unique_ptr<device::Unit>> units;
     units.push_back(std::make_unique<device::Unit>(
         seriallink::PortTable({seriallink::PortDevice{1, QString::fromStdString(path), {}}})));
-    units[0]->setPortNumber(1);
-    seriallink::SerialLink link(
-        seriallink::PortTable({seriallink::PortDevice{1, QString::fromStdString(path), {}}}));
-    link.setPortNumber(1);
+    const seriallink::LineSettings line{QString::fromStdString(path), 9600};
+    units[0]->setLine(line);
+    seriallink::SerialLink link;
     std::vector<double> engine;
     std::vector<double> direct;
     std::vector<double> raw;
@@ -166,9 +173,9 @@ bool ExchangeOverhead(const std::string& dir) {
     for (int i = 0; i < kExchanges; ++i) {
         engine.push_back(Milliseconds(RunAll(units, [](device::Unit& u) { u.ReadCount(); })));
         const Clock::time_point onThisThread = Clock::now();
-        link.OpenPort();
+        link.OpenPort(line);
         link.write(protocol::ReadCountFrame());
-        failures += seriallink::ReceiveReply(link, protocol::kCountReplyBytes, 1000).empty();
+        failures += seriallink::ReceiveReply(link, protocol::kCountReplyBytes, 1000) ? 0 : 1;
         link.ClosePort();
         direct.push_back(Milliseconds(Clock::now() - onThisThread));
         RawExchange direct(path);
@@ -207,7 +214,7 @@ bool ManyUnits(const std::string& dir) {
     std::vector<std::unique_ptr<device::Unit>> units;
     for (int i = 1; i <= kUnits; ++i) {
         units.push_back(std::make_unique<device::Unit>(seriallink::PortTable(devices)));
-        units.back()->setPortNumber(i);
+        units.back()->setLine({QString::fromStdString(dir + "/unit" + std::to_string(i)), 9600});
     }
     const protocol::SettingsModel model = protocol::DefaultSettingsModel();
     auto write = [&model](device::Unit& u) { u.WriteAll(model); };

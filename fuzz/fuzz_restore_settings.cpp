@@ -8,14 +8,13 @@
 #include "fuzz_window.h"
 #include "protocol/crc.h"
 #include "protocol/settings.h"
-#include "ui/control_table.h"
-#include "ui/stored_state.h"
+#include "ui/settings_panel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Window& window = fuzzing::TheWindow();
 
     window.writeFile(QStringLiteral("cs.txt"), fuzzing::AsBytes(data, size));
-    ui::RestoreSettings(window.ctx());
+    window.form->RestoreSettings();
     window.checkListSelections();
 
     std::array<std::uint8_t, protocol::kSettingsReplyBytes> reply{};
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!values) {
         std::abort();
     }
-    ui::PutReportedSettings(window.ctx().ui, *values);
+    window.form->settingsPanel().ShowReported(*values);
     window.checkListSelections();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 
 #include "link/port_table.h"
 #include "ui/form1.h"
-#include "ui/window_context.h"
+#include "ui/message_sink.h"
 
 namespace fuzzing {
 
@@ -34,12 +35,13 @@ struct Window {
         ui::Form1Options options;
         options.portTable = seriallink::PortTable{};
         form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
-        // Without a port Load() ends after telling the user; the lists hold their start-up
+        // Without a port loading ends after telling the user; the lists hold their start-up
         // selections by then.
-        (void)form->Load();
+        QEventLoop loading;
+        QObject::connect(form.get(), &ui::Form1::loaded, &loading, &QEventLoop::quit);
+        form->Load();
+        loading.exec();
     }
-
-    ui::WindowContext& ctx() { return form->context(); }
 
     void writeFile(const QString& name, const QByteArray& content) const {
         QFile file(dir.filePath(name));

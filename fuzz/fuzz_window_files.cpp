@@ -5,8 +5,7 @@
 
 #include "fuzz_window.h"
 #include "link/stored_file.h"
-#include "ui/port_choice.h"
-#include "ui/stored_state.h"
+#include "ui/port_panel.h"
 #include "ui_Form1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray content = fuzzing::AsBytes(data, size);
 
     window.writeFile(QStringLiteral("btl.dat"), content);
-    ui::RestoreBaudRate(window.ctx());
+    window.form->portPanel().RestoreBaudRate();
     window.checkListSelections();
 
     if (ui::PortNumberOfName(seriallink::FirstField(content)) < 0) {
@@ -22,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     window.writeFile(QStringLiteral("end.txt"), content);
-    ui::LoadStoredText(window.ctx());
+    window.form->LoadStoredText();
     window.checkListSelections();
     return 0;
 }

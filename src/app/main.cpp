@@ -2,6 +2,8 @@
 #include <QFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "ui/fonts.h"
@@ -13,6 +15,11 @@
 #include "ui/system_clock.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before the application exists, so that it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("tn26-config " TN26_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     QApplication app(argc, argv);
     // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
@@ -38,9 +45,13 @@ int main(int argc, char* argv[]) {
         messages.show(ui::MessageIcon::Critical, ui::TranslatedMessage(ui::kErrorTitle),
                       ui::UncreatableDirMessage(stored.uncreatable));
     }
-    if (!window.Load()) {
-        return 0;
-    }
-    window.show();
+    QObject::connect(&window, &ui::Form1::loaded, &app, [&window](bool portFound) {
+        if (portFound) {
+            window.show();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    window.Load();
     return app.exec();
 }

@@ -12,37 +12,44 @@ namespace {
 
 using protocol::Command;
 
-// Closes the port however the exchange ends.
-class PortScope {
-  public:
-    PortScope(seriallink::SerialLink& link, Outcome& outcome) : link_(link) {
-        outcome.portError = link_.OpenPort();
-        if (outcome.portError != 0) {
-            outcome.failure = Failure::PortNotOpened;
-        }
-    }
-    ~PortScope() { link_.ClosePort(); }
-    PortScope(const PortScope&) = delete;
-    PortScope& operator=(const PortScope&) = delete;
-
-  private:
-    seriallink::SerialLink& link_;
-};
-
-// Waits for the reply that the command table gives for `code`.
-std::string AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
+// Waits for the reply that the command table gives for `code`; false when none came. A stop or a
+// line that never goes quiet is a failure; a plain time-out is left to the caller.
+bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
     const protocol::CommandInfo info = *protocol::FindCommand(static_cast<std::uint8_t>(code));
     outcome.replyBytes = info.replyBytes;
     outcome.timeoutMs = info.timeoutMs;
-    outcome.replyHex = seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs);
-    return outcome.replyHex;
+    seriallink::ReplyGuard guard{ctx.replyOverallFactor};
+    if (ctx.replyOverallFactor > 0) {
+        guard.stopped = ctx.stopped;
+    }
+    const seriallink::ReplyWait wait =
+        seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs, guard);
+    outcome.reply = wait.reply;
+    outcome.receivedBytes = wait.received;
+    if (outcome.reply) {
+        return true;
+    }
+    if (wait.stopped) {
+        outcome.failure = Failure::Stopped;
+    } else if (wait.stillTalking) {
+        outcome.failure = Failure::StillTalking;
+    }
+    return false;
+}
+
+// As AwaitReply, for the exchanges that fail without a reply.
+bool Replied(ExchangeContext& ctx, Command code, Outcome& outcome) {
+    if (AwaitReply(ctx, code, outcome)) {
+        return true;
+    }
+    if (outcome.failure == Failure::None) {
+        outcome.failure = Failure::NoReply;
+    }
+    return false;
 }
 
 void AwaitAcknowledgement(ExchangeContext& ctx, Command code, Outcome& outcome) {
-    const std::string reply = AwaitReply(ctx, code, outcome);
-    if (reply.empty()) {
-        outcome.failure = Failure::NoReply;
-    } else if (!protocol::Acknowledgement(reply)) {
+    if (Replied(ctx, code, outcome) && !protocol::Acknowledgement(*outcome.reply)) {
         outcome.failure = Failure::WrongReply;
     }
 }
@@ -63,7 +70,7 @@ bool Paused(ExchangeContext& ctx, Outcome& outcome) {
     return false;
 }
 
-// An exchange that opens the port, runs `body` unless stopped, and closes the port.
+// An exchange that opens the port and runs `body` unless stopped.
 template <typename Body>
 Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
     Outcome outcome;
@@ -72,14 +79,24 @@ Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
         outcome.failure = Failure::Stopped;
         return outcome;
     }
-    const PortScope scope(ctx.link, outcome);
-    if (outcome.failure == Failure::None) {
-        body(outcome);
+    outcome.portError = ctx.link.OpenPort(ctx.line);
+    if (outcome.portError != 0) {
+        outcome.failure = Failure::PortNotOpened;
+        return outcome;
     }
+    if (ctx.discardOnOpen) {
+        // The tail of a reply to someone else's earlier command is no answer to ours.
+        ctx.link.discardInput();
+    }
+    body(outcome);
     return outcome;
 }
 
 }  // namespace
+
+Outcome RunOpen(ExchangeContext& ctx) {
+    return Run(ctx, Exchange::Open, [](Outcome&) {});
+}
 
 Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) {
     return Run(ctx, Exchange::WriteAll, [&](Outcome& outcome) {
@@ -88,12 +105,14 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
             return;
         }
         SendOverlayText(ctx.link, model.textRow, model.textColumn, model.address, model.text);
+        outcome.delivered = Delivered::TextOnly;
         if (!Paused(ctx, outcome)) {
             return;
         }
         const protocol::ClockStampBytes stamp = protocol::ClockStamp(ctx.clock());
         Send(ctx, Command::SettingsPrelude, 0x00, 0x00, model.address);
         ctx.link.write(protocol::SettingsBlock(stamp, model.values));
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::SettingsPrelude, outcome);
         if (outcome.ok()) {
             outcome.settings = model.values;
@@ -104,22 +123,25 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
 Outcome RunReadBack(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadBack, [&](Outcome& outcome) {
         ctx.link.write(protocol::ReadSettingsFrame());
-        if (AwaitReply(ctx, Command::ReadSettings, outcome).empty()) {
-            outcome.failure = Failure::NoReply;
+        outcome.delivered = Delivered::Everything;
+        if (!Replied(ctx, Command::ReadSettings, outcome)) {
             return;
         }
         outcome.settings = protocol::SettingsReply(ctx.link.ReplyBuffer());
         if (!outcome.settings) {
             outcome.failure = Failure::BadCrc;
+            return;
         }
+        // Closed before anything is filled in from the reply.
+        ctx.link.ClosePort();
     });
 }
 
 Outcome RunReadCount(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadCount, [&](Outcome& outcome) {
         ctx.link.write(protocol::ReadCountFrame());
-        if (AwaitReply(ctx, Command::ReadCount, outcome).empty()) {
-            outcome.failure = Failure::NoReply;
+        outcome.delivered = Delivered::Everything;
+        if (!Replied(ctx, Command::ReadCount, outcome)) {
             return;
         }
         outcome.countText = protocol::CountReplyText(ctx.link.ReplyBuffer());
@@ -134,6 +156,7 @@ Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude) 
         const auto [high, middle, low] = protocol::SplitValue(magnitude);
         const Command code = negative ? Command::PresetNegative : Command::PresetPositive;
         Send(ctx, code, high, middle, low);
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, code, outcome);
     });
 }
@@ -141,6 +164,7 @@ Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude) 
 Outcome RunClear(ExchangeContext& ctx) {
     return Run(ctx, Exchange::Clear, [&](Outcome& outcome) {
         Send(ctx, Command::PresetPositive, 0x00, 0x00, 0x00);
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::PresetPositive, outcome);
     });
 }
@@ -149,6 +173,7 @@ Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
     return Run(ctx, Exchange::SetAlarm, [&](Outcome& outcome) {
         Send(ctx, protocol::SetAlarmFrame());
         ctx.link.write(protocol::AlarmBlock(value));
+        outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::SetAlarm, outcome);
     });
 }
@@ -157,6 +182,7 @@ Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
 Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
     return Run(ctx, Exchange::DiagnosticQuery, [&](Outcome& outcome) {
         ctx.link.write(protocol::DiagnosticQueryFrame());
+        outcome.delivered = Delivered::Everything;
         AwaitReply(ctx, Command::DiagnosticQuery, outcome);
     });
 }
@@ -164,6 +190,7 @@ Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
 Outcome RunDiagnosticDump(ExchangeContext& ctx) {
     return Run(ctx, Exchange::DiagnosticDump, [&](Outcome& outcome) {
         Send(ctx, protocol::DiagnosticDumpFrame());
+        outcome.delivered = Delivered::Everything;
         AwaitReply(ctx, Command::DiagnosticDump, outcome);
     });
 }

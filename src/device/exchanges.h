@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/line_settings.h"
 #include "link/serial_link.h"
 #include "outcome.h"
 #include "protocol/settings.h"
@@ -11,18 +12,25 @@
 
 namespace device {
 
-// What an exchange needs besides the port: the pause (false when the exchange was stopped
-// during it) and one reading of the clock.
+// What an exchange needs besides the port: the line to open, the pause (false when the exchange
+// was stopped during it) and one reading of the clock.
 struct ExchangeContext {
     seriallink::SerialLink& link;
+    seriallink::LineSettings line;
     std::function<bool(std::chrono::milliseconds)> pause;
     std::function<bool()> stopped;
     std::function<protocol::ClockReading()> clock;
     std::chrono::milliseconds settlePause{1000};
+    // The window's ways unless the owner asks otherwise: see UnitOptions.
+    int replyOverallFactor = 0;
+    bool discardOnOpen = false;
 };
 
-// Each exchange opens the port when it is closed, runs to its end on the calling thread and
-// closes the port; reply lengths and time-outs come from the command table.
+// Each exchange opens the port when it is closed and runs to its end on the calling thread; reply
+// lengths and time-outs come from the command table. The port is left open, so that the caller
+// can close it once it has told the outcome; only the read-back closes it itself, before it hands
+// over the settings it read.
+Outcome RunOpen(ExchangeContext& ctx);
 Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model);
 Outcome RunReadBack(ExchangeContext& ctx);
 Outcome RunReadCount(ExchangeContext& ctx);

@@ -1,9 +1,12 @@
 #include "outcome.h"
 
+#include <algorithm>
 #include <string>
 
 #include "link/comm_errors.h"
 #include "link/network_line.h"
+#include "protocol/command.h"
+#include "protocol/hex_text.h"
 
 namespace device {
 
@@ -40,13 +43,25 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::PortNotOpened:
             return PortNotOpenedText(outcome.portError);
         case Failure::NoReply:
+            if (outcome.receivedBytes > 0) {
+                return "the unit answered " + std::to_string(outcome.receivedBytes) +
+                       (outcome.receivedBytes == 1 ? " byte" : " bytes") + ", expected " +
+                       std::to_string(outcome.replyBytes);
+            }
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
-            return "wrong reply " + outcome.replyHex;
+            if (outcome.reply &&
+                std::equal(outcome.reply->begin(), outcome.reply->end(),
+                           protocol::kRefusalBytes.begin(), protocol::kRefusalBytes.end())) {
+                return "the unit refused (NK)";
+            }
+            return "wrong reply " + protocol::HexText(outcome.reply.value_or(protocol::Bytes{}));
         case Failure::BadCrc:
             return "settings reply with a bad CRC";
         case Failure::Stopped:
             return "stopped before the exchange ended";
+        case Failure::StillTalking:
+            return "the unit does not stop talking";
     }
     return {};
 }

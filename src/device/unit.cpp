@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <type_traits>
 
 #include "computer_clock.h"
 #include "exchanges.h"
@@ -11,6 +10,7 @@
 #include "link/send_command.h"
 #include "link/serial_link.h"
 #include "protocol/command.h"
+#include "unit_internals.h"
 #include "worker_thread.h"
 
 namespace device {
@@ -23,10 +23,8 @@ struct Unit::Impl {
         }
     }
 
-    // Runs `call` on the unit's thread and returns its result; the port lives there.
-    template <typename Call>
-    auto OnThread(Call call) {
-        using Result = std::invoke_result_t<Call>;
+    // Runs `call` on the unit's thread and waits for it; the port lives there.
+    void OnThread(const std::function<void()>& call) {
         std::mutex doneMutex;
         std::condition_variable doneWake;
         bool done = false;
@@ -40,21 +38,11 @@ struct Unit::Impl {
             std::unique_lock lock(doneMutex);
             doneWake.wait(lock, [&] { return done; });
         };
-        if constexpr (std::is_void_v<Result>) {
-            worker.post([&] {
-                call();
-                finish();
-            });
-            wait();
-        } else {
-            Result result{};
-            worker.post([&] {
-                result = call();
-                finish();
-            });
-            wait();
-            return result;
-        }
+        worker.post([&] {
+            call();
+            finish();
+        });
+        wait();
     }
 
     // The pause of write-all; cut short by stop().
@@ -74,6 +62,7 @@ struct Unit::Impl {
     JobQueue worker;                               // lives on `thread`
     JobQueue owner;                                // lives on the owner's thread
     std::unique_ptr<seriallink::SerialLink> link;  // made, used and destroyed on `thread`
+    seriallink::LineSettings line;                 // on the owner's thread only
     bool busy = false;                             // on the owner's thread only
     bool retired = false;                          // on the owner's thread only
     std::mutex stopMutex;
@@ -88,8 +77,7 @@ Unit::Unit(seriallink::PortTable table, UnitOptions options, QObject* parent)
     impl_->thread.start();
     // Not waited for: every later use of the port is a job queued behind this one, and many
     // units are made one after another.
-    impl_->worker.post(
-        [this] { impl_->link = std::make_unique<seriallink::SerialLink>(impl_->table); });
+    impl_->worker.post([this] { impl_->link = std::make_unique<seriallink::SerialLink>(); });
 }
 
 Unit::~Unit() {
@@ -116,58 +104,46 @@ const seriallink::PortTable& Unit::portTable() const {
     return impl_->table;
 }
 
-int Unit::setPortNumber(int number) {
-    return impl_->OnThread([&] { return impl_->link->setPortNumber(number); });
+void Unit::setLine(const seriallink::LineSettings& line) {
+    impl_->line = line;
 }
 
-int Unit::portNumber() const {
-    return impl_->OnThread([&] { return impl_->link->portNumber(); });
+const seriallink::LineSettings& Unit::line() const {
+    return impl_->line;
 }
 
-int Unit::setSettings(const QString& settingsText) {
-    return impl_->OnThread([&] { return impl_->link->setSettings(settingsText); });
-}
-
-QString Unit::settings() const {
-    return impl_->OnThread([&] { return impl_->link->settings(); });
-}
-
-int Unit::OpenPort() {
-    return impl_->OnThread([&] { return impl_->link->OpenPort(); });
+void Unit::Post(std::function<void(seriallink::SerialLink&)> job) {
+    if (impl_->retired) {
+        return;
+    }
+    impl_->worker.post([this, job = std::move(job)] { job(*impl_->link); });
 }
 
 void Unit::ClosePort() {
-    impl_->OnThread([&] { impl_->link->ClosePort(); });
+    Post([](seriallink::SerialLink& link) { link.ClosePort(); });
 }
 
-bool Unit::isOpen() const {
-    return impl_->OnThread([&] { return impl_->link->isOpen(); });
-}
-
-int Unit::threshold() const {
-    return impl_->OnThread([&] { return impl_->link->threshold(); });
-}
-
-int Unit::waitingCount() const {
-    return impl_->OnThread([&] { return impl_->link->waitingCount(); });
-}
-
-QList<int> Unit::ScanPorts() {
-    return impl_->OnThread([&] { return seriallink::ScanPorts(*impl_->link); });
-}
-
-protocol::Bytes Unit::replyBuffer() const {
-    return impl_->OnThread([&] { return impl_->link->ReplyBuffer(); });
+void Unit::ScanPorts(std::optional<seriallink::LineSettings> thenOpen) {
+    const qint32 baudRate = impl_->line.baudRate;
+    Post([this, baudRate, thenOpen](seriallink::SerialLink& link) {
+        const QList<int> found = seriallink::ScanPorts(link, impl_->table, baudRate);
+        std::optional<int> thenOpenError;
+        if (thenOpen && !found.isEmpty()) {
+            link.ClosePort();
+            thenOpenError = link.OpenPort(*thenOpen);
+        }
+        impl_->owner.post(
+            [this, found, thenOpenError] { emit portsScanned(found, thenOpenError); });
+    });
 }
 
 void Unit::setReplyBuffer(const protocol::Bytes& bytes) {
-    impl_->OnThread([&] { impl_->link->ReplyBuffer() = bytes; });
+    Post([bytes](seriallink::SerialLink& link) { link.ReplyBuffer() = bytes; });
 }
 
 void Unit::PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address) {
-    impl_->OnThread([&] {
-        seriallink::SendCommand(*impl_->link,
-                                static_cast<std::uint8_t>(protocol::Command::TimeRowPreview),
+    Post([rowIndex, address](seriallink::SerialLink& link) {
+        seriallink::SendCommand(link, static_cast<std::uint8_t>(protocol::Command::TimeRowPreview),
                                 rowIndex, 0x00, address);
     });
 }
@@ -198,21 +174,32 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
         impl.stopRequested = false;
     }
     emit started(exchange);
-    impl.worker.post([&unit, &impl, run] {
+    impl.worker.post([&unit, &impl, run, line = impl.line] {
         ExchangeContext ctx{
             .link = *impl.link,
+            .line = line,
             .pause = [&impl](std::chrono::milliseconds length) { return impl.Pause(length); },
             .stopped = [&impl] { return impl.Stopped(); },
             .clock = impl.options.clock,
             .settlePause = impl.options.settlePause,
+            .replyOverallFactor = impl.options.replyOverallFactor,
+            .discardOnOpen = impl.options.discardOnOpen,
         };
         const Outcome outcome = run(ctx);
         impl.owner.post([&unit, &impl, outcome] {
             impl.busy = false;
             emit unit.finished(outcome);
+            // After the handler: whatever it told the user was told with the port still open.
+            if (outcome.exchange != Exchange::Open && !impl.busy) {
+                unit.ClosePort();
+            }
         });
     });
     return true;
+}
+
+bool Unit::Open() {
+    return Start(Exchange::Open, RunOpen);
 }
 
 bool Unit::WriteAll(const protocol::SettingsModel& model) {
@@ -249,6 +236,11 @@ bool Unit::DiagnosticQuery() {
 
 bool Unit::DiagnosticDump() {
     return Start(Exchange::DiagnosticDump, RunDiagnosticDump);
+}
+
+void UnitInternals::OnLink(Unit& unit, const std::function<void(seriallink::SerialLink&)>& call) {
+    Unit::Impl& impl = *unit.impl_;
+    impl.OnThread([&] { call(*impl.link); });
 }
 
 }  // namespace device

@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "link/line_settings.h"
 #include "link/port_table.h"
 #include "outcome.h"
 #include "protocol/bytes.h"
 #include "protocol/settings.h"
 #include "protocol/settings_model.h"
+
+namespace seriallink {
+class SerialLink;
+}
 
 namespace device {
 
@@ -24,14 +30,21 @@ struct UnitOptions {
     // One reading of the local clock, taken on the engine's thread just before the settings go
     // out; the computer's clock when empty.
     std::function<protocol::ClockReading()> clock;
+    // The command line's waits; the window keeps the old tool's. A reply wait ends after this
+    // many times its time-out (plus the reply's time on the line) however long the line talks,
+    // and stop() ends it too; 0: only a quiet line ends it.
+    int replyOverallFactor = 0;
+    // Whatever waits on the port when it opens is dropped before the first frame.
+    bool discardOnOpen = false;
 };
 
 // One overlay unit behind one port. Each exchange runs on a thread of the unit's own, so the
 // caller's thread stays free; its outcome comes back as `finished` on the caller's thread. Only
 // one exchange runs at a time; many units can run at once, each on its own port.
 //
-// The port calls (port number, settings, open, close, probe) are quick and synchronous; they must
-// not be made while an exchange runs.
+// Nothing here waits for the unit's thread: the line chosen is kept for the next exchange, the
+// port scan reports by a signal, and the other port calls are done in turn after what was asked
+// before them.
 class Unit : public QObject {
     Q_OBJECT
   public:
@@ -40,26 +53,24 @@ class Unit : public QObject {
 
     const seriallink::PortTable& portTable() const;
 
-    // The port, as the link's calls with the same names (see link/serial_link.h).
-    int setPortNumber(int number);
-    int portNumber() const;
-    int setSettings(const QString& settingsText);
-    QString settings() const;
-    int OpenPort();
+    // The line of the next exchange; a port still open on another line is closed by it.
+    void setLine(const seriallink::LineSettings& line);
+    const seriallink::LineSettings& line() const;
+
+    // Closes the port.
     void ClosePort();
-    bool isOpen() const;
-    int threshold() const;
-    int waitingCount() const;
-    // Probes the ports 1 to 20; the numbers that opened.
-    QList<int> ScanPorts();
-    // The reply store, replaced by every reply wait (and by the restore of stored settings).
-    protocol::Bytes replyBuffer() const;
-    void setReplyBuffer(const protocol::Bytes& bytes);
+    // Probes the ports 1 to 20 of the table at the line's speed (the last one that opened stays
+    // open), then, when given, opens `thenOpen`; reported by `portsScanned`.
+    void ScanPorts(std::optional<seriallink::LineSettings> thenOpen);
     // The time-row preview: sent only while the port happens to be open; never opens it.
     void PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address);
+    // Replaces the reply store, as the restore of stored settings does.
+    void setReplyBuffer(const protocol::Bytes& bytes);
 
-    // The exchanges. Each opens the port if it is closed and closes it at its end; false (and
-    // nothing happens) while another exchange runs.
+    // The exchanges. Each opens the port if it is closed; false (and nothing happens) while
+    // another exchange runs. Once `finished` has been handled the port is closed, unless the
+    // exchange was Open or the handler started the next exchange.
+    bool Open();
     bool WriteAll(const protocol::SettingsModel& model);
     bool ReadBack();
     bool ReadCount();
@@ -70,7 +81,7 @@ class Unit : public QObject {
     bool DiagnosticDump();
 
     bool busy() const;
-    // Ends a running exchange at its next step: the port closed, the outcome `Stopped`.
+    // Ends a running exchange at its next step: the outcome `Stopped`.
     void stop();
     // Closes the port and ends the unit's thread without waiting for either: after it no exchange
     // starts and no port call may be made. The destructor then only waits, so that many units can
@@ -80,9 +91,15 @@ class Unit : public QObject {
   signals:
     void started(device::Exchange exchange);
     void finished(const device::Outcome& outcome);
+    // The numbers of the ports that opened, and the error of opening `thenOpen` (0: it opened;
+    // none when it was not given or no port was found).
+    void portsScanned(const QList<int>& found, std::optional<int> thenOpenError);
 
   private:
+    friend class UnitInternals;
     bool Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run);
+    // Runs `job` on the unit's thread after what was asked before it, unless the unit retired.
+    void Post(std::function<void(seriallink::SerialLink&)> job);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -77,14 +77,6 @@ protocol::Bytes ComPortTelnet::opening() const {
     return out;
 }
 
-protocol::Bytes ComPortTelnet::changeBaudRate(std::uint32_t baudRate) {
-    baudRate_ = baudRate;
-    answered_[0] = false;
-    protocol::Bytes out;
-    AppendCommand(out, kSetBaudRate, BigEndian(baudRate_));
-    return out;
-}
-
 protocol::Bytes ComPortTelnet::Escape(protocol::ByteView data) {
     protocol::Bytes out;
     out.reserve(data.size());

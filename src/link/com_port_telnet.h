@@ -22,8 +22,6 @@ class ComPortTelnet {
     // and the modem-control requests (no flow control, DTR and RTS on), whose answers are not
     // waited for: some servers never give them.
     protocol::Bytes opening() const;
-    // A new rate for an open connection; settled() is false until the server answers it.
-    protocol::Bytes changeBaudRate(std::uint32_t baudRate);
 
     // Data for the server: every 0xFF doubled.
     static protocol::Bytes Escape(protocol::ByteView data);

@@ -11,8 +11,6 @@ constexpr int kHardwareUnavailable = 8010;
 constexpr int kAlreadyOpen = 8013;
 constexpr int kCommStateFailed = 8015;  // the device refused the line settings
 constexpr int kPortNotOpen = 8018;
-// A settings text that is not "<baud>,n,8,1".
-constexpr int kInvalidSettings = 380;
 // The operating system refused the device for lack of permission (on Linux: not in "dialout").
 constexpr int kPermissionDenied = 8100;
 // A serial server (a tcp:// or rfc2217:// port) refused the connection, gave no connection within

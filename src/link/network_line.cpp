@@ -85,14 +85,6 @@ bool NetworkLine::isOpen() const {
     return open_;
 }
 
-bool NetworkLine::setBaudRate(qint32 baudRate) {
-    if (!telnet_) {
-        return true;  // a raw port's rate is the server's
-    }
-    return send(telnet_->changeBaudRate(static_cast<std::uint32_t>(baudRate))) &&
-           awaitSettled(kServerNegotiationLimitMs);
-}
-
 qint64 NetworkLine::bytesAvailable() const {
     return input_.size();
 }

@@ -25,7 +25,6 @@ class NetworkLine final : public Transport {
     int open(qint32 baudRate) override;
     void close() override;
     bool isOpen() const override;
-    bool setBaudRate(qint32 baudRate) override;
     qint64 bytesAvailable() const override;
     QByteArray readAll() override;
     void pullInput() override;

@@ -9,14 +9,13 @@
 
 namespace seriallink {
 
-QList<int> ScanPorts(SerialLink& port) {
+QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate) {
     constexpr int kFirst = 1;
     constexpr int kLast = 20;
     QList<int> found;
     for (int number = kFirst; number <= kLast; ++number) {
         port.ClosePort();
-        port.setPortNumber(number);
-        if (port.OpenPort() == 0) {
+        if (port.OpenPort(LineOf(table, number, baudRate)) == 0) {
             found.append(number);
         } else {
             port.ClosePort();
@@ -25,6 +24,11 @@ QList<int> ScanPorts(SerialLink& port) {
         QCoreApplication::processEvents();
     }
     return found;
+}
+
+LineSettings LineOf(const PortTable& table, int number, qint32 baudRate) {
+    const std::optional<PortDevice> device = table.device(number);
+    return {device ? device->devicePath : QString(), baudRate};
 }
 
 int TryOpenDevice(const QString& devicePath) {

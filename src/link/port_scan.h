@@ -10,10 +10,13 @@
 
 namespace seriallink {
 
-// Tries the port numbers 1..20 in order, each opened and left open until the next is tried (so
-// the last one stays open if it opened); pending window events are processed after every try.
-// Returns the numbers that opened; the port number is left at 20.
-QList<int> ScanPorts(SerialLink& port);
+// Tries the port numbers 1..20 of the table in order at the given speed, each opened and left open
+// until the next is tried (so the last one stays open if it opened); pending events are processed
+// after every try. Returns the numbers that opened.
+QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate);
+
+// The line of a port number: its device in the table (none: a port that does not exist).
+LineSettings LineOf(const PortTable& table, int number, qint32 baudRate);
 
 // Why a scan found no port, so that the start-up message can say what to do about it.
 enum class NoPortCause {

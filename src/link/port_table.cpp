@@ -14,8 +14,6 @@ namespace seriallink {
 
 namespace {
 
-constexpr int kFirstNumber = 1;
-constexpr int kLastNumber = 20;
 const QString kPortsFileName = QStringLiteral("ports.txt");
 const QString kPersistentNamesDir = QStringLiteral("/dev/serial/by-id");
 const QString kRawTcpScheme = QStringLiteral("tcp://");
@@ -29,7 +27,8 @@ std::optional<int> ComNumber(const QString& name) {
     const QString digits = name.mid(3);
     bool ok = false;
     const int number = digits.toInt(&ok);
-    if (!ok || number < kFirstNumber || number > kLastNumber || digits != QString::number(number)) {
+    if (!ok || number < kFirstComNumber || number > kLastComNumber ||
+        digits != QString::number(number)) {
         return std::nullopt;
     }
     return number;
@@ -153,28 +152,46 @@ QString PortToolTip(const PortDevice& device) {
 }
 
 QList<PortDevice> PortTable::ParsePortsFile(const QByteArray& content) {
-    QList<PortDevice> devices;
+    return ReadPortsFile(content).devices;
+}
+
+PortsFileContent PortTable::ReadPortsFile(const QByteArray& content) {
+    PortsFileContent file;
     QSet<int> numbers;
     QSet<QString> paths;
+    int lineNumber = 0;
     for (const QByteArray& rawLine : content.split('\n')) {
+        ++lineNumber;
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
             continue;
         }
+        auto problem = [&](const QString& reason) {
+            file.problems.append(PortsFileProblem{lineNumber, line, reason});
+        };
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) {
+            problem(QStringLiteral("no \"=\": a line is COMn=DEVICE"));
             continue;
         }
-        const std::optional<int> number = ComNumber(line.left(equals).trimmed());
+        const QString name = line.left(equals).trimmed();
+        const std::optional<int> number = ComNumber(name);
         const QString path = line.mid(equals + 1).trimmed();
-        if (!number || path.isEmpty() || numbers.contains(*number) || paths.contains(path)) {
-            continue;
+        if (!number) {
+            problem(QStringLiteral("\"%1\" is not COM1 to COM%2").arg(name).arg(kLastComNumber));
+        } else if (path.isEmpty()) {
+            problem(QStringLiteral("no device after \"=\""));
+        } else if (numbers.contains(*number)) {
+            problem(QStringLiteral("COM%1 is named on an earlier line").arg(*number));
+        } else if (paths.contains(path)) {
+            problem(QStringLiteral("%1 is named on an earlier line").arg(path));
+        } else {
+            numbers.insert(*number);
+            paths.insert(path);
+            file.devices.append(PortDevice{*number, path, QString()});
         }
-        numbers.insert(*number);
-        paths.insert(path);
-        devices.append(PortDevice{*number, path, QString()});
     }
-    return devices;
+    return file;
 }
 
 PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
@@ -198,17 +215,17 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
     });
 
     QList<PortDevice> devices = named;
-    int number = kFirstNumber;
+    int number = kFirstComNumber;
     for (const SystemPort& port : system) {
         const QString identity = Identity(port.devicePath);
         if (namedIdentities.contains(identity)) {
             continue;
         }
         namedIdentities.insert(identity);
-        while (number <= kLastNumber && usedNumbers.contains(number)) {
+        while (number <= kLastComNumber && usedNumbers.contains(number)) {
             ++number;
         }
-        if (number > kLastNumber) {
+        if (number > kLastComNumber) {
             break;
         }
         usedNumbers.insert(number);
@@ -306,7 +323,7 @@ std::optional<int> PortTable::numberForNewcomer(const QString& key) {
                            [number](const KeptNumber& kept) { return kept.number == number; });
     };
     std::optional<int> firstFree;
-    for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    for (int number = kFirstComNumber; number <= kLastComNumber; ++number) {
         if (device(number)) {
             continue;
         }

@@ -6,6 +6,9 @@
 
 namespace seriallink {
 
+constexpr int kFirstComNumber = 1;
+constexpr int kLastComNumber = 20;
+
 struct PortDevice {
     int number = 0;       // the N of "COMN", 1..20
     QString devicePath;   // /dev/ttyUSB0
@@ -40,11 +43,23 @@ struct PortChange {
 // The tooltip of a port entry: the device path and, when known, the adapter's description.
 QString PortToolTip(const PortDevice& device);
 
+// A line of a ports file that names no port, and why; the window skips it, the command line
+// refuses the file.
+struct PortsFileProblem {
+    int line = 0;  // from 1
+    QString text;
+    QString reason;
+};
+
+struct PortsFileContent {
+    QList<PortDevice> devices;
+    QList<PortsFileProblem> problems;
+};
+
 // COM numbers 1..20 to devices (a device may be a network port name): "ports.txt" in the program's
-// directory first ("COM3=/dev/ttyUSB0",
-// '#' comments and blank lines skipped, malformed lines skipped), then the system's serial devices
-// the file does not name, in a stable order (by their /dev/serial/by-id name, else device path),
-// on the lowest free numbers.
+// directory first ("COM3=/dev/ttyUSB0", '#' comments and blank lines skipped, malformed lines
+// skipped), then the system's serial devices the file does not name, in a stable order (by their
+// /dev/serial/by-id name, else device path), on the lowest free numbers.
 //
 // While the program runs, adapters come and go: numbers in use never move. A device that leaves
 // loses its entry (an entry of the file stays, it is configuration) and its number is kept for it
@@ -57,6 +72,7 @@ class PortTable {
     static QList<PortDevice> ReadPortsFile(const QString& programDir);
     // The file part alone, for tests and the fuzzers.
     static QList<PortDevice> ParsePortsFile(const QByteArray& content);
+    static PortsFileContent ReadPortsFile(const QByteArray& content);
     // The numbers the file leaves free go to the system's devices it does not name.
     static PortTable Merge(QList<PortDevice> named, QList<SystemPort> system);
     // The serial devices the system lists now.

@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "protocol/hex_text.h"
-
 namespace seriallink {
 
 namespace {
@@ -20,14 +18,37 @@ milliseconds CeilMilliseconds(Clock::duration duration) {
     return std::chrono::ceil<milliseconds>(duration);
 }
 
+// The time `count` bytes take on the line at the port's baud: ten bits each.
+milliseconds LineTime(const SerialLink& port, int count) {
+    const int baud = std::max(port.openLine().baudRate, 1);
+    return milliseconds(count * 10 * 1000 / baud + 1);
+}
+
 }  // namespace
 
-std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
+std::optional<protocol::Bytes> ReceiveReply(SerialLink& port, int count, int timeoutMs) {
+    return ReceiveReply(port, count, timeoutMs, ReplyGuard{}).reply;
+}
+
+ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard) {
     protocol::Bytes& reply = port.ReplyBuffer();
     reply.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
 
+    ReplyWait result;
     int seen = 0;
     Clock::time_point since = Clock::now();
+    const Clock::time_point overall =
+        guard.overallFactor > 0
+            ? since + guard.overallFactor * (milliseconds(timeoutMs) + LineTime(port, count))
+            : Clock::time_point::max();
+    const milliseconds step = guard.stopped ? milliseconds(kStopCheckMs) : milliseconds::max();
+    // Nothing to wait for any more: the input is dropped, as after a time-out.
+    auto giveUp = [&] {
+        result.received = port.bufferedCount();
+        port.setThreshold(0);
+        port.discardInput();
+        return result;
+    };
     // Every blocking wait returns at once while the line holds bytes and takes them in, input
     // waiting before the call included, so the buffered count is the waiting count.
     for (;;) {
@@ -36,8 +57,13 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
             // Taking every buffered byte leaves nothing waiting.
             reply = port.takeBuffered();
             port.setThreshold(0);
-            return protocol::HexText(
-                protocol::ByteView(reply).first(static_cast<std::size_t>(count)));
+            result.received = count;
+            result.reply = reply;
+            return result;
+        }
+        if (guard.stopped && guard.stopped()) {
+            result.stopped = true;
+            return giveUp();
         }
         if (waiting > seen) {
             ++seen;
@@ -48,13 +74,17 @@ std::string ReceiveReply(SerialLink& port, int count, int timeoutMs) {
         const Clock::time_point deadline = since + milliseconds(timeoutMs) + milliseconds(1);
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
-            port.setThreshold(0);
-            port.discardInput();
-            return {};
+            return giveUp();
         }
-        const milliseconds left = CeilMilliseconds(deadline - now);
+        if (now >= overall) {
+            result.stillTalking = true;
+            return giveUp();
+        }
+        const milliseconds left =
+            std::min({CeilMilliseconds(std::min(deadline, overall) - now), step});
         if (!port.waitForInput(static_cast<int>(left.count()))) {
-            const milliseconds stillLeft = CeilMilliseconds(deadline - Clock::now());
+            const milliseconds stillLeft =
+                CeilMilliseconds(std::min(deadline, overall) - Clock::now());
             if (stillLeft > milliseconds(0)) {
                 std::this_thread::sleep_for(std::min(kIdleStep, stillLeft));
             }

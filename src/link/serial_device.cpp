@@ -1,9 +1,11 @@
 #include "serial_device.h"
 
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -63,10 +65,12 @@ SerialDevice::~SerialDevice() {
 }
 
 int SerialDevice::open(qint32 baudRate) {
-    if (!QFile::exists(devicePath_)) {
+    if (!QFileInfo::exists(devicePath_)) {
         return kNoSuchPort;
     }
-    port_.setPortName(devicePath_);
+    // Named by the device itself, so that a link and its target share one lock file.
+    const QString canonical = QFileInfo(devicePath_).canonicalFilePath();
+    port_.setPortName(canonical.isEmpty() ? devicePath_ : canonical);
     port_.setBaudRate(baudRate);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -76,6 +80,12 @@ int SerialDevice::open(qint32 baudRate) {
         const int errorNumber = OpenErrorNumber(port_.error(), devicePath_);
         port_.clearError();
         return errorNumber;
+    }
+    // The lock file and the terminal's exclusive mode do not stop root; a lock on the open device
+    // stops everyone who takes it, whatever name they opened it by.
+    if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port_.close();
+        return kPortInUse;
     }
     return 0;
 }
@@ -90,10 +100,6 @@ void SerialDevice::close() {
 
 bool SerialDevice::isOpen() const {
     return port_.isOpen();
-}
-
-bool SerialDevice::setBaudRate(qint32 baudRate) {
-    return port_.setBaudRate(baudRate);
 }
 
 qint64 SerialDevice::bytesAvailable() const {

@@ -10,8 +10,6 @@ namespace seriallink {
 
 namespace {
 
-constexpr qint32 kDefaultBaudRate = 9600;
-
 // The transport for a device name: a serial server for a network port name, else the device.
 std::unique_ptr<Transport> TransportFor(const QString& deviceName) {
     if (const std::optional<NetworkPort> server = ParseNetworkPort(deviceName)) {
@@ -23,12 +21,8 @@ std::unique_ptr<Transport> TransportFor(const QString& deviceName) {
 }  // namespace
 
 struct SerialLink::State {
-    explicit State(PortTable portTable) : table(std::move(portTable)) {}
-
-    PortTable table;
     std::unique_ptr<Transport> line;  // while open
-    int number = 1;
-    qint32 baudRate = kDefaultBaudRate;
+    LineSettings openLine;            // the line the port is open on
     int threshold = 1;
     // Set while this code itself reads the port: Qt then emits readyRead synchronously, and the
     // drain must not take those bytes there (a reply may be awaited); it is queued instead.
@@ -66,67 +60,24 @@ void PullWaitingInput(Transport* line, bool& readingInPlace) {
 
 }  // namespace
 
-SerialLink::SerialLink(PortTable table, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>(std::move(table))) {}
+SerialLink::SerialLink(QObject* parent) : QObject(parent), state_(std::make_unique<State>()) {}
 
 SerialLink::~SerialLink() {
     ClosePort();
 }
 
-const PortTable& SerialLink::portTable() const {
-    return state_->table;
-}
-
-void SerialLink::setPortTable(PortTable table) {
-    state_->table = std::move(table);
-}
-
-int SerialLink::setPortNumber(int number) {
-    if (isOpen()) {
-        return kPortOpened;
-    }
-    state_->number = number;
-    return 0;
-}
-
-int SerialLink::portNumber() const {
-    return state_->number;
-}
-
-int SerialLink::setSettings(const QString& settingsText) {
-    const QStringList parts = settingsText.split(QLatin1Char(','));
-    if (parts.size() != 4 || parts[1].compare(QLatin1String("n"), Qt::CaseInsensitive) != 0 ||
-        parts[2] != QLatin1String("8") || parts[3] != QLatin1String("1")) {
-        return kInvalidSettings;
-    }
-    bool ok = false;
-    const qint32 baudRate = parts[0].toInt(&ok);
-    if (!ok || baudRate <= 0) {
-        return kInvalidSettings;
-    }
-    if (isOpen() && !state_->line->setBaudRate(baudRate)) {
-        return kCommStateFailed;
-    }
-    state_->baudRate = baudRate;
-    return 0;
-}
-
-QString SerialLink::settings() const {
-    return QString::number(state_->baudRate) + QStringLiteral(",n,8,1");
-}
-
-int SerialLink::OpenPort() {
-    if (isOpen()) {
+int SerialLink::OpenPort(const LineSettings& line) {
+    if (isOpen() && state_->openLine == line) {
         return 0;
     }
-    const std::optional<PortDevice> device = state_->table.device(state_->number);
-    if (!device) {
+    ClosePort();
+    if (line.devicePath.isEmpty()) {
         return kNoSuchPort;
     }
-    std::unique_ptr<Transport> line = TransportFor(device->devicePath);
+    std::unique_ptr<Transport> transport = TransportFor(line.devicePath);
     // A full input holds back whatever else the line sends. That is an overrun, a line error,
     // which drains whatever the threshold.
-    line->setNewsHandler([this](bool lineError) {
+    transport->setNewsHandler([this](bool lineError) {
         if (lineError) {
             onPortEvent(true);
             return;
@@ -135,11 +86,12 @@ int SerialLink::OpenPort() {
         state_->overrun = state_->overrun || overrun;
         onPortEvent(overrun);
     });
-    const int errorNumber = line->open(state_->baudRate);
+    const int errorNumber = transport->open(line.baudRate);
     if (errorNumber != 0) {
         return errorNumber;
     }
-    state_->line = std::move(line);
+    state_->line = std::move(transport);
+    state_->openLine = line;
     return 0;
 }
 
@@ -150,6 +102,10 @@ void SerialLink::ClosePort() {
     state_->line->close();
     state_->line.reset();
     state_->overrun = false;
+}
+
+const LineSettings& SerialLink::openLine() const {
+    return state_->openLine;
 }
 
 bool SerialLink::isOpen() const {

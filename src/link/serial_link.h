@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "port_table.h"
+#include "line_settings.h"
 #include "protocol/bytes.h"
 #include "transport.h"
 
@@ -15,37 +15,24 @@ namespace seriallink {
 // more overruns it.
 constexpr qint64 kInputLimit = 4096;
 
-// The one serial port of the tool. Port numbers are resolved to devices through the port table;
-// a device is a local serial device or a port on a serial server (tcp://, rfc2217://), each
-// opened through its transport on every OpenPort. Open failures are reported as the tool's error
-// numbers (see comm_errors.h).
+// The one serial port of the tool. The line's device is a local serial device or a port on a
+// serial server (tcp://, rfc2217://), each opened through its transport. Open failures are
+// reported as the tool's error numbers (see comm_errors.h).
 class SerialLink : public QObject {
     Q_OBJECT
   public:
-    explicit SerialLink(PortTable table, QObject* parent = nullptr);
+    explicit SerialLink(QObject* parent = nullptr);
     ~SerialLink() override;
 
-    const PortTable& portTable() const;
-    // The table after adapters came or went. An open port stays open on its device; the next
-    // open finds the number's device in the new table.
-    void setPortTable(PortTable table);
-
-    // Changed only while closed (else kPortOpened and nothing changes); a number the table does
-    // not know is a port that does not exist, which OpenPort reports.
-    int setPortNumber(int number);
-    int portNumber() const;
-
-    // "9600,n,8,1": the baud rate is taken from the text; parity, data and stop bits are fixed.
-    // Returns 0 or an error number.
-    int setSettings(const QString& settingsText);
-    QString settings() const;
-
-    // OpenPort: opens when closed; returns 0 on success (or when already open), else the error
-    // number (8002 no such port, 8005 held by another program, kPermissionDenied, ...).
-    int OpenPort();
+    // OpenPort: opens the line when closed; returns 0 on success (or when it is already open on
+    // that line), else the error number (8002 no such port, 8005 held by another program,
+    // kPermissionDenied, ...). A port open on another line is closed first.
+    int OpenPort(const LineSettings& line);
     // ClosePort: closes when open; waiting input is discarded. Harmless when closed.
     void ClosePort();
     bool isOpen() const;
+    // The line the port is open on (the last one opened, once closed).
+    const LineSettings& openLine() const;
 
     // Bytes waiting to be read (0 when closed), at most kInputLimit. An overrun drains them
     // whatever the threshold, and the next frame written discards what came after that drain.

@@ -27,8 +27,6 @@ class Transport {
     // Closes, discarding input. Harmless when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Changes the rate of an open line; false when the line refuses it.
-    virtual bool setBaudRate(qint32 baudRate) = 0;
 
     // The input already taken in (at most kInputLimit), and taking it.
     virtual qint64 bytesAvailable() const = 0;

@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include <algorithm>
+
 #include "hex_text.h"
 
 namespace protocol {
@@ -59,8 +61,8 @@ Frame SetAlarmFrame() {
     return CommandFrame(Command::SetAlarm, 0x01, 0x02, 0x03);
 }
 
-bool Acknowledgement(std::string_view hexText) {
-    return hexText == HexText(kAcknowledgementBytes);
+bool Acknowledgement(ByteView reply) {
+    return std::ranges::equal(reply, kAcknowledgementBytes);
 }
 
 std::optional<std::uint8_t> DeviceAddress(std::string_view hexText) {

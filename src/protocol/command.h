@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "bytes.h"
+
 namespace protocol {
 
 constexpr std::uint8_t kFrameStart = 0x55;
@@ -47,9 +49,11 @@ Frame DiagnosticQueryFrame();
 Frame DiagnosticDumpFrame();
 Frame SetAlarmFrame();
 
-// True only for the exact reply text "4F4B".
-bool Acknowledgement(std::string_view hexText);
+// True only for the exact reply 4F 4B.
+bool Acknowledgement(ByteView reply);
 constexpr std::array<std::uint8_t, 2> kAcknowledgementBytes{0x4F, 0x4B};
+// "NK": the unit refuses the command.
+constexpr std::array<std::uint8_t, 2> kRefusalBytes{0x4E, 0x4B};
 
 // The unit address typed in hexadecimal ("ff" -> 0xFF); nullopt unless 1 or 2 hex digits.
 std::optional<std::uint8_t> DeviceAddress(std::string_view hexText);

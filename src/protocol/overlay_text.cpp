@@ -45,6 +45,32 @@ std::string EncodeOverlayText(std::u16string_view text) {
     return digits;
 }
 
+std::vector<ReplacedCharacter> ReplacedCharacters(std::u16string_view text) {
+    std::vector<ReplacedCharacter> replaced;
+    int line = 1;
+    int column = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t codePoint = NextCodePoint(text, i);
+        if (codePoint == U'\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        ++column;
+        if (codePoint == U'\r') {
+            continue;
+        }
+        // The code page's own stand-in, or a single byte the unit has no full-width form for.
+        const std::string code = CodePage936Char(codePoint);
+        const bool stoodIn = code == "?" && codePoint != U'?';
+        const bool singleHigh = code.size() == 1 && static_cast<std::uint8_t>(code[0]) > 0x7F;
+        if (stoodIn || singleHigh) {
+            replaced.push_back({codePoint, line, column});
+        }
+    }
+    return replaced;
+}
+
 Bytes TextTransferBytes(std::uint8_t code, std::uint8_t row, std::uint8_t column,
                         std::uint8_t address, std::u16string_view text) {
     const Bytes textBytes = DecodeHexPairs(EncodeOverlayText(text));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bytes.h"
 
@@ -12,6 +13,15 @@ constexpr int kOverlayTextLimit = 120;  // UTF-16 code units, a line break count
 
 // Hex digits of the GB2312 codes the unit draws; always a multiple of four digits.
 std::string EncodeOverlayText(std::u16string_view text);
+
+// A character of the text that the unit cannot show and that goes out as a stand-in (a full-width
+// "?" or space): the code point and its place, both counted from 1, lines split at LF.
+struct ReplacedCharacter {
+    char32_t codePoint;
+    int line;
+    int column;  // in characters
+};
+std::vector<ReplacedCharacter> ReplacedCharacters(std::u16string_view text);
 
 // Every byte of the text transfer in line order: the 5-byte header (0x55, code, N + 2, column,
 // address), the N text bytes, the row, the column. The sender writes the header in one write and

@@ -1,7 +1,9 @@
 #include "box_value.h"
 
+#include <QLineEdit>
 #include <string>
 
+#include "outcome_messages.h"
 #include "protocol/numbers.h"
 
 namespace ui {
@@ -40,6 +42,29 @@ BoxReading ReadBox(const QString& text, BoxConversion convert) {
         return {BoxProblem::Negative, 0};
     }
     return {BoxProblem::None, *value};
+}
+
+std::optional<std::int32_t> AcceptBox(QLineEdit& box, const BoxRule& rule,
+                                      OutcomeMessages& messages) {
+    const BoxReading reading = ReadBox(box.text(), rule.convert);
+    switch (reading.problem) {
+        case BoxProblem::None:
+            return reading.value;
+        case BoxProblem::Empty:
+            messages.ShowFieldError(rule.emptyMessage);
+            return std::nullopt;
+        case BoxProblem::Zero:
+            if (rule.zeroMessage.isEmpty()) {
+                return reading.value;
+            }
+            messages.ShowFieldError(rule.zeroMessage);
+            box.clear();
+            return std::nullopt;
+        case BoxProblem::Negative:
+            break;
+    }
+    messages.ShowFieldError(rule.refusedMessage);
+    return std::nullopt;
 }
 
 }  // namespace ui

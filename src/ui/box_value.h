@@ -5,7 +5,11 @@
 #include <optional>
 #include <string_view>
 
+class QLineEdit;
+
 namespace ui {
+
+class OutcomeMessages;
 
 // How an action reads a numeric box before it sends the value.
 enum class BoxProblem {
@@ -29,6 +33,19 @@ std::optional<std::int32_t> BoxToInt32(std::string_view text);
 std::optional<std::int32_t> BoxToInt32ViaSingle(std::string_view text);
 
 BoxReading ReadBox(const QString& text, BoxConversion convert);
+
+// What an action refuses in a box before it sends the value, and in which words.
+struct BoxRule {
+    BoxConversion convert;
+    QString emptyMessage;
+    QString zeroMessage;     // empty: zero is sent as it is
+    QString refusedMessage;  // a negative value, or a text that is not a number the action can send
+};
+
+// The one check of a box before its value is sent: the value, or (after its message, and a zero
+// box emptied) none.
+std::optional<std::int32_t> AcceptBox(QLineEdit& box, const BoxRule& rule,
+                                      OutcomeMessages& messages);
 
 // The "not a valid number" texts of the boxes; a negative value is refused with them.
 inline const QString kPulsesNotNumeric =

@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "box_value.h"
-#include "editor_text.h"
 #include "list_selection.h"
 #include "protocol/command.h"
 #include "protocol/settings_fields.h"
@@ -30,9 +29,9 @@ struct ControlRow {
 constexpr QComboBox* Ui::Form1::*kNoList = nullptr;
 constexpr QLineEdit* Ui::Form1::*kNoBox = nullptr;
 
-// The one map between the window's controls and the settings fields, in the order a restore sets
-// them: the range first, then the values in the order the unit's reply carries them, then the
-// text's place.
+// The one map between the window's controls and the settings fields: the range first, then the
+// values in the order the unit's reply carries them, then the text's place. A restore sets the
+// lists in this order, then the boxes.
 constexpr ControlRow kControlTable[] = {
     {&Ui::Form1::Combo16, kNoBox, &SettingsFieldNamed("range")},
     {&Ui::Form1::Combo2, kNoBox, &SettingsFieldNamed("time_row")},
@@ -123,7 +122,6 @@ SettingsModel ModelFromWindow(const Ui::Form1& ui) {
     for (const ControlRow& row : kControlTable) {
         row.field->access.set(model, ValueOf(ui, row));
     }
-    model.text = EditorText(ui).toStdU16String();
     model.address = DeviceAddressOf(ui);
     return model;
 }
@@ -133,17 +131,18 @@ void PutReportedSettings(Ui::Form1& ui, const SettingsValues& values) {
 }
 
 void PutStoredSettings(Ui::Form1& ui, const SettingsValues& values) {
-    ShowRows(ui, ModelOf(values),
-             [](const ControlRow& row) { return protocol::InBlock(*row.field); });
+    // The lists first, the range among them, then the boxes.
+    ShowRows(ui, ModelOf(values), [](const ControlRow& row) {
+        return row.list != nullptr && protocol::InBlock(*row.field);
+    });
+    ShowRows(ui, ModelOf(values), [](const ControlRow& row) {
+        return row.box != nullptr && protocol::InBlock(*row.field);
+    });
 }
 
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
     ShowRows(ui, model,
              [](const ControlRow& row) { return row.list != nullptr && !StoredOnly(*row.field); });
-}
-
-bool PresetIsNegative(const Ui::Form1& ui) {
-    return ui.Text6->text() == QStringLiteral("-");
 }
 
 }  // namespace ui

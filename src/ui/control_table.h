@@ -14,21 +14,19 @@ namespace ui {
 // The unit address from the hidden box Text1; 0xFF, the unit's default, when it is not hex.
 std::uint8_t DeviceAddressOf(const Ui::Form1& ui);
 
-// Everything "保存设置" sends, as the window holds it. The numeric boxes must have passed the
-// write-all checks.
+// Everything "保存设置" sends but the text, as the window's controls hold it. A box that holds no
+// number gives 0.
 protocol::SettingsModel ModelFromWindow(const Ui::Form1& ui);
 
 // The settings the unit reported, in the order its reply carries them. A value that no entry of
 // its list carries leaves that list as it was; the range is not touched.
 void PutReportedSettings(Ui::Form1& ui, const protocol::SettingsValues& values);
 
-// The settings stored by the last acknowledged write, the range first.
+// The settings stored by the last acknowledged write: the lists first, the range among them, then
+// the boxes, so that a box's field check speaks with the lists already set.
 void PutStoredSettings(Ui::Form1& ui, const protocol::SettingsValues& values);
 
 // Start-up: every list of the model takes the model's value (the range and the boxes keep theirs).
 void SelectModelLists(Ui::Form1& ui, const protocol::SettingsModel& model);
-
-// The preset's sign box: true for "-".
-bool PresetIsNegative(const Ui::Form1& ui);
 
 }  // namespace ui

@@ -1,106 +1,240 @@
 #include "form1.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <string_view>
 
-#include "action_wiring.h"
-#include "actions.h"
-#include "click_filter.h"
-#include "control_table.h"
-#include "exchange_hold.h"
-#include "numeric_fields.h"
-#include "port_choice.h"
-#include "stored_state.h"
-#include "ui/list_selection.h"
-#include "ui/text_length.h"
+#include "counter_panel.h"
+#include "diagnostics_panel.h"
+#include "exchange_life.h"
+#include "link/comm_errors.h"
+#include "port_panel.h"
+#include "protocol/hex_text.h"
+#include "protocol/stored_text.h"
+#include "settings_panel.h"
+#include "text_panel.h"
 #include "ui_Form1.h"
-#include "window_handlers.h"
 #include "window_icon.h"
 #include "window_keys.h"
 
 namespace ui {
 
+namespace {
+
+using device::Exchange;
+
+QString ReplyText(const device::Outcome& outcome) {
+    return QString::fromStdString(protocol::HexText(outcome.reply.value_or(protocol::Bytes{})));
+}
+
+}  // namespace
+
 Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
-      messages_(messages),
+      sink_(messages),
+      messages_(sink_),
+      files_(programDir),
       unit_(options.portTable ? std::move(*options.portTable)
                               : seriallink::PortTable::Load(programDir),
             device::UnitOptions{.settlePause = options.settlePause,
-                                .clock = [&clock] { return clock.now(); }}),
-      context_{*ui_, unit_, messages_, clock, programDir},
-      hold_(new ExchangeHold(*this)) {
+                                .clock = [&clock] { return clock.now(); }}) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(WindowIcon());
+
+    textPanel_ = std::make_unique<TextPanel>(*ui_, messages_);
+    settingsPanel_ = std::make_unique<SettingsPanel>(*ui_, model_, messages_);
+    portPanel_ = std::make_unique<PortPanel>(*ui_, unit_, files_, messages_);
+    counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
+    diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
+    life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
+
+    model_.text = textPanel_->text().toStdU16String();
+    connect(textPanel_.get(), &TextPanel::textChanged, this,
+            [this](const QString& text) { model_.text = text.toStdU16String(); });
+    connect(settingsPanel_.get(), &SettingsPanel::timeRowChosen, this,
+            [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
+    connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
+            &CounterPanel::ShowRangeUnit);
+    connect(&settingsPanel_->saveButton(), &QAbstractButton::clicked, this, &Form1::SaveSettings);
+    connect(&settingsPanel_->readBackButton(), &QAbstractButton::clicked, this,
+            &Form1::ReadSettingsBack);
+    connect(portPanel_.get(), &PortPanel::portsRestored, this, &Form1::PortsRestored);
+    connect(&unit_, &device::Unit::finished, this, &Form1::ExchangeFinished);
+    connect(life_.get(), &ExchangeLife::ended, this, &Form1::exchangeEnded);
+    new WindowKeys(*this, settingsPanel_->saveButton(), counterPanel_->setAlarmButton(),
+                   {&textPanel_->editor(), &diagnosticsPanel_->dumpBox()});
+
     timer2_.setSingleShot(true);
     timer2_.setInterval(options.startupDelay);
-    ConnectHandlers();
+    // The tick restores the stored settings: never over what an exchange is sending.
+    connect(&timer2_, &QTimer::timeout, this,
+            [this] { life_->whenIdle([this] { StartupTick(); }); });
 }
 
 Form1::~Form1() = default;
 
-void Form1::ConnectHandlers() {
-    Ui::Form1& ui = *ui_;
-    QObject* scope = &handlerScope_;
-    connect(ui.Combo1, &QComboBox::currentIndexChanged, scope,
-            [this] { PortChosen(context_, startupDone_); });
-    connect(ui.Combo22, &QComboBox::currentIndexChanged, scope, [this] { BaudChosen(context_); });
-    connect(ui.Combo16, &QComboBox::currentIndexChanged, scope, [this] { ShowRangeUnits(*ui_); });
-    connect(ui.RichTextBox1, &QPlainTextEdit::textChanged, scope,
-            [this] { ui::EditorTextChanged(context_); });
-    WatchNumericFields(ui, context_.messages);
-    OnClick(ui.Text6, scope, [this] { ToggleSign(*ui_); });
-    OnClick(ui.Label18, scope, [] { OpenMakerWebPage(); });
-    WireActions(context_, scope);
-    connect(&unit_, &device::Unit::started, scope, [this] { hold_->begin(); });
-    connect(&unit_, &device::Unit::finished, scope,
-            [this](const device::Outcome& outcome) { ExchangeFinished(outcome); });
-    new WindowKeys(*this, *ui.Command10, *ui.Command6, {ui.RichTextBox1, ui.Text7});
-    connect(&timer2_, &QTimer::timeout, this, &Form1::StartupTick);
+bool Form1::busy() const {
+    return life_->busy();
 }
 
-void Form1::ExchangeFinished(const device::Outcome& outcome) {
-    hold_->end();
-    showingOutcome_ = true;
-    ShowOutcome(context_, outcome);
-    showingOutcome_ = false;
-    emit exchangeEnded();
-}
-
-bool Form1::Load() {
+void Form1::Load() {
     startupDone_ = false;
-    ui::SelectListEntry(*ui_->Combo16, 0);
-    LoadStoredText(context_);
-    ui::SelectListEntry(*ui_->Combo1, 1);
-    SelectModelLists(*ui_, protocol::DefaultSettingsModel());
-    unit_.setSettings(QStringLiteral("9600,n,8,1"));
-    RestoreBaudRate(context_);
-    if (!RestorePortChoice(context_)) {
-        return false;
+    settingsPanel_->SelectFirstRange();
+    LoadStoredText();
+    portPanel_->SelectDesignPort();
+    settingsPanel_->SelectDefaults(protocol::DefaultSettingsModel());
+    portPanel_->RestoreBaudRate();
+    portPanel_->RestorePortChoice();
+}
+
+void Form1::PortsRestored(bool anyPort) {
+    if (anyPort) {
+        portPanel_->Enable();
+        timer2_.start();
     }
-    ui_->Combo1->setEnabled(true);
-    timer2_.start();
-    return true;
+    emit loaded(anyPort);
 }
 
 void Form1::StartupTick() {
     timer2_.stop();
     startupDone_ = true;
-    RestoreSettings(context_);
+    portPanel_->RememberChoices();
+    RestoreSettings();
+}
+
+void Form1::LoadStoredText() {
+    if (const auto text = files_.text()) {
+        textPanel_->setText(*text);
+    }
+}
+
+void Form1::RestoreSettings() {
+    const auto content = files_.settings();
+    if (!content || content->isEmpty()) {
+        return;
+    }
+    const protocol::StoredSettingsDecode decoded = protocol::DecodeStoredSettings(
+        std::string_view(content->constData(), static_cast<std::size_t>(content->size())));
+    unit_.setReplyBuffer(decoded.bytes);
+    if (decoded.values) {
+        settingsPanel_->ShowStored(*decoded.values);
+    }
+}
+
+void Form1::PortNotOpened(int errorNumber) {
+    if (errorNumber == seriallink::kNoSuchPort) {
+        portPanel_->FallBackToFirstPort();
+    }
+    messages_.ShowCommError(errorNumber);
+}
+
+// "保存设置": the port opened first; the checks and the write follow in WriteOpenPort.
+void Form1::SaveSettings() {
+    unit_.Open();
+}
+
+// The port is open: the text stored and checked, the boxes checked, then everything written. A
+// refused box leaves the port open; the next exchange or port choice closes it.
+void Form1::WriteOpenPort() {
+    if (life_->stopping()) {
+        return;
+    }
+    // A text that cannot be stored is reported, but is no reason to keep it from the unit.
+    messages_.ShowStoreFailure(files_.storeText(textPanel_->text()));
+    textPanel_->CheckLength();
+    if (!settingsPanel_->CheckBoxesForWrite()) {
+        return;
+    }
+    unit_.WriteAll(model_);
+}
+
+void Form1::ReadSettingsBack() {
+    unit_.ReadBack();
+}
+
+void Form1::ExchangeFinished(const device::Outcome& outcome) {
+    life_->outcomeArrived();
+    ShowOutcome(outcome);
+    life_->outcomeShown();
+}
+
+// What the window shows when an exchange has ended: its message, the filled controls, the
+// remembered settings. The unit closes the port after this (the read-back before the fill).
+void Form1::ShowOutcome(const device::Outcome& outcome) {
+    if (outcome.failure == device::Failure::Stopped) {
+        messages_.ShowStopped();
+        return;
+    }
+    if (outcome.failure == device::Failure::PortNotOpened) {
+        PortNotOpened(outcome.portError);
+        return;
+    }
+    switch (outcome.exchange) {
+        case Exchange::Open:
+            WriteOpenPort();
+            return;
+        case Exchange::WriteAll:
+            if (outcome.ok()) {
+                // The unit has the settings whether or not they can be remembered here: a file
+                // that cannot be replaced is reported, and the success is still told.
+                messages_.ShowStoreFailure(files_.storeSettings(*outcome.settings));
+            }
+            break;
+        case Exchange::ReadBack:
+            if (outcome.ok()) {
+                settingsPanel_->ShowReported(*outcome.settings);
+            }
+            break;
+        case Exchange::ReadCount:
+            if (outcome.ok()) {
+                messages_.ShowCount(QString::fromStdString(*outcome.countText));
+                return;
+            }
+            break;
+        case Exchange::DiagnosticQuery:
+            messages_.ShowDiagnosticReply(ReplyText(outcome));
+            return;
+        case Exchange::DiagnosticDump:
+            diagnosticsPanel_->ShowDump(ReplyText(outcome));
+            return;
+        case Exchange::Preset:
+        case Exchange::Clear:
+        case Exchange::SetAlarm:
+            break;
+    }
+    if (outcome.ok()) {
+        messages_.ShowSuccess(outcome.exchange);
+    } else {
+        messages_.ShowFailure(outcome.exchange);
+    }
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::ShowTextLengthOnResize(*ui_);
+    // The form's own set-up may resize it before the panels exist.
+    if (textPanel_) {
+        textPanel_->ShowLengthOnResize();
+    }
 }
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        ui::ShowTextLengthOnResize(*ui_);
+        textPanel_->ShowLengthOnResize();
     }
+}
+
+// Closing waits for a running exchange, so that the unit, "cs.txt" and the message are not lost.
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!life_->mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace ui

@@ -8,8 +8,11 @@
 
 #include "device/unit.h"
 #include "link/port_table.h"
+#include "message_sink.h"
 #include "message_translation.h"
-#include "ui/window_context.h"
+#include "outcome_messages.h"
+#include "protocol/settings_model.h"
+#include "window_files.h"
 
 namespace Ui {
 class Form1;
@@ -24,11 +27,19 @@ struct Form1Options {
     std::chrono::milliseconds startupDelay{500};
     // The fixed pauses of write-all.
     std::chrono::milliseconds settlePause{1000};
+    // How long a close waits for a running exchange before it stops it.
+    std::chrono::milliseconds closeGrace{3000};
 };
 
-class ExchangeHold;
+class CounterPanel;
+class DiagnosticsPanel;
+class ExchangeLife;
+class PortPanel;
+class SettingsPanel;
+class TextPanel;
 
-// The tool's one window. Load() must run before it is shown.
+// The tool's one window: the settings model, the unit behind the chosen port, and the panels
+// that show them. The panels start the exchanges; the window tells each outcome, in one place.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
@@ -36,41 +47,68 @@ class Form1 : public QWidget {
           Form1Options options = {});
     ~Form1() override;
 
-    // Restores the stored state and chooses the port; false when the computer has no serial port
-    // (the user has been told, and the window must not be shown).
-    bool Load();
+    // Restores the stored state and scans the ports; `loaded` tells how it ended. The window must
+    // not be shown before, nor at all when no port was found (the user has been told).
+    void Load();
+    // Loading's steps that read the stored files: the text from "end.txt" into the editor (none:
+    // it keeps its design text), and, at the start-up tick, the last settings written from
+    // "cs.txt" (a file that does not hold 20 hex-coded bytes restores nothing; a stored position
+    // outside its list leaves that list as it was).
+    void LoadStoredText();
+    void RestoreSettings();
 
     Ui::Form1& ui() { return *ui_; }
     device::Unit& unit() { return unit_; }
-    ui::WindowContext& context() { return context_; }
+    const protocol::SettingsModel& settingsModel() const { return model_; }
+    PortPanel& portPanel() { return *portPanel_; }
+    TextPanel& textPanel() { return *textPanel_; }
+    SettingsPanel& settingsPanel() { return *settingsPanel_; }
+    DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
     bool startupDone() const { return startupDone_; }
     // True from the start of an exchange until its outcome has been shown.
-    bool busy() const { return unit_.busy() || showingOutcome_; }
+    bool busy() const;
+
+    // A port that could not be opened: a port that does not exist gives way to the first port of
+    // the list before the user is told; then the error's words.
+    void PortNotOpened(int errorNumber);
 
   signals:
+    void loaded(bool portFound);
     // An exchange has ended and its outcome has been shown.
     void exchangeEnded();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private slots:
+    void SaveSettings();
+    void ReadSettingsBack();
 
   private:
+    void PortsRestored(bool anyPort);
     void StartupTick();
-    void ConnectHandlers();
     void ExchangeFinished(const device::Outcome& outcome);
+    void ShowOutcome(const device::Outcome& outcome);
+    void WriteOpenPort();
 
     std::unique_ptr<Ui::Form1> ui_;
-    TranslatingSink messages_;
+    TranslatingSink sink_;
+    OutcomeMessages messages_;
+    WindowFiles files_;
+    protocol::SettingsModel model_;
     device::Unit unit_;
-    ui::WindowContext context_;
-    // The context object of every handler that uses the members above. Destroyed before them,
-    // and before the child widgets that ~QWidget deletes later, it ends those connections first.
-    QObject handlerScope_;
+    // Destroyed before the unit and the model they use, and before the widgets, which ~QWidget
+    // deletes later: their connections end first.
+    std::unique_ptr<TextPanel> textPanel_;
+    std::unique_ptr<SettingsPanel> settingsPanel_;
+    std::unique_ptr<PortPanel> portPanel_;
+    std::unique_ptr<CounterPanel> counterPanel_;
+    std::unique_ptr<DiagnosticsPanel> diagnosticsPanel_;
+    std::unique_ptr<ExchangeLife> life_;
     QTimer timer2_;
-    ExchangeHold* hold_;
     bool startupDone_ = false;
-    bool showingOutcome_ = false;
 };
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window_context.h"
+#include "ui/message_sink.h"
 
 class QWidget;
 

@@ -4,11 +4,10 @@
 #include <QObject>
 #include <string>
 
+#include "outcome_messages.h"
 #include "protocol/numbers.h"
 #include "protocol/settings_model.h"
 #include "ui/box_value.h"
-#include "ui/window_context.h"
-#include "ui_Form1.h"
 
 namespace ui {
 
@@ -38,7 +37,7 @@ const FieldRule kPreset{protocol::kPresetLimit, ui::kPresetNotNumeric,
 // Spaces are dropped, an empty box is accepted, anything else must be a number whose rounded
 // value stays within the limit; there is no lower bound. Resetting runs the check once more,
 // on a value that passes, so one bad edit gives one message.
-void CheckField(QLineEdit& field, const FieldRule& rule, ui::MessageSink& messages) {
+void CheckField(QLineEdit& field, const FieldRule& rule, OutcomeMessages& messages) {
     QString stripped = field.text();
     stripped.remove(QChar(u' '));
     if (stripped != field.text()) {
@@ -50,28 +49,36 @@ void CheckField(QLineEdit& field, const FieldRule& rule, ui::MessageSink& messag
     }
     const auto value = protocol::DecimalValue(text);
     if (!value) {
-        messages.show(ui::MessageIcon::Critical, ui::kErrorTitle, rule.notNumeric);
+        messages.ShowFieldError(rule.notNumeric);
         field.setText(rule.resetValue);
         return;
     }
     if (protocol::RoundHalfEven(*value) > rule.limit) {
-        messages.show(ui::MessageIcon::Critical, ui::kErrorTitle, rule.aboveLimit);
+        messages.ShowFieldError(rule.aboveLimit);
         field.setText(rule.resetValue);
     }
 }
 
-void Watch(QLineEdit* field, const FieldRule& rule, ui::MessageSink& messages) {
-    QObject::connect(field, &QLineEdit::textChanged, field,
-                     [field, &rule, &messages] { CheckField(*field, rule, messages); });
+const FieldRule& RuleOf(NumericField field) {
+    switch (field) {
+        case NumericField::Circumference:
+            return kCircumference;
+        case NumericField::Pulses:
+            return kPulses;
+        case NumericField::Alarm:
+            return kAlarm;
+        case NumericField::Preset:
+            break;
+    }
+    return kPreset;
 }
 
 }  // namespace
 
-void WatchNumericFields(Ui::Form1& ui, ui::MessageSink& messages) {
-    Watch(ui.Text2, kCircumference, messages);
-    Watch(ui.Text4, kPulses, messages);
-    Watch(ui.Text3, kAlarm, messages);
-    Watch(ui.Text5, kPreset, messages);
+void WatchNumericField(QLineEdit& box, NumericField field, OutcomeMessages& messages) {
+    const FieldRule& rule = RuleOf(field);
+    QObject::connect(&box, &QLineEdit::textChanged, &box,
+                     [&box, &rule, &messages] { CheckField(box, rule, messages); });
 }
 
 }  // namespace ui

@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadProfile{"unknown_choice",
                    R"({"counting": "backward"})",
                    {"\"counting\"", R"("forward", "both")"}},
+        BadProfile{"duplicate_key",
+                   R"({"time_row": 5, "value_row": 2, "time_row": 6})",
+                   {"\"time_row\" is given twice"}},
+        BadProfile{"duplicate_key_escaped",
+                   R"({"alarm_mm": 5, "alarm\u005fmm": 6})",
+                   {"\"alarm_mm\" is given twice"}},
+        BadProfile{"escape_in_text",
+                   R"({"text": "Depth\u001b[31m"})",
+                   {"\"text\"", "U+001b (line 1, character 6)", "no other control character"}},
+        BadProfile{
+            "tab_in_text", R"({"text": "A\nB\tC"})", {"\"text\"", "U+0009 (line 2, character 2)"}},
         // 118 + a line break (two) + 1: one over, only when the break counts two.
         BadProfile{
             "text_too_long",

@@ -60,10 +60,15 @@ QString CtlBench::writeFile(const QString& name, const QByteArray& content) cons
     return path;
 }
 
-std::unique_ptr<QProcess> CtlBench::start(const QStringList& arguments) const {
+std::unique_ptr<QProcess> CtlBench::start(const QStringList& arguments, const QStringList& wrapper,
+                                          const std::function<void(QProcess&)>& prepare) const {
     auto process = std::make_unique<QProcess>();
     process->setWorkingDirectory(dir_.path());
-    process->start(QStringLiteral(TN26CTL_PROGRAM), arguments);
+    if (prepare) {
+        prepare(*process);
+    }
+    const QStringList command = wrapper + QStringList{QStringLiteral(TN26CTL_PROGRAM)} + arguments;
+    process->start(command.first(), command.mid(1));
     if (!process->waitForStarted()) {
         qFatal("tn26ctl did not start: %s", qPrintable(process->errorString()));
     }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,13 @@ class CtlBench {
     QString devicePath(int index) const;  // the link of unit `index` (COM index + 1)
     QString writeFile(const QString& name, const QByteArray& content) const;  // its path
 
+    QString dir() const { return dir_.path(); }
+
     CtlRun run(const QStringList& arguments) const;
-    // Starts tn26ctl and leaves it running.
-    std::unique_ptr<QProcess> start(const QStringList& arguments) const;
+    // Starts tn26ctl and leaves it running; `wrapper` runs it ({"prlimit", "--nofile=64"}), and
+    // `prepare` sets the process up before the start (its output file).
+    std::unique_ptr<QProcess> start(const QStringList& arguments, const QStringList& wrapper = {},
+                                    const std::function<void(QProcess&)>& prepare = {}) const;
 
   private:
     QTemporaryDir dir_;

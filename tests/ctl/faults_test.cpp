@@ -40,23 +40,23 @@ TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, OneFaultyUnitAmongThree,
-                         ::testing::Values(FaultCase{"silent", "clear", "no reply within 550 ms"},
-                                           FaultCase{"nak", "clear", "wrong reply "},
-                                           FaultCase{"drip:700", "clear", "no reply within 550 ms"},
-                                           FaultCase{"hangup", "clear", "no reply within 550 ms"},
-                                           FaultCase{"silent", "read", "no reply within 200 ms"},
-                                           FaultCase{"corrupt-crc", "read",
-                                                     "settings reply with a bad CRC"},
-                                           FaultCase{"silent", "count", "no reply within 1000 ms"}),
-                         [](const auto& info) {
-                             std::string name =
-                                 std::string(info.param.command) + "_" + info.param.fault;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OneFaultyUnitAmongThree,
+    ::testing::Values(FaultCase{"silent", "clear", "no reply within 550 ms"},
+                      FaultCase{"nak", "clear", "the unit refused (NK)"},
+                      FaultCase{"drip:700", "clear", "the unit answered 1 byte, expected 2"},
+                      FaultCase{"extra-byte", "count", "the unit answered 6 bytes, expected 5"},
+                      FaultCase{"hangup", "clear", "no reply within 550 ms"},
+                      FaultCase{"silent", "read", "no reply within 200 ms"},
+                      FaultCase{"corrupt-crc", "read", "settings reply with a bad CRC"},
+                      FaultCase{"silent", "count", "no reply within 1000 ms"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.command) + "_" + info.param.fault;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
 
 TEST(Ports, APortGivenTwiceUnderAnyNameIsServedOnce) {
     CtlBench bench({""});
@@ -69,9 +69,8 @@ TEST(Ports, APortGivenTwiceUnderAnyNameIsServedOnce) {
 
 TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
     CtlBench bench({"", ""});
-    seriallink::SerialLink holder(
-        seriallink::PortTable({seriallink::PortDevice{1, bench.devicePath(1), QString()}}));
-    ASSERT_EQ(holder.OpenPort(), 0);
+    seriallink::SerialLink holder;
+    ASSERT_EQ(holder.OpenPort({bench.devicePath(1), 9600}), 0);
     const QString missing = bench.devicePath(0) + "-unplugged";
 
     const CtlRun run = bench.run({"-p", "COM1,COM7," + missing + ",COM2", "count"});
@@ -81,8 +80,9 @@ TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
     EXPECT_EQ(run.lines(),
               (QStringList{
                   "COM1 " + bench.devicePath(0) + "  count 0",
-                  "COM7  failed: no such port",
-                  missing + "  failed: no such port",
+                  "COM7  failed: no such port: COM7 is not in the COM table (from ports.txt, "
+                  "then the system's serial devices); 'tn26ctl ports' lists it",
+                  missing + "  failed: no such port: " + missing + " does not exist",
                   "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
               }))
         << run.out.toStdString();

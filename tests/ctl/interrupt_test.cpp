@@ -3,8 +3,10 @@
 
 #include <QThread>
 #include <chrono>
+#include <functional>
 
 #include "ctl_bench.h"
+#include "link/serial_link.h"
 #include "protocol/command.h"
 
 namespace {
@@ -21,38 +23,74 @@ bool ReceivedCommand(const sim::VirtualUnit& unit, protocol::Command command) {
     return false;
 }
 
-TEST(Interrupt, CtrlCDuringWriteClosesThePortsAndReportsTheUnitsNotWritten) {
-    CtlBench bench({"", "", ""});
-    const QString profile = bench.writeFile("p.json", R"({"time_row": 9})");
-    const auto process = bench.start({"-p", "COM1,COM2,COM3", "write", profile});
-
-    // Once every unit has the text prelude, each is inside its first pause.
+bool WaitFor(const std::function<bool()>& condition) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto allStarted = [&] {
-        for (int i = 0; i < 3; ++i) {
-            if (!ReceivedCommand(bench.sim(i), protocol::Command::TextPrelude)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    while (!allStarted() && std::chrono::steady_clock::now() < giveUp) {
+    while (!condition() && std::chrono::steady_clock::now() < giveUp) {
         QThread::msleep(5);
     }
-    ASSERT_TRUE(allStarted());
-    ASSERT_EQ(::kill(static_cast<pid_t>(process->processId()), SIGINT), 0);
+    return condition();
+}
+
+// A signal at a known step of write: what each unit reports is what reached it, the exit status
+// names the signal, and the ports are free again at once.
+struct SignalCase {
+    const char* name;
+    int signalNumber;
+    const char* fault;  // "silent": the settings go out but are never acknowledged
+    // The step: the unit has received this much when the signal is sent.
+    std::function<bool(const sim::VirtualUnit&)> reached;
+    const char* words;
+    const char* delivered;
+    bool textArrived;
+    bool settingsArrived;
+};
+
+class SignalDuringWrite : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalDuringWrite, EachUnitReportsWhatReachedItAndThePortsAreFree) {
+    const SignalCase c = GetParam();
+    CtlBench bench({c.fault, c.fault});
+    const QString profile = bench.writeFile("p.json", R"({"text": "AB", "time_row": 9})");
+    const auto process = bench.start({"--json", "-p", "COM1,COM2", "write", profile});
+    ASSERT_TRUE(WaitFor([&] { return c.reached(bench.sim(0)) && c.reached(bench.sim(1)); }));
+    ASSERT_EQ(::kill(static_cast<pid_t>(process->processId()), c.signalNumber), 0);
     const CtlRun run = ctltest::Finish(*process);
 
     EXPECT_EQ(run.exit, QProcess::NormalExit);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 128 + c.signalNumber);
     EXPECT_TRUE(run.err.contains("interrupted")) << run.err.toStdString();
-    const QStringList lines = run.lines();
-    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(lines[i].contains("not written")) << lines[i].toStdString();
-        EXPECT_FALSE(ReceivedCommand(bench.sim(i), protocol::Command::SettingsPrelude));
-        EXPECT_EQ(bench.sim(i).state().settings, sim::FactorySettings());
+    const QList<QJsonObject> units = run.jsonLines();
+    ASSERT_EQ(units.size(), 2) << run.out.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(units[i]["ok"].toBool());
+        EXPECT_EQ(units[i]["error"].toString(), QLatin1String(c.words));
+        EXPECT_EQ(units[i]["delivered"].toString(), QLatin1String(c.delivered));
+        EXPECT_EQ(!bench.sim(i).state().textHex.empty(), c.textArrived);
+        EXPECT_EQ(bench.sim(i).state().settings != sim::FactorySettings(), c.settingsArrived);
+        seriallink::SerialLink other(
+            seriallink::PortTable({seriallink::PortDevice{1, bench.devicePath(i), QString()}}));
+        EXPECT_EQ(other.OpenPort(), 0) << "the port is still held";
     }
 }
+
+bool TextCame(const sim::VirtualUnit& unit) {
+    return !unit.state().textHex.empty();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalDuringWrite,
+    ::testing::Values(
+        SignalCase{"interrupt_in_first_pause", SIGINT, "",
+                   [](const sim::VirtualUnit& u) {
+                       return ReceivedCommand(u, protocol::Command::TextPrelude);
+                   },
+                   "stopped: nothing reached the unit", "nothing", false, false},
+        SignalCase{"terminate_in_second_pause", SIGTERM, "", TextCame,
+                   "stopped: the text reached the unit, the settings did not", "text", true, false},
+        SignalCase{
+            "hang_up_awaiting_the_acknowledgement", SIGHUP, "silent",
+            [](const sim::VirtualUnit& u) { return u.state().settings != sim::FactorySettings(); },
+            "stopped: everything reached the unit, unconfirmed", "everything", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST(CtlPreview, ABadProfileOrOptionIsRefusedAndNothingIsDrawn) {
         {"unknown key", R"({"colour": 1})", {}, "colour"},
         {"count past 32 bits", "{}", {"--count", "2147483648"}, "--count"},
         {"time not a time", "{}", {"--time", "2026-13-01 00:00:00"}, "--time"},
+        {"a name that asks for another format", "{}", {"-o", "p.json.jpg"}, "PNG only"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -155,6 +157,64 @@ TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUni
     EXPECT_EQ(bench.sim(0).state().settings, expected);
     EXPECT_EQ(bench.sim(2).state().settings, expected);
     EXPECT_EQ(bench.sim(2).state().text, u"X");
+    // Done and failed are counted apart.
+    EXPECT_TRUE(write.err.contains("writing 3 units: 2 written, 1 failed"))
+        << write.err.toStdString();
+}
+
+// read cannot report the text, its place or the range: it says so, the profile leaves them out,
+// and writing that profile says which first-run values go out in their place.
+TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
+    CtlBench bench({"", "", ""});
+    bench.sim(0).setSettings(protocol::DefaultSettingsModel().values);
+    const CtlRun several = bench.run({"-p", "COM1,COM2", "read"});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_TRUE(several.err.contains("read of 2 units")) << several.err.toStdString();
+    EXPECT_TRUE(several.err.contains("--output-dir")) << several.err.toStdString();
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+
+    ASSERT_TRUE(QDir(bench.dir()).mkdir("copies"));
+    const QString copies = bench.dir() + "/copies";
+    const CtlRun read = bench.run({"-p", "COM1,COM2", "read", "--output-dir", copies});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains("does not report text, text_row, text_column, range"))
+        << read.err.toStdString();
+    EXPECT_EQ(
+        read.lines(),
+        (QStringList{"COM1 " + bench.devicePath(0) + "  read into " + copies + "/COM1.json",
+                     "COM2 " + bench.devicePath(1) + "  read into " + copies + "/COM2.json"}));
+    QFile copy(copies + "/COM1.json");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QJsonObject copied = QJsonDocument::fromJson(copy.readAll()).object();
+    EXPECT_FALSE(copied.contains("text"));
+    EXPECT_FALSE(copied.contains("range"));
+
+    const CtlRun write = bench.run({"-q", "-p", "COM3", "write", copies + "/COM1.json"});
+    EXPECT_EQ(write.status, 0) << write.err.toStdString();
+    const QString firstRunText = QString::fromStdU16String(protocol::DefaultSettingsModel().text);
+    EXPECT_TRUE(write.err.contains(copies +
+                                   "/COM1.json gives no text: the first-run values go "
+                                   "out: text \"" +
+                                   firstRunText + "\", text_row 1, text_column 1, range \"1km\""))
+        << write.err.toStdString();
+}
+
+// Characters the unit has no code for go out as the window sends them, and write and preview say
+// which and where; the profile is still good.
+TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
+    CtlBench bench({""});
+    const QString profile = bench.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00"})");
+    const QString said = profile + QString::fromUtf8(
+                                       ": the unit cannot show \"\U0001F600\" (U+1f600, "
+                                       "line 2, character 3) of the text");
+    const CtlRun write = bench.run({"-q", "-p", "COM1", "write", profile});
+    EXPECT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_TRUE(write.err.contains(said)) << write.err.toStdString();
+    EXPECT_EQ(bench.sim(0).state().text, u"深度\r\nAB?");
+
+    const CtlRun preview = bench.run({"preview", profile, "-o", bench.dir() + "/odd.png"});
+    EXPECT_EQ(preview.status, 0) << preview.err.toStdString();
+    EXPECT_TRUE(preview.err.contains(said)) << preview.err.toStdString();
 }
 
 TEST(WriteReadVerify, AProfileWithoutKeysSendsWhatTheWindowsFirstRunSends) {

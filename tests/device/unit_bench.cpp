@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "link/port_scan.h"
+
 namespace devicetest {
 
 UnitBench::UnitBench(int count, sim::Fault fault) {
@@ -21,7 +23,7 @@ UnitBench::UnitBench(int count, sim::Fault fault) {
         options.settlePause = kSettlePause;
         options.clock = FixedReading;
         units_.push_back(std::make_unique<device::Unit>(table(), options));
-        units_.back()->setPortNumber(i + 1);
+        units_.back()->setLine(seriallink::LineOf(table(), i + 1, 9600));
     }
 }
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "link/port_scan.h"
 #include "protocol/codepage936.h"
 #include "protocol/hex_text.h"
 #include "protocol/numbers.h"
+#include "support/unit_probe.h"
 #include "unit_bench.h"
 
 namespace {
@@ -61,7 +63,7 @@ TEST(UnitWriteAll, SendsTheTextAndTheSettingsWithThePausesAndClosesThePort) {
     EXPECT_GE(log[1].at - log[0].at, UnitBench::kSettlePause - kLineJitter);
     EXPECT_GE(log[3].at - log[2].at, UnitBench::kSettlePause - kLineJitter);
     EXPECT_EQ(bench.sim().state().text, model.text);
-    EXPECT_FALSE(bench.unit().isOpen());
+    EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
 }
 
 struct DirectCase {
@@ -86,7 +88,7 @@ TEST(UnitDirectCommands, EachReachesTheUnitAndBringsBackItsData) {
         {"alarm", [](Unit& u) { return u.SetAlarm(4321); },
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.alarm, 4321u); }},
         {"query", [](Unit& u) { return u.DiagnosticQuery(); },
-         [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.replyHex.size(), 4u); }},
+         [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.reply->size(), 2u); }},
     };
     for (const DirectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +98,7 @@ TEST(UnitDirectCommands, EachReachesTheUnitAndBringsBackItsData) {
         const Outcome outcome = Await(bench.unit(), c.start);
         EXPECT_TRUE(outcome.ok()) << device::FailureText(outcome);
         c.check(outcome, bench.sim().state());
-        EXPECT_FALSE(bench.unit().isOpen());
+        EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
     }
 }
 
@@ -138,13 +140,13 @@ TEST(UnitFaults, EachFaultEndsTheExchangeWithItsFailureAndThePortClosed) {
         const Outcome outcome = Await(bench.unit(), Starter(c.exchange));
         EXPECT_EQ(outcome.exchange, c.exchange);
         EXPECT_EQ(outcome.failure, c.failure);
-        EXPECT_FALSE(bench.unit().isOpen());
+        EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
     }
 }
 
 TEST(UnitFaults, APortThatCannotBeOpenedIsReportedWithItsErrorNumber) {
     UnitBench bench;
-    ASSERT_EQ(bench.unit().setPortNumber(7), 0);  // the table has no COM7
+    bench.unit().setLine(seriallink::LineOf(bench.table(), 7, 9600));  // the table has no COM7
     const Outcome outcome = Await(bench.unit(), [](Unit& u) { return u.ReadCount(); });
     EXPECT_EQ(outcome.failure, Failure::PortNotOpened);
     EXPECT_EQ(outcome.portError, 8002);
@@ -173,7 +175,7 @@ TEST(UnitFaults, StoppingAWriteEndsItBeforeTheSettingsAndClosesThePort) {
         return started;
     });
     EXPECT_EQ(outcome.failure, Failure::Stopped);
-    EXPECT_FALSE(bench.unit().isOpen());
+    EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
     for (const std::string& frame : HexFrames(bench.sim())) {
         EXPECT_NE(frame, "55170000FF");
     }

@@ -18,7 +18,7 @@ sim::VirtualUnit::Options UnitOptions(const QTemporaryDir& dir) {
 
 }  // namespace
 
-Bench::Bench() : unit(UnitOptions(dir)) {
+Bench::Bench(std::chrono::milliseconds closeGrace) : unit(UnitOptions(dir)) {
     std::string error;
     if (!unit.start(&error)) {
         qFatal("the virtual unit did not start: %s", error.c_str());
@@ -29,8 +29,9 @@ Bench::Bench() : unit(UnitOptions(dir)) {
     ui::Form1Options options;
     options.startupDelay = std::chrono::milliseconds(1);
     options.settlePause = kSettlePause;
+    options.closeGrace = closeGrace;
     window = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
-    if (!window->Load()) {
+    if (!testsupport::LoadWindow(*window)) {
         qFatal("the window found no port");
     }
     if (!QTest::qWaitFor([this] { return window->startupDone(); }, 2000)) {

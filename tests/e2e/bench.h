@@ -9,9 +9,14 @@
 
 #include "protocol/bytes.h"
 #include "sim/virtual_unit.h"
+#include "support/unit_probe.h"
 #include "support/window_doubles.h"
+#include "ui/diagnostics_panel.h"
 #include "ui/form1.h"
-#include "ui/window_context.h"
+#include "ui/message_sink.h"
+#include "ui/port_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/text_panel.h"
 #include "ui_Form1.h"
 
 namespace e2e {
@@ -28,12 +33,12 @@ class Bench {
     // How late the unit may see a frame on a busy machine; pauses are checked less this.
     static constexpr std::chrono::milliseconds kLineJitter{20};
 
-    Bench();
+    // `closeGrace`: how long a close waits for a running exchange before it stops it.
+    explicit Bench(std::chrono::milliseconds closeGrace = std::chrono::seconds(3));
     ~Bench();
 
     Ui::Form1& ui() { return window->ui(); }
-    ui::WindowContext& ctx() { return window->context(); }
-    bool portOpen() { return window->unit().isOpen(); }
+    bool portOpen() { return testsupport::PortOpen(window->unit()); }
 
     // Clicks the button (or sends the key to the window) and waits until the exchange it started,
     // if any, has ended and its outcome has been shown.

@@ -2,7 +2,7 @@
 
 #include "bench.h"
 #include "protocol/hex_text.h"
-#include "ui/actions.h"
+#include "ui/diagnostics_panel.h"
 
 using e2e::Bench;
 using ui::MessageIcon;
@@ -255,7 +255,7 @@ class DirectCommandsTest : public QObject {
         Bench bench;
         bench.ui().Text2->setText(circumference);
 
-        ui::ShowCircumferenceHex(bench.ctx());
+        bench.window->diagnosticsPanel().ShowCircumferenceHex();
 
         QCOMPARE(bench.ui().Label21->text(), caption);
         QCOMPARE(bench.received().size(), std::size_t{0});

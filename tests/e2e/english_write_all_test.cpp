@@ -59,6 +59,21 @@ class EnglishWriteAllTest : public QObject {
         QCOMPARE(chinese.messages[0].text, QStringLiteral("设置成功"));
         QCOMPARE(english.messages[0].text, QStringLiteral("Settings saved"));
     }
+
+    // The editor's design text is data: a first run in English sends and stores it as it is.
+    void aFirstRunInEnglishSendsTheDesignText() {
+        ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
+        Bench bench;
+        bench.takeMessages();
+        bench.press(bench.ui().Command10);
+        ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
+
+        QCOMPARE(bench.ui().RichTextBox1->toPlainText(), QStringLiteral("字符叠加器"));
+        QVERIFY(bench.unit.state().text == u"字符叠加器");
+        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+                 QByteArray::fromStdString(protocol::ToCodePage936(u"字符叠加器")));
+        QCOMPARE(bench.takeMessages().size(), 1);
+    }
 };
 
 QTEST_MAIN(EnglishWriteAllTest)

@@ -7,8 +7,7 @@
 #include "link/comm_errors.h"
 #include "protocol/settings.h"
 #include "protocol/stored_text.h"
-#include "ui/control_table.h"
-#include "ui/editor_text.h"
+#include "ui/text_panel.h"
 
 Q_DECLARE_METATYPE(sim::Fault)
 
@@ -32,8 +31,9 @@ QMap<QString, QByteArray> StoredFiles(const Bench& bench) {
 // text the window holds (write-all stores it before it talks to the unit, whatever follows).
 void StoreKnownFiles(Bench& bench) {
     bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
-    bench.writeFile(QStringLiteral("end.txt"), QByteArray::fromStdString(protocol::EncodeStoredText(
-                                                   ui::EditorText(bench.ui()).toStdU16String())));
+    bench.writeFile(QStringLiteral("end.txt"),
+                    QByteArray::fromStdString(protocol::EncodeStoredText(
+                        bench.window->textPanel().text().toStdU16String())));
 }
 
 QPushButton* Button(Bench& bench, const QString& name) {
@@ -128,7 +128,7 @@ class FaultModesTest : public QObject {
         QMap<QString, QByteArray> expectedFiles = StoredFiles(bench);
         if (storesSettings) {
             expectedFiles[QStringLiteral("cs.txt")] = QByteArray::fromStdString(
-                protocol::StoredSettings(ui::ModelFromWindow(bench.ui()).values));
+                protocol::StoredSettings(bench.window->settingsModel().values));
         }
         bench.unit.setFault(fault);
         bench.takeMessages();

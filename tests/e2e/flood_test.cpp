@@ -6,6 +6,7 @@
 
 #include "bench.h"
 #include "link/serial_link.h"
+#include "support/unit_probe.h"
 #include "ui/list_selection.h"
 
 using e2e::Bench;
@@ -71,11 +72,11 @@ class FloodTest : public QObject {
     void aFloodBeforeAnyReplyWaitIsDrained() {
         Bench bench;
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(bench.window->unit().threshold(), 1);
+        QCOMPARE(testsupport::Threshold(bench.window->unit()), 1);
 
         FloodUntilTheUnitIsDone(bench, kFloodBytes);
 
-        QTRY_COMPARE(bench.window->unit().waitingCount(), 0);
+        QTRY_COMPARE(testsupport::WaitingCount(bench.window->unit()), 0);
         QVERIFY(bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
@@ -87,12 +88,12 @@ class FloodTest : public QObject {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(bench.window->unit().threshold(), 0);
+        QCOMPARE(testsupport::Threshold(bench.window->unit()), 0);
 
         qint64 mostKept = 0;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            mostKept = std::max<qint64>(mostKept, bench.window->unit().waitingCount());
+            mostKept = std::max<qint64>(mostKept, testsupport::WaitingCount(bench.window->unit()));
         });
         watch.start(1);
         FloodUntilTheUnitIsDone(bench, kLongFloodBytes);
@@ -100,7 +101,7 @@ class FloodTest : public QObject {
         watch.stop();
 
         QVERIFY2(mostKept <= seriallink::kInputLimit, qPrintable(QString::number(mostKept)));
-        QVERIFY(bench.window->unit().waitingCount() <= seriallink::kInputLimit);
+        QVERIFY(testsupport::WaitingCount(bench.window->unit()) <= seriallink::kInputLimit);
         QVERIFY(bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
@@ -111,12 +112,12 @@ class FloodTest : public QObject {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(bench.window->unit().threshold(), 0);
+        QCOMPARE(testsupport::Threshold(bench.window->unit()), 0);
 
         FloodUntilTheUnitIsDone(bench, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(bench.window->unit().waitingCount(), kStaleBytes);
+        QCOMPARE(testsupport::WaitingCount(bench.window->unit()), kStaleBytes);
         ui::SelectListEntry(*bench.ui().Combo1, 0);
         QVERIFY(!bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
@@ -132,7 +133,7 @@ class FloodTest : public QObject {
         FloodUntilTheUnitIsDone(bench, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(bench.window->unit().waitingCount(), kStaleBytes);
+        QCOMPARE(testsupport::WaitingCount(bench.window->unit()), kStaleBytes);
         ExpectClearMessage(bench, QStringLiteral("清零失败"));
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }

@@ -11,10 +11,10 @@
 #include "bench.h"
 #include "link/stored_file.h"
 #include "protocol/stored_text.h"
+#include "support/exchange_wait.h"
 #include "support/locked_folder.h"
-#include "ui/control_table.h"
-#include "ui/editor_text.h"
 #include "ui/list_selection.h"
+#include "ui/text_panel.h"
 
 using e2e::Bench;
 
@@ -101,7 +101,7 @@ void Restart(Bench& bench) {
     options.startupDelay = std::chrono::milliseconds(1);
     options.settlePause = Bench::kSettlePause;
     bench.window = std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
-    QVERIFY(bench.window->Load());
+    QVERIFY(testsupport::LoadWindow(*bench.window));
     QVERIFY(QTest::qWaitFor([&] { return bench.window->startupDone(); }, 2000));
 }
 
@@ -143,7 +143,7 @@ class StorageTest : public QObject {
         bench.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
         const QMap<QString, QByteArray> before = Files(bench);
         QCOMPARE(before.value(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
-        ui::SetEditorText(bench.ui(), QStringLiteral("新的说明"));
+        bench.window->textPanel().setText(QStringLiteral("新的说明"));
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.takeMessages();
 
@@ -172,7 +172,7 @@ class StorageTest : public QObject {
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
         Restart(bench);
-        QCOMPARE(ui::EditorText(bench.ui()), QStringLiteral("旧的说明"));
+        QCOMPARE(bench.window->textPanel().text(), QStringLiteral("旧的说明"));
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1000"));
         QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
         QCOMPARE(bench.ui().Combo22->currentIndex(), 5);
@@ -197,7 +197,7 @@ class StorageTest : public QObject {
         QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"3\"\r\n"));
         ui::SelectListEntry(*bench.ui().Combo22, 5);
         ui::SelectListEntry(*bench.ui().Combo1, 0);
-        ui::SetEditorText(bench.ui(), QStringLiteral("新的说明"));
+        bench.window->textPanel().setText(QStringLiteral("新的说明"));
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.press(bench.ui().Command10);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
@@ -209,9 +209,9 @@ class StorageTest : public QObject {
                  StoredText(QStringLiteral("新的说明")));
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
-                     protocol::StoredSettings(ui::ModelFromWindow(bench.ui()).values)));
+                     protocol::StoredSettings(bench.window->settingsModel().values)));
         Restart(bench);
-        QCOMPARE(ui::EditorText(bench.ui()), QStringLiteral("新的说明"));
+        QCOMPARE(bench.window->textPanel().text(), QStringLiteral("新的说明"));
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("2000"));
         QVERIFY(bench.takeMessages().isEmpty());
     }
@@ -273,7 +273,7 @@ class StorageTest : public QObject {
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
-                     protocol::StoredSettings(ui::ModelFromWindow(bench.ui()).values)));
+                     protocol::StoredSettings(bench.window->settingsModel().values)));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/comm_errors.h"
+#include "link/port_scan.h"
 #include "link/serial_link.h"
 #include "pty_line.h"
 
@@ -34,24 +35,21 @@ TEST(PortTracker, AnAdapterPluggedInOpensUnderItsNumberAndIsGoneWhenPulledOut) {
         &tracker, &seriallink::PortTracker::portDisappeared, [&](const PortDevice& device) {
             heard << QStringLiteral("-COM%1 %2").arg(device.number).arg(device.devicePath);
         });
-    seriallink::SerialLink port(tracker.table());
-    port.setPortNumber(2);
-    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+    auto lineOfTwo = [&tracker] { return seriallink::LineOf(tracker.table(), 2, 9600); };
+    seriallink::SerialLink port;
+    EXPECT_EQ(port.OpenPort(lineOfTwo()), seriallink::kNoSuchPort);
 
     monitor.plug(adapter);
-    port.setPortTable(tracker.table());
-    ASSERT_EQ(port.OpenPort(), 0);
+    ASSERT_EQ(port.OpenPort(lineOfTwo()), 0);
 
     // Another adapter leaving does not disturb the port in use.
     monitor.unplug(other);
-    port.setPortTable(tracker.table());
     EXPECT_TRUE(port.isOpen());
-    EXPECT_EQ(port.portNumber(), 2);
+    EXPECT_EQ(lineOfTwo().devicePath, adapter.devicePath);
     port.ClosePort();
 
     monitor.unplug(adapter);
-    port.setPortTable(tracker.table());
-    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+    EXPECT_EQ(port.OpenPort(lineOfTwo()), seriallink::kNoSuchPort);
     EXPECT_TRUE(tracker.table().devices().isEmpty());
 
     monitor.plug(adapter);

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "protocol/hex_text.h"
+
 PtyLine::PtyLine() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
@@ -77,7 +79,10 @@ void PtyLine::hangUp() {
     }
 }
 
-seriallink::PortTable TableFor(const PtyLine& line, int number) {
-    return seriallink::PortTable(
-        {seriallink::PortDevice{number, QString::fromStdString(line.slavePath()), QString()}});
+seriallink::LineSettings LineFor(const PtyLine& line, qint32 baudRate) {
+    return {QString::fromStdString(line.slavePath()), baudRate};
+}
+
+std::string Hex(const std::optional<protocol::Bytes>& reply) {
+    return reply ? protocol::HexText(*reply) : std::string();
 }

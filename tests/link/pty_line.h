@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "link/line_settings.h"
 #include "link/serial_link.h"
 #include "protocol/bytes.h"
 
@@ -46,5 +48,8 @@ class PtyLine {
     std::vector<Clock::time_point> sentAt_;
 };
 
-// A port whose only entry, number 1, is the slave end of the line.
-seriallink::PortTable TableFor(const PtyLine& line, int number = 1);
+// The slave end of the line at the given speed.
+seriallink::LineSettings LineFor(const PtyLine& line, qint32 baudRate = 9600);
+
+// The reply's HexText, "" for none.
+std::string Hex(const std::optional<protocol::Bytes>& reply);

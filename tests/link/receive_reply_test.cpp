@@ -38,19 +38,18 @@ void ProcessEventsFor(std::chrono::milliseconds span) {
 class ReceiveReplyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        port.setPortNumber(1);
-        ASSERT_EQ(port.OpenPort(), 0);
+        ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
         ASSERT_EQ(port.threshold(), 1);
     }
 
     PtyLine line;
-    SerialLink port{TableFor(line)};
+    SerialLink port;
 };
 
 TEST_F(ReceiveReplyTest, ReplyAlreadyWaitingIsTakenAtOnce) {
     line.send({0x00, 0x0F, 0x10, 0xFF});
     Settle();
-    EXPECT_EQ(ReceiveReply(port, 4, 300), "000F10FF");
+    EXPECT_EQ(Hex(ReceiveReply(port, 4, 300)), "000F10FF");
     EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x0F, 0x10, 0xFF}));
     EXPECT_EQ(port.threshold(), 0);
 }
@@ -58,16 +57,16 @@ TEST_F(ReceiveReplyTest, ReplyAlreadyWaitingIsTakenAtOnce) {
 // With the threshold still 1, the in-place wait must not let the drain take the reply.
 TEST_F(ReceiveReplyTest, BytesOneByOneMakeTheReply) {
     line.sendLater({{40ms, {0x4F}}, {90ms, {0x4B}}});
-    EXPECT_EQ(ReceiveReply(port, 2, 300), "4F4B");
+    EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "4F4B");
     EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x4F, 0x4B}));
     EXPECT_EQ(port.threshold(), 0);
 }
 
 TEST_F(ReceiveReplyTest, TooManyBytesTimeOutAndAreDiscarded) {
     line.sendLater({{20ms, {0x4F, 0x4B, 0x21}}});
-    const std::string reply = ReceiveReply(port, 2, 150);
+    const std::optional<Bytes> reply = ReceiveReply(port, 2, 150);
     const Clock::time_point arrived = line.sentAt().at(0);
-    EXPECT_EQ(reply, "");
+    EXPECT_FALSE(reply.has_value());
     EXPECT_GE(Since(arrived), 150ms);
     EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
     EXPECT_EQ(port.waitingCount(), 0);
@@ -75,16 +74,16 @@ TEST_F(ReceiveReplyTest, TooManyBytesTimeOutAndAreDiscarded) {
 
 TEST_F(ReceiveReplyTest, SilenceAfterOneByteTimesOutFromThatByte) {
     line.sendLater({{150ms, {0x4F}}});
-    const std::string reply = ReceiveReply(port, 2, 200);
+    const std::optional<Bytes> reply = ReceiveReply(port, 2, 200);
     const Clock::time_point byteSent = line.sentAt().at(0);
-    EXPECT_EQ(reply, "");
+    EXPECT_FALSE(reply.has_value());
     EXPECT_GE(Since(byteSent), 200ms);
     EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
 }
 
 TEST_F(ReceiveReplyTest, NoReplyTimesOutAfterTheTimeOut) {
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(ReceiveReply(port, 5, 200), "");
+    EXPECT_EQ(Hex(ReceiveReply(port, 5, 200)), "");
     EXPECT_GE(Since(start), 200ms);
     EXPECT_LT(Since(start), 5000ms);
     EXPECT_EQ(port.ReplyBuffer(), Bytes(5, 0x00));
@@ -101,7 +100,7 @@ TEST_F(ReceiveReplyTest, SlowDripKeepsTheWaitAlive) {
     }
     const Clock::time_point start = Clock::now();
     line.sendLater(drip);
-    EXPECT_EQ(ReceiveReply(port, 6, 400), "A0A1A2A3A4A5");
+    EXPECT_EQ(Hex(ReceiveReply(port, 6, 400)), "A0A1A2A3A4A5");
     EXPECT_GE(Since(start), 600ms);
     EXPECT_EQ(port.ReplyBuffer(), expected);
 }
@@ -110,7 +109,7 @@ TEST_F(ReceiveReplyTest, StaleByteCountsFirst) {
     line.send({0xAA});
     Settle();
     line.sendLater({{50ms, {0xBB}}});
-    EXPECT_EQ(ReceiveReply(port, 2, 300), "AABB");
+    EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "AABB");
 }
 
 // Both ways out leave the threshold at 0, and later unasked data stays waiting.
@@ -122,7 +121,7 @@ TEST_F(ReceiveReplyTest, AfterAnyWaitLaterDataAccumulates) {
             line.send({0x4F, 0x4B});
             Settle();
         }
-        EXPECT_EQ(ReceiveReply(port, 2, 100).empty(), !succeed);
+        EXPECT_EQ(ReceiveReply(port, 2, 100).has_value(), succeed);
         EXPECT_EQ(port.threshold(), 0);
         line.send({0x01, 0x02});
         ProcessEventsFor(100ms);
@@ -142,7 +141,7 @@ TEST_F(ReceiveReplyTest, DrainDiscardsUnaskedDataWhileThresholdIsOne) {
     EXPECT_EQ(port.waitingCount(), 0);
     // The reply that follows is unharmed.
     line.sendLater({{30ms, {0x4F, 0x4B}}});
-    EXPECT_EQ(ReceiveReply(port, 2, 300), "4F4B");
+    EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "4F4B");
 }
 
 double ThreadCpuSeconds() {
@@ -159,7 +158,7 @@ TEST_F(ReceiveReplyTest, HungUpLineTimesOutWithoutSpinning) {
     ProcessEventsFor(50ms);
     const double cpuBefore = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(ReceiveReply(port, 2, 300), "");
+    EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "");
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = ThreadCpuSeconds() - cpuBefore;
     EXPECT_GE(wall, 0.3);
@@ -170,9 +169,9 @@ TEST_F(ReceiveReplyTest, HungUpLineTimesOutWithoutSpinning) {
 }
 
 TEST(ReceiveReplyClosed, ClosedPortTimesOutQuietly) {
-    SerialLink port{seriallink::PortTable()};
+    SerialLink port;
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(ReceiveReply(port, 2, 100), "");
+    EXPECT_EQ(Hex(ReceiveReply(port, 2, 100)), "");
     EXPECT_GE(Since(start), 100ms);
     EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
 }

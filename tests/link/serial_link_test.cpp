@@ -1,7 +1,9 @@
 #include "link/serial_link.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <thread>
@@ -21,39 +23,35 @@ using seriallink::SerialLink;
 
 TEST(SerialLink, OpenAndCloseAreIdempotent) {
     PtyLine line;
-    SerialLink port{TableFor(line)};
-    port.setPortNumber(1);
+    SerialLink port;
     EXPECT_FALSE(port.isOpen());
     port.ClosePort();
-    EXPECT_EQ(port.OpenPort(), 0);
-    EXPECT_EQ(port.OpenPort(), 0);
+    EXPECT_EQ(port.OpenPort(LineFor(line)), 0);
+    EXPECT_EQ(port.OpenPort(LineFor(line)), 0);
     EXPECT_TRUE(port.isOpen());
     port.ClosePort();
     port.ClosePort();
     EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(port.OpenPort(), 0);
+    EXPECT_EQ(port.OpenPort(LineFor(line)), 0);
 }
 
 TEST(SerialLink, MissingDeviceOrUnknownNumberIsNoSuchPort) {
-    SerialLink port{PortTable({PortDevice{1, "/dev/tn26-no-such-device", QString()}})};
-    port.setPortNumber(1);
-    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
-    port.setPortNumber(2);
-    EXPECT_EQ(port.OpenPort(), seriallink::kNoSuchPort);
+    const PortTable table({PortDevice{1, "/dev/tn26-no-such-device", QString()}});
+    SerialLink port;
+    EXPECT_EQ(port.OpenPort(seriallink::LineOf(table, 1, 9600)), seriallink::kNoSuchPort);
+    EXPECT_EQ(port.OpenPort(seriallink::LineOf(table, 2, 9600)), seriallink::kNoSuchPort);
     EXPECT_FALSE(port.isOpen());
 }
 
 TEST(SerialLink, DeviceHeldByAnotherIsInUseUntilReleased) {
     PtyLine line;
-    SerialLink first{TableFor(line)};
-    SerialLink second{TableFor(line)};
-    first.setPortNumber(1);
-    second.setPortNumber(1);
-    ASSERT_EQ(first.OpenPort(), 0);
-    EXPECT_EQ(second.OpenPort(), seriallink::kPortInUse);
+    SerialLink first;
+    SerialLink second;
+    ASSERT_EQ(first.OpenPort(LineFor(line)), 0);
+    EXPECT_EQ(second.OpenPort(LineFor(line)), seriallink::kPortInUse);
     EXPECT_FALSE(second.isOpen());
     first.ClosePort();
-    EXPECT_EQ(second.OpenPort(), 0);
+    EXPECT_EQ(second.OpenPort(LineFor(line)), 0);
 }
 
 TEST(SerialLink, RefusedDeviceIsPermissionDenied) {
@@ -62,58 +60,51 @@ TEST(SerialLink, RefusedDeviceIsPermissionDenied) {
     if (::access(line.slavePath().c_str(), R_OK | W_OK) == 0) {
         GTEST_SKIP() << "running with rights that ignore file modes";
     }
-    SerialLink port{TableFor(line)};
-    port.setPortNumber(1);
-    EXPECT_EQ(port.OpenPort(), seriallink::kPermissionDenied);
+    SerialLink port;
+    EXPECT_EQ(port.OpenPort(LineFor(line)), seriallink::kPermissionDenied);
 }
 
-TEST(SerialLink, PortNumberChangesOnlyWhileClosed) {
-    PtyLine line;
-    SerialLink port{TableFor(line)};
-    EXPECT_EQ(port.setPortNumber(1), 0);
-    ASSERT_EQ(port.OpenPort(), 0);
-    EXPECT_EQ(port.setPortNumber(2), seriallink::kPortOpened);
-    EXPECT_EQ(port.portNumber(), 1);
-}
+// The line's speed reaches the device; opening on another line first closes the one open.
+TEST(SerialLink, OpensOnTheLineItIsGiven) {
+    PtyLine first;
+    PtyLine second;
+    SerialLink port;
+    auto speed = [](const PtyLine& line) {
+        termios settings{};
+        const int fd = ::open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::tcgetattr(fd, &settings), 0);
+        ::close(fd);
+        return ::cfgetospeed(&settings);
+    };
+    ASSERT_EQ(port.OpenPort(LineFor(first, 38400)), 0);
+    EXPECT_EQ(speed(first), static_cast<speed_t>(B38400));
+    ASSERT_EQ(port.OpenPort(LineFor(second, 115200)), 0);
+    EXPECT_EQ(speed(second), static_cast<speed_t>(B115200));
 
-TEST(SerialLink, SettingsText) {
-    PtyLine line;
-    SerialLink port{TableFor(line)};
-    EXPECT_EQ(port.settings(), "9600,n,8,1");
-    EXPECT_EQ(port.setSettings("38400,n,8,1"), 0);
-    EXPECT_EQ(port.settings(), "38400,n,8,1");
-    for (const char* bad : {"", "abc,n,8,1", "0,n,8,1", "9600", "9600,e,8,1", "9600,n,7,1",
-                            "9600,n,8,2", "9600,n,8,1,x"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(port.setSettings(bad), seriallink::kInvalidSettings);
-    }
-    EXPECT_EQ(port.settings(), "38400,n,8,1");
-    port.setPortNumber(1);
-    ASSERT_EQ(port.OpenPort(), 0);
-    EXPECT_EQ(port.setSettings("115200,n,8,1"), 0);
-    EXPECT_EQ(port.settings(), "115200,n,8,1");
+    // The first line is free again: another port can take it.
+    SerialLink other;
+    EXPECT_EQ(other.OpenPort(LineFor(first)), 0);
 }
 
 TEST(SerialLink, ClosingDiscardsWaitingInput) {
     PtyLine line;
-    SerialLink port{TableFor(line)};
-    port.setPortNumber(1);
-    ASSERT_EQ(port.OpenPort(), 0);
+    SerialLink port;
+    ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
     port.setThreshold(0);
     line.send({0x01, 0x02, 0x03});
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(port.waitingCount(), 3);
     port.ClosePort();
     EXPECT_EQ(port.waitingCount(), 0);
-    ASSERT_EQ(port.OpenPort(), 0);
+    ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
     EXPECT_EQ(port.waitingCount(), 0);
 }
 
 TEST(SendCommand, PutsTheFiveFrameBytesOnTheLine) {
     PtyLine line;
-    SerialLink port{TableFor(line)};
-    port.setPortNumber(1);
-    ASSERT_EQ(port.OpenPort(), 0);
+    SerialLink port;
+    ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
     seriallink::SendCommand(port, 0x17, 0x00, 0x00, 0xFF);
     seriallink::SendCommand(port, 0x26, 0x27, 0x28, 0x29);
     EXPECT_EQ(line.receive(), (Bytes{0x55, 0x17, 0x00, 0x00, 0xFF, 0x55, 0x26, 0x27, 0x28, 0x29}));
@@ -121,13 +112,12 @@ TEST(SendCommand, PutsTheFiveFrameBytesOnTheLine) {
 
 TEST(SendCommand, ClosedOrHungUpPortIsIgnored) {
     PtyLine line;
-    SerialLink port{TableFor(line)};
-    port.setPortNumber(1);
+    SerialLink port;
     seriallink::SendCommand(port, 0x03, 0x01, 0x00, 0xFF);
     EXPECT_FALSE(port.write(Bytes{0x55}));
     EXPECT_EQ(line.receive(50ms), Bytes{});
 
-    ASSERT_EQ(port.OpenPort(), 0);
+    ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
     line.hangUp();
     seriallink::SendCommand(port, 0x03, 0x01, 0x00, 0xFF);
     EXPECT_FALSE(port.write(Bytes{0x55}));
@@ -144,21 +134,17 @@ TEST(ScanPorts, ListsThePortsThatOpenAndStopsAtTwenty) {
     };
     const PortTable table({entry(three, 3), PortDevice{4, "/dev/tn26-no-such-device", QString()},
                            entry(five, 5), entry(seven, 7), entry(twenty, 20)});
-    SerialLink holder{table};
-    holder.setPortNumber(7);
-    ASSERT_EQ(holder.OpenPort(), 0);
+    SerialLink holder;
+    ASSERT_EQ(holder.OpenPort(seriallink::LineOf(table, 7, 9600)), 0);
 
-    SerialLink port{table};
-    EXPECT_EQ(seriallink::ScanPorts(port), (QList<int>{3, 5, 20}));
-    EXPECT_EQ(port.portNumber(), 20);
+    SerialLink port;
+    EXPECT_EQ(seriallink::ScanPorts(port, table, 9600), (QList<int>{3, 5, 20}));
     EXPECT_TRUE(port.isOpen());
 
     port.ClosePort();
     holder.ClosePort();
-    holder.setPortNumber(20);
-    ASSERT_EQ(holder.OpenPort(), 0);
-    EXPECT_EQ(seriallink::ScanPorts(port), (QList<int>{3, 5, 7}));
-    EXPECT_EQ(port.portNumber(), 20);
+    ASSERT_EQ(holder.OpenPort(seriallink::LineOf(table, 20, 9600)), 0);
+    EXPECT_EQ(seriallink::ScanPorts(port, table, 9600), (QList<int>{3, 5, 7}));
     EXPECT_FALSE(port.isOpen());
 }
 

@@ -10,6 +10,7 @@
 #include "protocol/command.h"
 #include "protocol/hex_text.h"
 #include "protocol/numbers.h"
+#include "pty_line.h"
 #include "sim/virtual_unit.h"
 
 namespace {
@@ -31,10 +32,9 @@ class VirtualUnitExchange : public ::testing::Test {
         unit_ = std::make_unique<sim::VirtualUnit>(options);
         std::string error;
         ASSERT_TRUE(unit_->start(&error)) << error;
-        port_ = std::make_unique<SerialLink>(seriallink::PortTable(
-            {seriallink::PortDevice{1, QString::fromStdString(options.linkPath), QString()}}));
-        port_->setPortNumber(1);
-        ASSERT_EQ(port_->OpenPort(), 0);
+        line_ = {QString::fromStdString(options.linkPath), 9600};
+        port_ = std::make_unique<SerialLink>();
+        ASSERT_EQ(port_->OpenPort(line_), 0);
     }
 
     void TearDown() override {
@@ -45,17 +45,18 @@ class VirtualUnitExchange : public ::testing::Test {
 
     std::string readCount() {
         port_->write(protocol::ReadCountFrame());
-        return ReceiveReply(*port_, protocol::kCountReplyBytes, 1000);
+        return Hex(ReceiveReply(*port_, protocol::kCountReplyBytes, 1000));
     }
 
     std::string dir_;
     std::unique_ptr<sim::VirtualUnit> unit_;
+    seriallink::LineSettings line_;
     std::unique_ptr<SerialLink> port_;
 };
 
 TEST_F(VirtualUnitExchange, PresetIsAcknowledgedAndTheCountReadBack) {
     SendCommand(*port_, static_cast<std::uint8_t>(Command::PresetPositive), 0x00, 0x01, 0x02);
-    EXPECT_EQ(ReceiveReply(*port_, 2, 550), "4F4B");
+    EXPECT_EQ(Hex(ReceiveReply(*port_, 2, 550)), "4F4B");
     const auto expected = protocol::EncodeCountReply(0x0102);
     EXPECT_EQ(readCount(), protocol::HexText(expected));
 }
@@ -77,7 +78,7 @@ TEST_F(VirtualUnitExchange, HangUpThenReopen) {
     unit_->setFault({sim::Fault::Mode::Hangup, 0});
     EXPECT_EQ(readCount(), "");
     port_->ClosePort();
-    ASSERT_EQ(port_->OpenPort(), 0);
+    ASSERT_EQ(port_->OpenPort(line_), 0);
     unit_->setCount(5);
     EXPECT_EQ(readCount(), protocol::HexText(protocol::EncodeCountReply(5)));
 }

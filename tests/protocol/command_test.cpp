@@ -59,10 +59,11 @@ TEST(CommandTable, RepliesAndTimeouts) {
     }
 }
 
-TEST(Acknowledgement, OnlyTheExactText) {
-    EXPECT_TRUE(Acknowledgement("4F4B"));
-    for (const char* other : {"", "4F4B00", "4F4", "4f4b", "4B4F", "0000", " 4F4B"}) {
-        EXPECT_FALSE(Acknowledgement(other)) << '"' << other << '"';
+TEST(Acknowledgement, OnlyTheExactBytes) {
+    EXPECT_TRUE(Acknowledgement(Bytes{0x4F, 0x4B}));
+    for (const Bytes& other : {Bytes{}, Bytes{0x4F, 0x4B, 0x00}, Bytes{0x4F}, Bytes{0x4B, 0x4F},
+                               Bytes{0x00, 0x00}, Bytes{0x00, 0x4F, 0x4B}}) {
+        EXPECT_FALSE(Acknowledgement(other)) << Hex(other);
     }
     EXPECT_EQ(Hex(kAcknowledgementBytes), "4F4B");
 }

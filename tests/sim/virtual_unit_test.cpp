@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFileInfo>
+#include <QProcess>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -374,6 +376,114 @@ TEST_F(UnitOnLine, HangupClosesTheLineAndReopensAFreshOne) {
     EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
     unit->stop();
     EXPECT_FALSE(IsSymlink(linkPath));
+}
+
+}  // namespace
+
+namespace {
+
+// A link path holding a user's file or a running unit's line is refused and left as it was; a
+// link to a line that is gone is a stale one of ours, and taken over.
+TEST_F(UnitOnLine, ALinkPathThatIsSomeoneElsesIsRefusedAndLeftAlone) {
+    const std::string userFile = linkPath + "-notes";
+    { std::ofstream(userFile) << "mine"; }
+    ASSERT_EQ(::symlink(userFile.c_str(), linkPath.c_str()), 0);
+    sim::VirtualUnit::Options options;
+    options.linkPath = linkPath;
+    {
+        sim::VirtualUnit intruder(options);
+        std::string error;
+        EXPECT_FALSE(intruder.start(&error));
+        EXPECT_NE(error.find("already points to " + userFile), std::string::npos) << error;
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(linkPath), userFile);
+    std::ifstream kept(userFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+    ::unlink(linkPath.c_str());
+    ::unlink(userFile.c_str());
+
+    start();
+    sim::VirtualUnit second(options);
+    std::string error;
+    EXPECT_FALSE(second.start(&error));
+    EXPECT_NE(error.find("a running unit's line"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
+    LineClient client(linkPath);
+    EXPECT_EQ(protocol::HexText(client.exchange(Hex("5525000001"))), "4F4B");
+}
+
+TEST_F(UnitOnLine, AStaleLinkOfAUnitThatIsGoneIsTakenOver) {
+    ASSERT_EQ(::symlink("/dev/pts/999999", linkPath.c_str()), 0);
+    start();
+    EXPECT_EQ(std::filesystem::read_symlink(linkPath), unit->slavePath());
+}
+
+// A long run keeps only the newest frames, however many come.
+TEST_F(UnitOnLine, TheFramesKeptForTestsAreBounded) {
+    start();
+    LineClient client(linkPath);
+    constexpr std::size_t kSent = sim::kKeptFrames + 500;
+    // In bursts the line takes without holding any back.
+    Bytes burst;
+    for (std::size_t i = 0; i < kSent; ++i) {
+        const Bytes frame = Hex("5503000" + std::to_string(i % 10) + "FF");
+        burst.insert(burst.end(), frame.begin(), frame.end());
+        if (burst.size() >= 500 || i + 1 == kSent) {
+            client.send(burst);
+            burst.clear();
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    const Clock::time_point deadline = Clock::now() + 10s;
+    while (unit->received().size() < sim::kKeptFrames && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    const auto received = unit->received();
+    ASSERT_EQ(received.size(), sim::kKeptFrames);
+    EXPECT_EQ(protocol::HexText(received.back().bytes),
+              "5503000" + std::to_string((kSent - 1) % 10) + "FF");
+}
+
+struct SimRun {
+    int status = -1;
+    QString err;
+};
+
+SimRun RunSim(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TN26_SIM_PROGRAM), arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(SimProgram, ABadCommandLineOrNoDisplayIsExitTwoWithItsReasonAndNoLink) {
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        headless.remove(QString::fromLatin1(name));
+    }
+    const QString link = QString::fromStdString(UniqueLinkPath());
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        {{"--link", link, "--screen"}, "--screen needs a display"},
+        {{"--link", link, "--frobnicate"}, "unknown option: --frobnicate"},
+        {{"--frobnicate", "--link", link}, "unknown option: --frobnicate"},
+        {{"--link"}, "--link needs a value"},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = RunSim(c.arguments, headless);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink());
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "ui/window_context.h"
+#include "ui/message_sink.h"
 
 namespace testsupport {
 

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "ui/port_choice.h"
+#include "ui/port_panel.h"
 #include "window_fixture.h"
 
 using uitest::Window;
@@ -41,7 +41,7 @@ class BadStoredFilesTest : public QObject {
         w.writeFile("btl.dat", content);
         w.start();
         QCOMPARE(w.ui().Combo22->currentIndex(), 5);
-        QCOMPARE(w.form->unit().settings(), QStringLiteral("9600,n,8,1"));
+        QCOMPARE(w.form->unit().line().baudRate, 9600);
         QCOMPARE(w.fileContent("btl.dat"), QByteArray("\"5\"\r\n"));
         QVERIFY(w.takeMessages().isEmpty());
     }
@@ -63,7 +63,7 @@ class BadStoredFilesTest : public QObject {
         w.addPort(5);
         w.writeFile("Com.TXT", content);
         w.start();
-        QCOMPARE(w.form->unit().portNumber(), 3);
+        QCOMPARE(w.form->portPanel().portNumber(), 3);
         QCOMPARE(w.ui().Combo1->placeholderText(), ui::kStoredPortMissingText);
         QVERIFY(w.takeMessages().isEmpty());
         CheckStartDefaults(w.ui());

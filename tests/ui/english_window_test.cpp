@@ -4,7 +4,6 @@
 #include "support/exchange_wait.h"
 #include "ui/language.h"
 #include "ui/message_translation.h"
-#include "ui/show_comm_error.h"
 #include "window_fixture.h"
 
 using ui::MessageIcon;
@@ -84,7 +83,7 @@ class EnglishWindowTest : public QObject {
             if (kind == 1) {
                 ui.Text4->setText(QStringLiteral("9000"));
             } else if (kind == 2) {
-                ui::ShowCommError(w.form->context(), seriallink::kNoSuchPort);
+                w.form->PortNotOpened(seriallink::kNoSuchPort);
             } else if (kind == 3) {
                 ui.Command3->click();
                 testsupport::WaitForExchange(*w.form);

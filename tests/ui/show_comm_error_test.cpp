@@ -1,4 +1,3 @@
-#include "ui/show_comm_error.h"
 
 #include <QTest>
 
@@ -15,7 +14,7 @@ class ShowCommErrorTest : public QObject {
         Window w;
         w.addPort(2);
         w.start();
-        ui::ShowCommError(w.form->context(), 0);
+        w.form->PortNotOpened(0);
         QVERIFY(w.takeMessages().isEmpty());
     }
 
@@ -23,7 +22,7 @@ class ShowCommErrorTest : public QObject {
         Window w;
         w.addPort(2);
         w.start();
-        ui::ShowCommError(w.form->context(), 8017);
+        w.form->PortNotOpened(8017);
         const QList<uitest::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
@@ -44,10 +43,10 @@ class ShowCommErrorTest : public QObject {
             int portWhileShown = 0;
             QByteArray fileWhileShown;
             w.sink.onShow = [&] {
-                portWhileShown = w.form->unit().portNumber();
+                portWhileShown = w.form->portPanel().portNumber();
                 fileWhileShown = w.fileContent("Com.TXT");
             };
-            ui::ShowCommError(w.form->context(), 8002);
+            w.form->PortNotOpened(8002);
             const QList<uitest::Message> messages = w.takeMessages();
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("该串口不存在！"));

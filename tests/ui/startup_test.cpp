@@ -1,8 +1,9 @@
 #include <QTest>
 
-#include "ui/editor_text.h"
-#include "ui/port_choice.h"
+#include "support/unit_probe.h"
+#include "ui/port_panel.h"
 #include "ui/program_settings.h"
+#include "ui/text_panel.h"
 #include "window_fixture.h"
 
 using ui::MessageIcon;
@@ -35,15 +36,15 @@ class StartupTest : public QObject {
         QCOMPARE(w.fileContent("btl.dat"), QByteArray("\"5\"\r\n"));
         QCOMPARE(w.files(), QStringList{"btl.dat"});
         QCOMPARE(ui.Combo22->currentText(), QStringLiteral("9600"));
-        QCOMPARE(w.form->unit().settings(), QStringLiteral("9600,n,8,1"));
+        QCOMPARE(w.form->unit().line().baudRate, 9600);
         QCOMPARE(Entries(ui.Combo1), (QStringList{"COM3", "COM5"}));
         QCOMPARE(ui.Combo1->currentIndex(), -1);
         QVERIFY(ui.Combo1->isEnabled());
         QVERIFY(ui.Combo1->itemData(1, Qt::ToolTipRole)
                     .toString()
                     .startsWith(w.ptys.at(5)->slavePath()));
-        QCOMPARE(w.form->unit().portNumber(), 20);
-        QVERIFY(!w.form->unit().isOpen());
+        QCOMPARE(w.form->portPanel().portNumber(), 20);
+        QVERIFY(!testsupport::PortOpen(w.form->unit()));
         QVERIFY(w.takeMessages().isEmpty());
 
         const QList<std::pair<QComboBox*, QString>> selections = {
@@ -70,8 +71,8 @@ class StartupTest : public QObject {
         w.start();
 
         QCOMPARE(w.ui().Combo1->currentText(), QStringLiteral("COM5"));
-        QCOMPARE(w.form->unit().portNumber(), 5);
-        QVERIFY(!w.form->unit().isOpen());
+        QCOMPARE(w.form->portPanel().portNumber(), 5);
+        QVERIFY(!testsupport::PortOpen(w.form->unit()));
         QCOMPARE(w.fileContent("Com.TXT"), QByteArray("\"COM5\"\r\n"));
         QVERIFY(w.takeMessages().isEmpty());
     }
@@ -84,7 +85,7 @@ class StartupTest : public QObject {
         w.writeFile("Com.TXT", "\"COM7\"\r\n");
         w.start();
 
-        QCOMPARE(w.form->unit().portNumber(), 3);
+        QCOMPARE(w.form->portPanel().portNumber(), 3);
         QCOMPARE(w.ui().Combo1->placeholderText(), ui::kStoredPortMissingText);
         QCOMPARE(w.ui().Combo1->currentIndex(), -1);
         QCOMPARE(Entries(w.ui().Combo1), (QStringList{"COM3", "COM5"}));
@@ -118,7 +119,7 @@ class StartupTest : public QObject {
         w.writeFile("btl.dat", "\"7\"\r\n");
         w.start();
         QCOMPARE(w.ui().Combo22->currentText(), QStringLiteral("38400"));
-        QCOMPARE(w.form->unit().settings(), QStringLiteral("38400,n,8,1"));
+        QCOMPARE(w.form->unit().line().baudRate, 38400);
         QCOMPARE(w.fileContent("btl.dat"), QByteArray("\"7\"\r\n"));
     }
 
@@ -142,7 +143,7 @@ class StartupTest : public QObject {
         w.writeFile("end.txt", "ab\r\ncd\r\n");
         w.start();
         QCOMPARE(w.ui().RichTextBox1->toPlainText(), QStringLiteral("ab\ncd"));
-        QCOMPARE(ui::EditorText(w.ui()), QStringLiteral("ab\r\ncd"));
+        QCOMPARE(w.form->textPanel().text(), QStringLiteral("ab\r\ncd"));
         QCOMPARE(w.ui().Label1->text(), QStringLiteral("目前共有6字符"));
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
@@ -164,7 +165,7 @@ class StartupTest : public QObject {
         early.addPort(5);
         QVERIFY(early.load(60000));
         early.ui().Combo1->setCurrentIndex(1);
-        QCOMPARE(early.form->unit().portNumber(), 5);
+        QCOMPARE(early.form->portPanel().portNumber(), 5);
         QCOMPARE(early.fileContent("Com.TXT"), QByteArray("<missing>"));
 
         Window late;
@@ -172,7 +173,7 @@ class StartupTest : public QObject {
         late.addPort(5);
         late.start();
         late.ui().Combo1->setCurrentIndex(1);
-        QCOMPARE(late.form->unit().portNumber(), 5);
+        QCOMPARE(late.form->portPanel().portNumber(), 5);
         QCOMPARE(late.fileContent("Com.TXT"), QByteArray("\"COM5\"\r\n"));
         QVERIFY(late.takeMessages().isEmpty());
     }
@@ -199,10 +200,39 @@ class StartupTest : public QObject {
         QCOMPARE(ui.Text2->text(), QStringLiteral("3000"));
         QCOMPARE(ui.Text3->text(), QStringLiteral("4660"));
         QCOMPARE(ui.Label6->text(), QStringLiteral("cm"));
-        QCOMPARE(w.form->unit().replyBuffer(),
+        QCOMPARE(testsupport::ReplyBuffer(w.form->unit()),
                  (protocol::Bytes{0x05, 0x07, 0x07, 0xD0, 0x0B, 0xB8, 0x0A, 0x0B, 0x03, 0x02,
                                   0x00, 0x00, 0x02, 0x03, 0x03, 0x00, 0x00, 0x12, 0x34, 0x01}));
         QVERIFY(w.takeMessages().isEmpty());
+    }
+
+    // The lists are restored before the boxes, so that a box's field check speaks with every
+    // list already set; the boxes follow as the pulses, the circumference, the alarm.
+    void storedListsAreRestoredBeforeTheBoxes() {
+        Window w;
+        w.addPort(1);
+        // Pulses 9000, above their limit; circumference 3000, alarm 4660, the 10 km range.
+        w.writeFile("cs.txt", "050723280BB80A0B030200000203030000123401");
+        QList<int> listsWhileShown;
+        QStringList boxesWhileShown;
+        w.sink.onShow = [&] {
+            Ui::Form1& ui = w.ui();
+            for (QComboBox* list : {ui.Combo16, ui.Combo2, ui.Combo15}) {
+                listsWhileShown.append(list->currentIndex());
+            }
+            boxesWhileShown = {ui.Text4->text(), ui.Text2->text(), ui.Text3->text()};
+        };
+        w.start();
+
+        const QList<uitest::Message> messages = w.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能大于8000"));
+        QCOMPARE(listsWhileShown, (QList<int>{1, 4, 0}));
+        QCOMPARE(boxesWhileShown, (QStringList{QStringLiteral("9000"), QStringLiteral("1000"),
+                                               QStringLiteral("999000")}));
+        QCOMPARE(w.ui().Text4->text(), QStringLiteral("1"));
+        QCOMPARE(w.ui().Text2->text(), QStringLiteral("3000"));
+        QCOMPARE(w.ui().Text3->text(), QStringLiteral("4660"));
     }
 
     void closingTheWindowWritesNothing() {

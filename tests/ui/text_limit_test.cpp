@@ -1,8 +1,7 @@
 #include <QSignalBlocker>
 #include <QTest>
 
-#include "ui/editor_text.h"
-#include "ui/text_length.h"
+#include "ui/text_panel.h"
 #include "window_fixture.h"
 
 using ui::MessageIcon;
@@ -70,7 +69,7 @@ class TextLimitTest : public QObject {
         w.ui().RichTextBox1->setPlainText(Repeat(QStringLiteral("a"), 119) + "\n");
         QCOMPARE(Texts(w.takeMessages()), QStringList{ChangeMessage(121)});
         // The cut would fall between CR and LF; the half line break goes too.
-        QCOMPARE(ui::EditorText(w.ui()), Repeat(QStringLiteral("a"), 119));
+        QCOMPARE(w.form->textPanel().text(), Repeat(QStringLiteral("a"), 119));
     }
 
     void checkBeforeWritingUsesItsOwnWording() {
@@ -79,7 +78,7 @@ class TextLimitTest : public QObject {
         QPlainTextEdit* editor = w.ui().RichTextBox1;
         editor->setPlainText(QStringLiteral("ab\ncd"));
         w.ui().Label1->clear();
-        ui::CheckTextLength(w.form->context());
+        w.form->textPanel().CheckLength();
         QCOMPARE(w.ui().Label1->text(), QStringLiteral("目前共有6字符"));
         QVERIFY(w.takeMessages().isEmpty());
 
@@ -87,7 +86,7 @@ class TextLimitTest : public QObject {
             const QSignalBlocker quiet(editor);
             editor->setPlainText(Repeat(QStringLiteral("x"), 125));
         }
-        ui::CheckTextLength(w.form->context());
+        w.form->textPanel().CheckLength();
         QCOMPARE(
             Texts(w.takeMessages()),
             QStringList{QStringLiteral("超出范围，一次最多能发送120个字符，目前共有125个字符")});

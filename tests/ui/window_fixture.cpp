@@ -9,6 +9,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "support/exchange_wait.h"
 #include "ui/fonts.h"
 
 namespace uitest {
@@ -72,7 +73,7 @@ void Window::create(int startupDelayMs) {
 
 bool Window::load(int startupDelayMs) {
     create(startupDelayMs);
-    return form->Load();
+    return testsupport::LoadWindow(*form);
 }
 
 void Window::start() {

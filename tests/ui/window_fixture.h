@@ -7,8 +7,12 @@
 #include <memory>
 
 #include "support/window_doubles.h"
+#include "ui/diagnostics_panel.h"
 #include "ui/form1.h"
-#include "ui/window_context.h"
+#include "ui/message_sink.h"
+#include "ui/port_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/text_panel.h"
 #include "ui_Form1.h"
 
 namespace uitest {

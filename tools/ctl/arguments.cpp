@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include <QCommandLineParser>
+#include <optional>
 
 #include "command_table.h"
 
@@ -14,8 +15,10 @@ QString Usage(const CommandSpec& command) {
     for (const QCommandLineOption& option : command.options) {
         const QString name = option.names().first();
         const QString flag = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-        words << QStringLiteral("[%1]").arg(
-            option.valueName().isEmpty() ? flag : flag + QChar(u' ') + option.valueName());
+        const QString given =
+            option.valueName().isEmpty() ? flag : flag + QChar(u' ') + option.valueName();
+        words << (command.requiredOptions.contains(name) ? given
+                                                         : QStringLiteral("[%1]").arg(given));
     }
     return words.join(QChar(u' '));
 }
@@ -43,6 +46,57 @@ ParsedArguments Refuse(const QString& message) {
             QStringLiteral("tn26ctl: %1\nTry 'tn26ctl --help'.").arg(message)};
 }
 
+// The options that belong before the command.
+QList<QCommandLineOption> GlobalOptions() {
+    return {
+        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                           QStringLiteral("Shows this help.")),
+        QCommandLineOption(QStringLiteral("version"), QStringLiteral("Shows the version.")),
+        QCommandLineOption(
+            {QStringLiteral("p"), QStringLiteral("port")},
+            QStringLiteral("A device path (/dev/ttyUSB0, ./unit), COMn, tcp://HOST:PORT or "
+                           "rfc2217://HOST:PORT (a serial server); repeat it or give a "
+                           "comma-separated list for several units, served at the same time."),
+            QStringLiteral("PORT")),
+        QCommandLineOption(
+            QStringLiteral("ports-file"),
+            QStringLiteral("The COMn table (\"COM3=/dev/ttyUSB0\" lines); default: ports.txt in "
+                           "the current directory if there is one, then the system's serial "
+                           "devices."),
+            QStringLiteral("FILE")),
+        QCommandLineOption(QStringLiteral("baud"),
+                           QStringLiteral("One of the window's eleven rates, 300 to 230400; "
+                                          "default 9600. A tcp:// port keeps the server's rate."),
+                           QStringLiteral("RATE"), QStringLiteral("9600")),
+        QCommandLineOption(QStringLiteral("json"),
+                           QStringLiteral("One JSON object per unit on standard output.")),
+        QCommandLineOption({QStringLiteral("q"), QStringLiteral("quiet")},
+                           QStringLiteral("No progress on standard error.")),
+    };
+}
+
+// The option before the command that `argument` names ("--json", "-pCOM1", "--port=COM1"), if
+// any.
+std::optional<QString> GlobalOptionIn(const QString& argument) {
+    for (const QCommandLineOption& option : GlobalOptions()) {
+        for (const QString& name : option.names()) {
+            const bool takesValue = !option.valueName().isEmpty();
+            if (name.size() == 1) {
+                const QString flag = QStringLiteral("-") + name;
+                if (argument == flag || (takesValue && argument.startsWith(flag))) {
+                    return flag;
+                }
+            } else {
+                const QString flag = QStringLiteral("--") + name;
+                if (argument == flag || (takesValue && argument.startsWith(flag + QChar(u'=')))) {
+                    return flag;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const QList<int>& BaudRates() {
@@ -51,74 +105,73 @@ const QList<int>& BaudRates() {
     return rates;
 }
 
+QString VersionText() {
+    return QStringLiteral("tn26ctl " TN26_VERSION);
+}
+
 ParsedArguments ParseArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Configures overlay units over their serial ports, many at once."));
     // A command's own arguments may start with "-" (preset -500).
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help."));
-    const QCommandLineOption port(
-        {QStringLiteral("p"), QStringLiteral("port")},
-        QStringLiteral("A device path (/dev/ttyUSB0), COMn, tcp://HOST:PORT or rfc2217://HOST:PORT "
-                       "(a serial server); repeat it or give a comma-separated list for several "
-                       "units, served at the same time."),
-        QStringLiteral("PORT"));
-    const QCommandLineOption portsFile(
-        QStringLiteral("ports-file"),
-        QStringLiteral("The COMn table (\"COM3=/dev/ttyUSB0\" lines); default: ports.txt in the "
-                       "current directory if there is one, then the system's serial devices."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption baud(QStringLiteral("baud"),
-                                  QStringLiteral("One of the window's eleven rates, 300 to 230400; "
-                                                 "default 9600. A tcp:// port keeps the "
-                                                 "server's rate."),
-                                  QStringLiteral("RATE"), QStringLiteral("9600"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("One JSON object per unit on standard output."));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
-                                   QStringLiteral("No progress on standard error."));
-    parser.addOptions({help, port, portsFile, baud, json, quiet});
+    const QList<QCommandLineOption> options = GlobalOptions();
+    parser.addOptions(options);
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("See below."),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
     if (!parser.parse(arguments)) {
         return Refuse(parser.errorText());
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(QStringLiteral("help"))) {
         return {std::nullopt, kAllSucceeded, HelpText(parser)};
     }
+    if (parser.isSet(QStringLiteral("version"))) {
+        return {std::nullopt, kAllSucceeded, VersionText()};
+    }
     Invocation invocation;
-    invocation.ports = parser.values(port);
-    invocation.portsFile = parser.value(portsFile);
-    invocation.json = parser.isSet(json);
-    invocation.quiet = parser.isSet(quiet);
+    invocation.ports = parser.values(QStringLiteral("port"));
+    invocation.portsFile = parser.value(QStringLiteral("ports-file"));
+    invocation.json = parser.isSet(QStringLiteral("json"));
+    invocation.quiet = parser.isSet(QStringLiteral("quiet"));
     bool numeric = false;
-    invocation.baud = parser.value(baud).toInt(&numeric);
-    invocation.baudGiven = parser.isSet(baud);
+    const QString baud = parser.value(QStringLiteral("baud"));
+    invocation.baud = baud.toInt(&numeric);
+    invocation.baudGiven = parser.isSet(QStringLiteral("baud"));
     if (!numeric || !BaudRates().contains(invocation.baud)) {
         QStringList rates;
         for (int rate : BaudRates()) {
             rates << QString::number(rate);
         }
         return Refuse(QStringLiteral("--baud %1 is not allowed; allowed: %2")
-                          .arg(parser.value(baud), rates.join(QStringLiteral(", "))));
+                          .arg(baud, rates.join(QStringLiteral(", "))));
     }
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         return Refuse(QStringLiteral("no command given"));
     }
     invocation.command = positional.takeFirst();
-    invocation.arguments = positional;
     const CommandSpec* command = FindCommand(invocation.command);
     if (command == nullptr) {
         return Refuse(QStringLiteral("unknown command \"%1\"").arg(invocation.command));
     }
-    if (!command->options.isEmpty()) {
+    // Up to a "--", a global option after the command is a misplaced one, not an argument.
+    const qsizetype endOfOptions = positional.indexOf(QStringLiteral("--"));
+    for (qsizetype i = 0; i < (endOfOptions < 0 ? positional.size() : endOfOptions); ++i) {
+        if (const std::optional<QString> misplaced = GlobalOptionIn(positional[i])) {
+            return Refuse(QStringLiteral("%1: options go before the command: tn26ctl %1 %2 ...")
+                              .arg(*misplaced, invocation.command));
+        }
+    }
+    if (command->options.isEmpty()) {
+        if (endOfOptions >= 0) {
+            positional.removeAt(endOfOptions);
+        }
+        invocation.arguments = positional;
+    } else {
         QCommandLineParser own;
         own.addOptions(command->options);
-        if (!own.parse(QStringList{invocation.command} + invocation.arguments)) {
+        if (!own.parse(QStringList{invocation.command} + positional)) {
             return Refuse(QStringLiteral("%1: %2").arg(invocation.command, own.errorText()));
         }
         invocation.arguments = own.positionalArguments();
@@ -130,6 +183,10 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     }
     if (invocation.arguments.size() != command->arguments.size()) {
         return Refuse(QStringLiteral("usage: tn26ctl [options] %1").arg(Usage(*command)));
+    }
+    if (!command->takesPorts && !invocation.ports.isEmpty()) {
+        return Refuse(QStringLiteral("%1 talks to no unit: -p is not allowed with it")
+                          .arg(invocation.command));
     }
     return {invocation, kAllSucceeded, QString()};
 }

@@ -32,4 +32,7 @@ ParsedArguments ParseArguments(const QStringList& arguments);
 // The window's eleven baud rates, lowest first.
 const QList<int>& BaudRates();
 
+// "tn26ctl 1.65.0"
+QString VersionText();
+
 }  // namespace ctl

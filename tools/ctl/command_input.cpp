@@ -13,6 +13,12 @@ std::optional<Profile> LoadOrSay(const QString& path, ProfileUse use) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
         return std::nullopt;
     }
+    // What goes to a unit or into a picture; verify sends none of it.
+    if (use == ProfileUse::Write) {
+        for (const QString& note : load.notes) {
+            std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(note));
+        }
+    }
     return std::move(load.profile);
 }
 

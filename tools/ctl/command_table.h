@@ -20,6 +20,8 @@ struct CommandSpec {
     int (*run)(const Invocation& invocation);
     // A command without options of its own takes its arguments as they are (preset -500).
     QList<QCommandLineOption> options{};
+    QStringList requiredOptions{};  // the first names of the options that must be given
+    bool takesPorts = true;         // false: -p is refused, the command talks to no unit
 };
 
 const std::vector<CommandSpec>& Commands();

@@ -9,8 +9,10 @@
 #include "command_table.h"
 #include "device/unit.h"
 #include "interrupt_watch.h"
+#include "link/port_scan.h"
 #include "report.h"
 #include "targets.h"
+#include "unit_run.h"
 
 namespace ctl {
 
@@ -36,8 +38,7 @@ struct Search {
     QString error;  // the port could not be used at all
 };
 
-std::vector<Target> DetectTargets(const Invocation& invocation,
-                                  const seriallink::PortTable& table) {
+TargetsLoad DetectTargets(const Invocation& invocation, const seriallink::PortTable& table) {
     if (!invocation.ports.isEmpty()) {
         return ResolveTargets(invocation.ports, table);
     }
@@ -56,17 +57,25 @@ int DetectCommand(const Invocation& invocation) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
         return kBadUsage;
     }
-    const std::vector<Target> targets = DetectTargets(invocation, load.table);
+    const TargetsLoad found = DetectTargets(invocation, load.table);
+    if (!found.error.isEmpty()) {
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(found.error));
+        return kBadUsage;
+    }
+    const std::vector<Target>& targets = found.targets;
     if (targets.empty()) {
         std::fprintf(stderr, "tn26ctl: no serial ports found; name them with -p PORT\n");
         return kSomeUnitFailed;
     }
     const QList<int> rates = RatesToTry();
     std::vector<Search> searches(targets.size());
+    device::UnitOptions unitOptions;
+    unitOptions.replyOverallFactor = kReplyOverallFactor;
+    unitOptions.discardOnOpen = true;
     // Every unit's thread is started before any is asked for its port, so that they come up
     // together. Each unit has a table of its own with its target in it.
     for (std::size_t i = 0; i < searches.size(); ++i) {
-        searches[i].unit = std::make_unique<device::Unit>(targets[i].table);
+        searches[i].unit = std::make_unique<device::Unit>(targets[i].table, unitOptions);
     }
 
     QEventLoop loop;
@@ -74,7 +83,8 @@ int DetectCommand(const Invocation& invocation) {
     // Starts the read-back at the search's current rate; false when it could not start.
     auto tryRate = [&](std::size_t i) {
         Search& search = searches[i];
-        search.unit->setSettings(QStringLiteral("%1,n,8,1").arg(rates[search.rateIndex]));
+        search.unit->setLine(
+            seriallink::LineOf(targets[i].table, targets[i].number, rates[search.rateIndex]));
         return search.unit->ReadBack();
     };
     auto finish = [&] {
@@ -84,7 +94,6 @@ int DetectCommand(const Invocation& invocation) {
     };
     for (std::size_t i = 0; i < searches.size(); ++i) {
         Search& search = searches[i];
-        search.unit->setPortNumber(targets[i].number);
         QObject::connect(search.unit.get(), &device::Unit::finished, &loop,
                          [&, i](const device::Outcome& outcome) {
                              Search& s = searches[i];

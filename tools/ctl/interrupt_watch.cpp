@@ -13,8 +13,10 @@ namespace {
 
 int pipeEnds[2] = {-1, -1};
 
-void OnSignal(int) {
-    const char byte = 1;
+constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnSignal(int signalNumber) {
+    const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
 }
 
@@ -35,13 +37,15 @@ InterruptWatch::InterruptWatch() {
     }
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &InterruptWatch::onPipe);
-    Handle(SIGINT, OnSignal);
-    Handle(SIGTERM, OnSignal);
+    for (int signalNumber : kWatched) {
+        Handle(signalNumber, OnSignal);
+    }
 }
 
 InterruptWatch::~InterruptWatch() {
-    Handle(SIGINT, SIG_DFL);
-    Handle(SIGTERM, SIG_DFL);
+    for (int signalNumber : kWatched) {
+        Handle(signalNumber, SIG_DFL);
+    }
     if (notifier_ != nullptr) {
         delete notifier_;
         ::close(pipeEnds[0]);
@@ -53,10 +57,14 @@ InterruptWatch::~InterruptWatch() {
 void InterruptWatch::onPipe() {
     char byte = 0;
     while (::read(pipeEnds[0], &byte, 1) == 1) {
+        if (signalNumber_ == 0) {
+            signalNumber_ = byte;
+        }
     }
-    // The units stop at their next step; should that take too long, a second Ctrl-C ends it.
-    Handle(SIGINT, SIG_DFL);
-    Handle(SIGTERM, SIG_DFL);
+    // The units stop at their next step; should that take too long, a second signal ends it.
+    for (int signalNumber : kWatched) {
+        Handle(signalNumber, SIG_DFL);
+    }
     emit interrupted();
 }
 

@@ -6,14 +6,17 @@ class QSocketNotifier;
 
 namespace ctl {
 
-// Turns Ctrl-C (SIGINT) and SIGTERM into the `interrupted` signal on the Qt thread: the handler
-// only writes a byte to a pipe, the event loop does the rest. The first signal is delivered this
-// way; a second one ends the program at once. One watch at a time.
+// Turns Ctrl-C (SIGINT), SIGTERM and SIGHUP into the `interrupted` signal on the Qt thread: the
+// handler only writes the signal's number to a pipe, the event loop does the rest. The first
+// signal is delivered this way; a second one ends the program at once. One watch at a time.
 class InterruptWatch : public QObject {
     Q_OBJECT
   public:
     InterruptWatch();
     ~InterruptWatch() override;
+
+    // The first signal caught, 0 before any.
+    int signalNumber() const { return signalNumber_; }
 
   signals:
     void interrupted();
@@ -21,6 +24,7 @@ class InterruptWatch : public QObject {
   private:
     void onPipe();
     QSocketNotifier* notifier_ = nullptr;
+    int signalNumber_ = 0;
 };
 
 }  // namespace ctl

@@ -2,11 +2,15 @@
 // on the same engine as the window.
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "arguments.h"
 #include "command_table.h"
+#include "open_files.h"
 #include "preview_command.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +25,20 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("tn26ctl"));
+    ctl::RaiseOpenFileLimit();
     const ctl::ParsedArguments parsed = ctl::ParseArguments(QCoreApplication::arguments());
+    int status = parsed.status;
     if (!parsed.invocation) {
         std::fputs(qPrintable(parsed.message + QChar(u'\n')), parsed.status == 0 ? stdout : stderr);
-        return parsed.status;
+    } else {
+        status = ctl::FindCommand(parsed.invocation->command)->run(*parsed.invocation);
     }
-    return ctl::FindCommand(parsed.invocation->command)->run(*parsed.invocation);
+    // A report that did not reach its file (a full disk) is a failure, not an empty success. The
+    // reason is that of the write that failed, the last call to touch errno.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tn26ctl: the output could not be written: %s\n",
+                     errno != 0 ? std::strerror(errno) : "write error");
+        return parsed.invocation ? std::max(status, ctl::kSomeUnitFailed) : ctl::kBadUsage;
+    }
+    return status;
 }

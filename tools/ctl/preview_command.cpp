@@ -33,6 +33,11 @@ int PreviewCommand(const Invocation& invocation) {
     if (output.isEmpty()) {
         return Refuse(QStringLiteral("the picture file is missing: -o FILE.png"));
     }
+    // The data must be what the name says; PNG keeps every pixel of the overlay.
+    if (!output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        return Refuse(
+            QStringLiteral("-o %1: the picture is written as PNG only; name it *.png").arg(output));
+    }
     std::int32_t count = 0;
     if (invocation.commandOptions.contains(QStringLiteral("count"))) {
         const QString text = invocation.commandOptions.value(QStringLiteral("count"));

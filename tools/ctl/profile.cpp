@@ -5,8 +5,11 @@
 #include <QJsonDocument>
 #include <QStringList>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <vector>
 
+#include "protocol/overlay_text.h"
 #include "protocol/settings_fields.h"
 
 namespace ctl {
@@ -24,7 +27,7 @@ QLatin1String KeyName(std::string_view key) {
 QString AllowedText() {
     return QStringLiteral(
                "a string of up to %1 characters, \"\\n\" between lines "
-               "(a line break counts two)")
+               "(a line break counts two), no other control character")
         .arg(protocol::kTextField.limit);
 }
 
@@ -120,6 +123,99 @@ QString NotAllowed(const QString& fileName, std::string_view key, const QString&
         .arg(fileName, KeyName(key), what, allowed);
 }
 
+// The first key that the top-level object of a valid JSON document gives twice, if any; the JSON
+// reader itself keeps the last silently.
+std::optional<QString> DuplicateKey(const QByteArray& json) {
+    std::set<QString> seen;
+    int depth = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < json.size() && json[i] != '"'; ++i) {
+                i += json[i] == '\\' ? 1 : 0;
+            }
+            qsizetype next = i + 1;
+            while (next < json.size() && QChar::isSpace(static_cast<uchar>(json[next]))) {
+                ++next;
+            }
+            if (depth == 1 && next < json.size() && json[next] == ':') {
+                const QString key =
+                    QJsonDocument::fromJson('[' + json.mid(start, i - start + 1) + ']')
+                        .array()
+                        .first()
+                        .toString();
+                if (!seen.insert(key).second) {
+                    return key;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Where the text has a control character other than a line break, in words; empty when none.
+QString ControlCharacterIn(const QString& text) {
+    int line = 1;
+    int column = 0;
+    for (const QChar c : text) {
+        if (c == QChar(u'\n')) {
+            ++line;
+            column = 0;
+            continue;
+        }
+        ++column;
+        const char16_t code = c.unicode();
+        if (code != u'\r' && (code < 0x20 || (code >= 0x7F && code <= 0x9F))) {
+            return QStringLiteral("the control character U+%1 (line %2, character %3)")
+                .arg(static_cast<int>(code), 4, 16, QChar(u'0'))
+                .arg(line)
+                .arg(column);
+        }
+    }
+    return {};
+}
+
+// Warnings about the text: each character sent as a stand-in, with its place.
+QStringList ReplacementNotes(const QString& fileName, const std::u16string& text) {
+    QStringList notes;
+    for (const protocol::ReplacedCharacter& c : protocol::ReplacedCharacters(text)) {
+        const char32_t codePoint = c.codePoint;
+        notes << QStringLiteral(
+                     "%1: the unit cannot show \"%2\" (U+%3, line %4, character %5) "
+                     "of the text; it shows a stand-in there")
+                     .arg(fileName, QString::fromUcs4(&codePoint, 1))
+                     .arg(static_cast<uint>(codePoint), 4, 16, QChar(u'0'))
+                     .arg(c.line)
+                     .arg(c.column);
+    }
+    return notes;
+}
+
+// Without a text, the unit is written the window's first run's text and the other keys the unit
+// does not report, where the profile does not give them.
+QString FirstRunNote(const QString& fileName, const Profile& profile) {
+    if (profile.keys.contains(std::string(protocol::kTextField.key))) {
+        return {};
+    }
+    const SettingsModel defaults = protocol::DefaultSettingsModel();
+    QStringList values{QStringLiteral("%1 %2").arg(
+        KeyName(protocol::kTextField.key),
+        JsonText(QString::fromStdU16String(defaults.*protocol::kTextField.member)))};
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (!field.reported && !profile.keys.contains(std::string(field.key))) {
+            values << QStringLiteral("%1 %2").arg(
+                KeyName(field.key), JsonText(ProfileValue(field, field.access.get(defaults))));
+        }
+    }
+    return QStringLiteral("%1 gives no text: the first-run values go out: %2")
+        .arg(fileName, values.join(QStringLiteral(", ")));
+}
+
 QString KnownKeys() {
     QStringList names{KeyName(protocol::kTextField.key)};
     for (const SettingsField& field : protocol::kSettingsFields) {
@@ -133,6 +229,9 @@ QString ApplyText(const QString& fileName, const QJsonValue& value, Profile& pro
     const std::string_view key = protocol::kTextField.key;
     if (!value.isString()) {
         return NotAllowed(fileName, key, JsonText(value), AllowedText());
+    }
+    if (const QString control = ControlCharacterIn(value.toString()); !control.isEmpty()) {
+        return NotAllowed(fileName, key, control, AllowedText());
     }
     std::u16string text = UnitText(value.toString());
     if (static_cast<int>(text.size()) > protocol::kTextField.limit) {
@@ -197,6 +296,11 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
                          .arg(fileName);
         return load;
     }
+    if (const std::optional<QString> twice = DuplicateKey(content)) {
+        load.error = QStringLiteral("%1: key \"%2\" is given twice; give each key once")
+                         .arg(fileName, *twice);
+        return load;
+    }
     const QJsonObject object = document.object();
     for (auto entry = object.begin(); entry != object.end(); ++entry) {
         const SettingsField* field = FieldOf(entry.key());
@@ -213,7 +317,21 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
         }
         load.profile.keys.insert(entry.key().toStdString());
     }
+    load.notes = ReplacementNotes(fileName, load.profile.model.text);
+    if (const QString note = FirstRunNote(fileName, load.profile); !note.isEmpty()) {
+        load.notes << note;
+    }
     return load;
+}
+
+QStringList UnreportedKeys() {
+    QStringList names{KeyName(protocol::kTextField.key)};
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (!field.reported) {
+            names << KeyName(field.key);
+        }
+    }
+    return names;
 }
 
 QJsonObject ReportedProfile(const protocol::SettingsValues& values) {

@@ -20,8 +20,11 @@ struct Profile {
 
 struct ProfileLoad {
     Profile profile;
-    QString
-        error;  // empty when the file was good; else names the file, the key and what is allowed
+    // Empty when the file was good; else names the file, the key and what is allowed.
+    QString error;
+    // What a good file will do that its author may not expect: characters the unit cannot show,
+    // first-run values taken for a text it does not give.
+    QStringList notes;
 };
 
 enum class ProfileUse {
@@ -33,6 +36,9 @@ enum class ProfileUse {
 // within their limits.
 ProfileLoad LoadProfile(const QString& path, ProfileUse use);
 ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, ProfileUse use);
+
+// The keys that the unit does not report, so that `read` leaves them out: "text, text_row, ...".
+QStringList UnreportedKeys();
 
 // The keys the unit reports in its settings reply, as a profile object.
 QJsonObject ReportedProfile(const protocol::SettingsValues& values);

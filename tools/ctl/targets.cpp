@@ -53,6 +53,18 @@ bool NeedsSystemPorts(const QStringList& given, const QList<seriallink::PortDevi
     return false;
 }
 
+// "./unit", "unit" when it is here, "/dev/ttyUSB0" and "ttyUSB0" for /dev/ttyUSB0; a serial
+// server's port name as it is.
+QString DevicePathOf(const QString& name) {
+    if (seriallink::ParseNetworkPort(name)) {
+        return name;
+    }
+    if (name.contains(QChar(u'/')) || QFileInfo::exists(name)) {
+        return QFileInfo(name).absoluteFilePath();
+    }
+    return QStringLiteral("/dev/") + name;
+}
+
 Target FromComNumber(int number, const seriallink::PortTable& table) {
     Target target;
     target.port = QStringLiteral("COM%1").arg(number);
@@ -64,14 +76,15 @@ Target FromComNumber(int number, const seriallink::PortTable& table) {
     return target;
 }
 
-Target FromDevicePath(const QString& path, const seriallink::PortTable& table) {
+Target FromDevicePath(const QString& name, const QString& path,
+                      const seriallink::PortTable& table) {
     for (const seriallink::PortDevice& device : table.devices()) {
         if (Identity(device.devicePath) == Identity(path)) {
             return FromComNumber(device.number, table);
         }
     }
     Target target;
-    target.port = path;
+    target.port = name;
     target.device = path;
     target.table = seriallink::PortTable({seriallink::PortDevice{1, path, QString()}});
     return target;
@@ -79,40 +92,75 @@ Target FromDevicePath(const QString& path, const seriallink::PortTable& table) {
 
 }  // namespace
 
-TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
+TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
+                      const QList<seriallink::SystemPort>& system) {
     TableLoad load;
-    QList<seriallink::PortDevice> named;
-    if (portsFile.isEmpty()) {
-        named = seriallink::PortTable::ReadPortsFile(QDir::currentPath());
-    } else {
-        QFile file(portsFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            load.error =
-                QStringLiteral("%1: cannot be read: %2").arg(portsFile, file.errorString());
-            return load;
-        }
-        named = seriallink::PortTable::ParsePortsFile(file.readAll());
+    const seriallink::PortsFileContent file = seriallink::PortTable::ReadPortsFile(content);
+    if (!file.problems.isEmpty()) {
+        const seriallink::PortsFileProblem& first = file.problems.first();
+        load.error = QStringLiteral("%1:%2: \"%3\": %4; nothing was sent")
+                         .arg(fileName)
+                         .arg(first.line)
+                         .arg(first.text, first.reason);
+        return load;
     }
-    const bool scan = NeedsSystemPorts(given, named);
-    load.table = seriallink::PortTable::Merge(
-        named, scan ? seriallink::PortTable::SystemPorts() : QList<seriallink::SystemPort>());
+    load.table = seriallink::PortTable::Merge(file.devices, system);
+    load.source = QStringLiteral("%1, then the system's serial devices").arg(fileName);
     return load;
 }
 
-std::vector<Target> ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
-    std::vector<Target> targets;
+TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
+    const QString path =
+        portsFile.isEmpty() ? QDir::current().filePath(QStringLiteral("ports.txt")) : portsFile;
+    QFile file(path);
+    if (portsFile.isEmpty() && !file.exists()) {
+        TableLoad load;
+        const bool scan = NeedsSystemPorts(given, {});
+        load.table = seriallink::PortTable::Merge(
+            {}, scan ? seriallink::PortTable::SystemPorts() : QList<seriallink::SystemPort>());
+        load.source = QStringLiteral("the system's serial devices (no ports.txt here)");
+        return load;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        TableLoad load;
+        load.error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
+        return load;
+    }
+    const QByteArray content = file.readAll();
+    const bool scan = NeedsSystemPorts(given, seriallink::PortTable::ParsePortsFile(content));
+    return PortTableOf(
+        portsFile.isEmpty() ? QStringLiteral("ports.txt") : portsFile, content,
+        scan ? seriallink::PortTable::SystemPorts() : QList<seriallink::SystemPort>());
+}
+
+TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
+    TargetsLoad load;
     QSet<QString> served;
     for (const QString& name : Names(given)) {
         const QRegularExpressionMatch match = ComName().match(name);
-        Target target = match.hasMatch() ? FromComNumber(match.captured(1).toInt(), table)
-                                         : FromDevicePath(name, table);
+        Target target;
+        if (match.hasMatch()) {
+            bool ok = false;
+            const int number = match.captured(1).toInt(&ok);
+            if (!ok || number < seriallink::kFirstComNumber ||
+                number > seriallink::kLastComNumber) {
+                load.error = QStringLiteral("-p %1: COM numbers go from %2 to %3")
+                                 .arg(name)
+                                 .arg(seriallink::kFirstComNumber)
+                                 .arg(seriallink::kLastComNumber);
+                return load;
+            }
+            target = FromComNumber(number, table);
+        } else {
+            target = FromDevicePath(name, DevicePathOf(name), table);
+        }
         const QString identity = target.device.isEmpty() ? target.port : Identity(target.device);
         if (!served.contains(identity)) {
             served.insert(identity);
-            targets.push_back(std::move(target));
+            load.targets.push_back(std::move(target));
         }
     }
-    return targets;
+    return load;
 }
 
 bool RateIsTheServers(const Target& target) {

@@ -19,17 +19,27 @@ struct Target {
 
 struct TableLoad {
     seriallink::PortTable table;
-    QString error;
+    QString source;  // where the COM numbers came from, in words
+    QString error;   // a table file that cannot be read or has a line that names no port
 };
 // The COMn table: the given "ports.txt"-format file, else "ports.txt" in the current directory
 // if there is one; then the system's serial devices as the window numbers them. The system's
 // list takes a while, so it is read only when the -p values need it: when none are given (every
 // port is wanted) or one is a COM name that the file does not give.
 TableLoad LoadPortTable(const QString& portsFile, const QStringList& given = {});
+// The same from a file's content and the system's devices, for tests and the fuzzers: every line
+// of the file must name a port.
+TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
+                      const QList<seriallink::SystemPort>& system);
 
-// The units the -p values name ("COM3", "/dev/ttyUSB0", comma-separated lists), in the order
-// given; a unit named twice, under any of its names, is served once.
-std::vector<Target> ResolveTargets(const QStringList& given, const seriallink::PortTable& table);
+struct TargetsLoad {
+    std::vector<Target> targets;
+    QString error;  // a name that can be no port (COM0)
+};
+// The units the -p values name ("COM3", "/dev/ttyUSB0", "./unit", comma-separated lists), in the
+// order given; a unit named twice, under any of its names, is served once. A name with a slash,
+// or one that exists in the current directory, is that path; another plain name is in /dev.
+TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table);
 
 // A raw tcp:// port's line runs at the server's own rate: when --baud was given, says so on
 // standard error for each such target.

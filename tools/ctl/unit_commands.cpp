@@ -1,6 +1,9 @@
 #include "unit_commands.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +17,11 @@
 namespace ctl {
 
 namespace {
+
+// "COM3.json"; a device path gives its file name: "/dev/ttyUSB0" -> "ttyUSB0.json".
+QString ProfileFileName(const QString& port) {
+    return QFileInfo(port).fileName() + QStringLiteral(".json");
+}
 
 // A describe step that only puts the result in words.
 auto Saying(const QString& words) {
@@ -29,23 +37,55 @@ int WriteCommand(const Invocation& invocation) {
     }
     PrintWarnings(CheckProfile(profile->model));
     const protocol::SettingsModel model = profile->model;
-    return ServeUnits(
-        invocation,
-        {QStringLiteral("writing"), [model](device::Unit& unit) { return unit.WriteAll(model); },
-         Saying(QStringLiteral("written")), OutputForm::Lines,
-         QStringLiteral("stopped before the settings went out: not written")});
+    return ServeUnits(invocation, {QStringLiteral("writing"), QStringLiteral("written"),
+                                   [model](device::Unit& unit) { return unit.WriteAll(model); },
+                                   Saying(QStringLiteral("written"))});
 }
 
 int ReadCommand(const Invocation& invocation) {
-    return ServeUnits(
-        invocation, {QStringLiteral("reading"), [](device::Unit& unit) { return unit.ReadBack(); },
-                     [](const device::Outcome& outcome, UnitReport& r) {
-                         r.words = QStringLiteral("read");
-                         r.fields.insert(QStringLiteral("settings"),
-                                         ReportedProfile(*outcome.settings));
-                         r.document = ProfileFileText(*outcome.settings);
-                     },
-                     OutputForm::Documents});
+    const QString outputDir = invocation.commandOptions.value(QStringLiteral("output-dir"));
+    if (invocation.commandOptions.contains(QStringLiteral("output-dir")) &&
+        !QFileInfo(outputDir).isDir()) {
+        std::fprintf(stderr, "tn26ctl: read: --output-dir %s is not a directory\n",
+                     qPrintable(outputDir));
+        return kBadUsage;
+    }
+    if (!invocation.quiet) {
+        std::fprintf(stderr,
+                     "tn26ctl: the unit does not report %s: the profile leaves them out, and "
+                     "writing it puts the first-run values there\n",
+                     qPrintable(UnreportedKeys().join(QStringLiteral(", "))));
+    }
+    UnitJob job{QStringLiteral("reading"), QStringLiteral("read"),
+                [](device::Unit& unit) { return unit.ReadBack(); },
+                [outputDir](const device::Outcome& outcome, UnitReport& r) {
+                    r.words = QStringLiteral("read");
+                    r.fields.insert(QStringLiteral("settings"), ReportedProfile(*outcome.settings));
+                    const QByteArray profile = ProfileFileText(*outcome.settings);
+                    if (outputDir.isEmpty()) {
+                        r.document = profile;
+                        return;
+                    }
+                    const QString path = QDir(outputDir).filePath(ProfileFileName(r.port));
+                    QSaveFile file(path);
+                    if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size() ||
+                        !file.commit()) {
+                        r.ok = false;
+                        r.words.clear();
+                        r.error = QStringLiteral("read, but %1 cannot be written: %2")
+                                      .arg(path, file.errorString());
+                        return;
+                    }
+                    r.words = QStringLiteral("read into ") + path;
+                    r.fields.insert(QStringLiteral("file"), path);
+                },
+                outputDir.isEmpty() ? OutputForm::Documents : OutputForm::Lines};
+    if (outputDir.isEmpty()) {
+        job.severalUnits = QStringLiteral(
+            "their profiles back to back are no profile file; give --json, or "
+            "read --output-dir DIR for one file per unit");
+    }
+    return ServeUnits(invocation, job);
 }
 
 int VerifyCommand(const Invocation& invocation) {
@@ -60,7 +100,8 @@ int VerifyCommand(const Invocation& invocation) {
     }
     return ServeUnits(
         invocation,
-        {QStringLiteral("verifying"), [](device::Unit& unit) { return unit.ReadBack(); },
+        {QStringLiteral("verifying"), QStringLiteral("read back"),
+         [](device::Unit& unit) { return unit.ReadBack(); },
          [profile](const device::Outcome& outcome, UnitReport& r) {
              const std::vector<Difference> differences = Differences(*profile, *outcome.settings);
              QJsonArray list;
@@ -85,7 +126,7 @@ int VerifyCommand(const Invocation& invocation) {
 }
 
 int CountCommand(const Invocation& invocation) {
-    return ServeUnits(invocation, {QStringLiteral("reading the count of"),
+    return ServeUnits(invocation, {QStringLiteral("reading the count of"), QStringLiteral("read"),
                                    [](device::Unit& unit) { return unit.ReadCount(); },
                                    [](const device::Outcome& outcome, UnitReport& r) {
                                        const QString count =
@@ -96,9 +137,9 @@ int CountCommand(const Invocation& invocation) {
 }
 
 int ClearCommand(const Invocation& invocation) {
-    return ServeUnits(invocation,
-                      {QStringLiteral("clearing"), [](device::Unit& unit) { return unit.Clear(); },
-                       Saying(QStringLiteral("cleared"))});
+    return ServeUnits(invocation, {QStringLiteral("clearing"), QStringLiteral("cleared"),
+                                   [](device::Unit& unit) { return unit.Clear(); },
+                                   Saying(QStringLiteral("cleared"))});
 }
 
 int PresetCommand(const Invocation& invocation) {
@@ -111,7 +152,7 @@ int PresetCommand(const Invocation& invocation) {
     }
     const bool negative = *value < 0;
     const auto magnitude = static_cast<std::uint32_t>(std::labs(*value));
-    return ServeUnits(invocation, {QStringLiteral("presetting"),
+    return ServeUnits(invocation, {QStringLiteral("presetting"), QStringLiteral("preset"),
                                    [negative, magnitude](device::Unit& unit) {
                                        return unit.Preset(negative, magnitude);
                                    },
@@ -125,7 +166,7 @@ int AlarmCommand(const Invocation& invocation) {
         return RefuseValue(invocation.command, text, 1, protocol::kAlarmLimit);
     }
     const auto alarm = static_cast<std::uint32_t>(*value);
-    return ServeUnits(invocation, {QStringLiteral("setting the alarm of"),
+    return ServeUnits(invocation, {QStringLiteral("setting the alarm of"), QStringLiteral("set"),
                                    [alarm](device::Unit& unit) { return unit.SetAlarm(alarm); },
                                    Saying(QStringLiteral("alarm set to %1 mm").arg(alarm))});
 }

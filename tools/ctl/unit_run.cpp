@@ -4,9 +4,11 @@
 
 #include <QEventLoop>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "interrupt_watch.h"
+#include "link/port_scan.h"
 
 namespace ctl {
 
@@ -22,9 +24,10 @@ class Progress {
         if (options_.quiet) {
             return;
         }
-        std::fprintf(stderr, "%stn26ctl: %s %zu unit%s: %zu done, %zu failed%s",
+        std::fprintf(stderr, "%stn26ctl: %s %zu unit%s: %zu %s, %zu failed%s",
                      terminal_ ? "\r\033[K" : "", qPrintable(options_.doing), total_,
-                     total_ == 1 ? "" : "s", done, failed, terminal_ && done < total_ ? "" : "\n");
+                     total_ == 1 ? "" : "s", done - failed, qPrintable(options_.done), failed,
+                     terminal_ && done < total_ ? "" : "\n");
         std::fflush(stderr);
     }
 
@@ -36,28 +39,31 @@ class Progress {
 
 }  // namespace
 
-std::vector<device::Outcome> RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
-                                      const std::function<bool(device::Unit&)>& start) {
+RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
+                   const std::function<bool(device::Unit&)>& start) {
     // A unit whose exchange never ran counts as stopped, never as a success.
     device::Outcome notRun;
     notRun.failure = device::Failure::Stopped;
     std::vector<device::Outcome> outcomes(targets.size(), notRun);
     std::vector<std::unique_ptr<device::Unit>> units;
-    const QString lineSettings = QStringLiteral("%1,n,8,1").arg(options.baud);
     // Every unit's thread is started before any is asked for its port, so that the threads come
     // up together rather than one after another.
+    device::UnitOptions unitOptions;
+    unitOptions.replyOverallFactor = kReplyOverallFactor;
+    unitOptions.discardOnOpen = true;
     for (const Target& target : targets) {
-        units.push_back(std::make_unique<device::Unit>(target.table));
+        units.push_back(std::make_unique<device::Unit>(target.table, unitOptions));
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i]->setPortNumber(targets[i].number);
-        units[i]->setSettings(lineSettings);
+        units[i]->setLine(seriallink::LineOf(targets[i].table, targets[i].number, options.baud));
     }
 
     QEventLoop loop;
     InterruptWatch interrupt;
     QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
-        std::fprintf(stderr, "\ntn26ctl: interrupted: stopping every unit and closing its port\n");
+        std::fprintf(stderr,
+                     "\ntn26ctl: interrupted by %s: stopping every unit and closing its port\n",
+                     ::sigabbrev_np(interrupt.signalNumber()));
         for (auto& unit : units) {
             unit->stop();
         }
@@ -89,7 +95,7 @@ std::vector<device::Outcome> RunOnAll(const std::vector<Target>& targets, const 
     for (auto& unit : units) {
         unit->retire();
     }
-    return outcomes;
+    return {outcomes, interrupt.signalNumber()};
 }
 
 }  // namespace ctl

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -35,7 +36,13 @@ const char kUsage[] =
     "  --screen          a window with the picture the unit overlays now\n"
     "  --snapshot FILE   write that picture as PNG after every change (needs no display)\n"
     "  --still-clock     the unit's clock stays at the time the last write set\n"
-    "  --help            this text\n";
+    "  --version         the version\n"
+    "  --help            this text\n"
+    "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line or\n"
+    "no display for --screen\n";
+
+constexpr std::string_view kValueOptions[] = {"--link", "--count-rate", "--snapshot", "--log",
+                                              "--fault"};
 
 int signalPipe[2] = {-1, -1};
 
@@ -97,6 +104,23 @@ int RunScreen(int argc, char** argv, const sim::VirtualUnit& unit, const ScreenO
     return app.exec();
 }
 
+// Whether a window can be shown: Qt ends the program when its platform finds no display.
+bool DisplayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty()) {
+        return x11 || wayland;
+    }
+    if (platform.startsWith("xcb")) {
+        return x11;
+    }
+    if (platform.startsWith("wayland")) {
+        return wayland;
+    }
+    return true;  // offscreen, minimal and the like need none
+}
+
 int Usage(const std::string& problem) {
     std::cerr << "tn26-sim: " << problem << "\n" << kUsage;
     return kUsageError;
@@ -114,6 +138,10 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+        if (argument == "--version") {
+            std::cout << "tn26-sim " TN26_VERSION "\n";
+            return 0;
+        }
         if (!argument.starts_with("--")) {
             return Usage("unexpected argument: " + std::string(argument));
         }
@@ -124,6 +152,10 @@ int main(int argc, char** argv) {
         if (argument == "--still-clock") {
             screen.clockRuns = false;
             continue;
+        }
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), argument) ==
+            std::end(kValueOptions)) {
+            return Usage("unknown option: " + std::string(argument));
         }
         if (i + 1 >= argc) {
             return Usage(std::string(argument) + " needs a value");
@@ -147,12 +179,15 @@ int main(int argc, char** argv) {
                 return Usage("unknown fault: " + value);
             }
             options.fault = *fault;
-        } else {
-            return Usage("unknown option: " + std::string(argument));
         }
     }
     if (options.linkPath.empty()) {
         return Usage("--link PATH is required");
+    }
+    if (screen.window && !DisplayAvailable()) {
+        std::cerr << "tn26-sim: --screen needs a display, and there is none (DISPLAY and "
+                     "WAYLAND_DISPLAY are unset); --snapshot FILE.png draws without one\n";
+        return kUsageError;
     }
 
     std::ofstream logFile;

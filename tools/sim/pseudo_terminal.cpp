@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 namespace sim {
@@ -20,6 +21,25 @@ bool Fail(std::string* error, const std::string& what) {
         *error = what + ": " + std::strerror(errno);
     }
     return false;
+}
+
+// The first line of a /proc limit file; "?" when it cannot be read.
+std::string ReadLimit(const char* path) {
+    std::ifstream file(path);
+    std::string value;
+    return std::getline(file, value) ? value : std::string("?");
+}
+
+// Where a symbolic link points; empty when it is none.
+std::string LinkTarget(const std::string& linkPath) {
+    char pointsTo[4096];
+    const ssize_t length = readlink(linkPath.c_str(), pointsTo, sizeof pointsTo);
+    return length > 0 ? std::string(pointsTo, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool PathExists(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
 }
 
 }  // namespace
@@ -59,6 +79,16 @@ bool PseudoTerminal::open(std::string* error) {
         return result;
     }
     watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0 && errno == EMFILE) {
+        // Not the descriptors: the system's count of inotify instances per user is full.
+        if (error) {
+            *error = "watching " + slavePath_ + ": the limit of inotify instances of this user (" +
+                     ReadLimit("/proc/sys/fs/inotify/max_user_instances") +
+                     ", sysctl fs.inotify.max_user_instances) is reached";
+        }
+        close();
+        return false;
+    }
     if (watch_ < 0 || inotify_add_watch(watch_, slavePath_.c_str(),
                                         IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
         const bool result = Fail(error, "watching " + slavePath_);
@@ -102,13 +132,23 @@ void PseudoTerminal::close() {
     }
 }
 
-bool LinkTo(const std::string& linkPath, const std::string& target, std::string* error) {
+bool LinkTo(const std::string& linkPath, const std::string& target, const std::string& previous,
+            std::string* error) {
     struct stat existing {};
-    if (lstat(linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
-        if (error) {
-            *error = linkPath + " exists and is not a symbolic link";
+    if (lstat(linkPath.c_str(), &existing) == 0) {
+        const std::string pointsTo = S_ISLNK(existing.st_mode) ? LinkTarget(linkPath) : "";
+        const bool ours = !previous.empty() && pointsTo == previous;
+        const bool stale = pointsTo.starts_with("/dev/pts/") && !PathExists(pointsTo);
+        if (!ours && !stale) {
+            if (error) {
+                *error = linkPath +
+                         (pointsTo.empty() ? " exists and is not a symbolic link"
+                                           : " already points to " + pointsTo +
+                                                 ", a file or a running unit's line") +
+                         ": remove it or choose another --link path";
+            }
+            return false;
         }
-        return false;
     }
     // Made beside the link and renamed over it, so the link never points nowhere.
     const std::string temporary = linkPath + ".new" + std::to_string(getpid());
@@ -125,9 +165,7 @@ bool LinkTo(const std::string& linkPath, const std::string& target, std::string*
 }
 
 void Unlink(const std::string& linkPath, const std::string& target) {
-    char pointsTo[256];
-    const ssize_t length = readlink(linkPath.c_str(), pointsTo, sizeof pointsTo - 1);
-    if (length >= 0 && std::string(pointsTo, static_cast<std::size_t>(length)) == target) {
+    if (LinkTarget(linkPath) == target) {
         ::unlink(linkPath.c_str());
     }
 }

@@ -38,9 +38,11 @@ class PseudoTerminal {
     std::string slavePath_;
 };
 
-// Points a symbolic link at `target`, replacing a symbolic link already there (never any other
-// kind of file).
-bool LinkTo(const std::string& linkPath, const std::string& target, std::string* error);
+// Points a symbolic link at `target`. Whatever is at `linkPath` already is replaced only when it is
+// this unit's own link (to `previous`) or a stale link of a unit that is gone (to a pseudo-terminal
+// that no longer exists); anything else is a user's file or a running unit's line, and refused.
+bool LinkTo(const std::string& linkPath, const std::string& target, const std::string& previous,
+            std::string* error);
 // Removes the link if it still points at `target`.
 void Unlink(const std::string& linkPath, const std::string& target);
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <random>
 #include <thread>
 
@@ -39,7 +40,7 @@ struct VirtualUnit::Impl {
 
     mutable std::mutex mutex;  // guards everything down to `slave`
     UnitState state;
-    std::vector<Received> received;
+    std::deque<Received> received;  // the newest kKeptFrames
     Fault fault;
     Bytes unasked;  // queued by sendRaw for the thread to write
     std::string slave;
@@ -157,7 +158,7 @@ void VirtualUnit::Impl::hangUp() {
     parser.reset();
     std::string error;
     const bool reopened =
-        terminal.open(&error) && LinkTo(options.linkPath, terminal.slavePath(), &error);
+        terminal.open(&error) && LinkTo(options.linkPath, terminal.slavePath(), old, &error);
     std::lock_guard lock(mutex);
     fault = Fault{};
     if (reopened) {
@@ -180,7 +181,7 @@ void VirtualUnit::Impl::answer(const Reply& reply, const Fault& current) {
         case Fault::Mode::Nak:
             if (std::equal(out.begin(), out.end(), protocol::kAcknowledgementBytes.begin(),
                            protocol::kAcknowledgementBytes.end())) {
-                out = {0x4E, 0x4B};
+                out.assign(protocol::kRefusalBytes.begin(), protocol::kRefusalBytes.end());
             }
             break;
         case Fault::Mode::CorruptCrc:
@@ -219,11 +220,17 @@ void VirtualUnit::Impl::receive(ByteView bytes) {
     {
         std::lock_guard lock(mutex);
         advanceCount(Clock::now());
-        const std::size_t before = received.size();
-        replies = parser.feed(bytes, state, received);
+        std::vector<Received> arrived;
+        replies = parser.feed(bytes, state, arrived);
         const auto wallClock = std::chrono::system_clock::now();
-        for (std::size_t i = before; i < received.size(); ++i) {
-            lines.push_back(LogLine(wallClock, received[i].bytes));
+        for (Received& frame : arrived) {
+            if (options.logLine) {
+                lines.push_back(LogLine(wallClock, frame.bytes));
+            }
+            received.push_back(std::move(frame));
+        }
+        while (received.size() > kKeptFrames) {
+            received.pop_front();
         }
     }
     if (options.logLine) {
@@ -302,7 +309,7 @@ bool VirtualUnit::start(std::string* error) {
         return false;
     }
     if (!unit.terminal.open(error) ||
-        !LinkTo(unit.options.linkPath, unit.terminal.slavePath(), error)) {
+        !LinkTo(unit.options.linkPath, unit.terminal.slavePath(), std::string(), error)) {
         unit.terminal.close();
         close(wake[0]);
         close(wake[1]);
@@ -378,7 +385,7 @@ void VirtualUnit::setSettings(const protocol::SettingsValues& values) {
 
 std::vector<Received> VirtualUnit::received() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->received;
+    return {impl_->received.begin(), impl_->received.end()};
 }
 
 void VirtualUnit::clearReceived() {

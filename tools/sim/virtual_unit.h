@@ -40,6 +40,10 @@ struct Fault {
 // What a unit holds before anything was written to it.
 protocol::SettingsValues FactorySettings();
 
+// The frames a unit keeps for received(): a long run must not grow the unit without end; the log
+// (--log) has them all.
+constexpr std::size_t kKeptFrames = 4096;
+
 // One received frame or block, for the log and for tests.
 struct Received {
     std::chrono::steady_clock::time_point at;
@@ -113,7 +117,7 @@ class VirtualUnit {
     UnitState state() const;
     void setCount(std::int64_t count);
     void setSettings(const protocol::SettingsValues& values);
-    std::vector<Received> received() const;  // every frame and block so far
+    std::vector<Received> received() const;  // the newest kKeptFrames frames and blocks
     void clearReceived();
     // Bytes the unit sends unasked, as a faulty unit or a noisy line would. As on a real port,
     // bytes sent while no client has the line open are lost, and so are bytes that a client

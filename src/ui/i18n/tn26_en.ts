@@ -61,11 +61,6 @@
         <translation>Text</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>字符叠加器</source>
-        <translation>Character overlay</translation>
-    </message>
-    <message>
         <location line="+8"/>
         <source>参数设置</source>
         <translation>Settings</translation>
@@ -356,6 +351,11 @@
         <location filename="../show_outcome.cpp" line="-3"/>
         <source>设置失败</source>
         <translation>Saving the settings failed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>窗口关闭，与设备的通信已中止</source>
+        <translation>The window was closed: communication with the unit was stopped</translation>
     </message>
     <message>
         <location line="+0"/>

@@ -1,0 +1,21 @@
+// A profile file of any content, as tn26ctl's write, verify and preview read it.
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "ctl/profile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const ctl::ProfileLoad written =
+        ctl::ParseProfile(QStringLiteral("p.json"), content, ctl::ProfileUse::Write);
+    const ctl::ProfileLoad verified =
+        ctl::ParseProfile(QStringLiteral("p.json"), content, ctl::ProfileUse::Verify);
+    // What write takes, verify takes too: it only widens the numbers.
+    if (written.error.isEmpty() && !verified.error.isEmpty()) {
+        std::abort();
+    }
+    return 0;
+}

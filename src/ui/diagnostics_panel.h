@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace Ui {
+class Form1;
+}
+
+namespace device {
+class Unit;
+}
+
+namespace ui {
+
+class SettingsPanel;
+
+// The controls the user does not see: the diagnostic query and dump with the box that shows the
+// dump, and the label that shows the circumference's two bytes.
+class DiagnosticsPanel : public QObject {
+    Q_OBJECT
+  public:
+    DiagnosticsPanel(Ui::Form1& ui, device::Unit& unit, const SettingsPanel& settings,
+                     QObject* parent = nullptr);
+
+    // The dump's reply as it came, an empty text after a time-out.
+    void ShowDump(const QString& hexText);
+    // The circumference's two bytes as the settings block carries them, e.g. 1000 -> "3=E8". A
+    // box that holds no number leaves the caption as it is.
+    void ShowCircumferenceHex();
+
+    // The dump's box, which takes Enter itself.
+    QWidget& dumpBox();
+
+  private slots:
+    void Query();
+    void Dump();
+
+  private:
+    Ui::Form1& ui_;
+    device::Unit& unit_;
+    const SettingsPanel& settings_;
+};
+
+}  // namespace ui

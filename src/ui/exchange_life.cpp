@@ -1,0 +1,125 @@
+#include "exchange_life.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "device/unit.h"
+
+namespace ui {
+
+namespace {
+
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ExchangeLife::ExchangeLife(QWidget& window, device::Unit& unit,
+                           std::chrono::milliseconds closeGrace)
+    : window_(window), unit_(unit) {
+    closeGrace_.setSingleShot(true);
+    closeGrace_.setInterval(closeGrace);
+    connect(&closeGrace_, &QTimer::timeout, this, &ExchangeLife::Stop);
+    connect(&unit, &device::Unit::started, this, &ExchangeLife::Hold);
+}
+
+ExchangeLife::~ExchangeLife() {
+    Release();
+}
+
+bool ExchangeLife::busy() const {
+    return unit_.busy() || showingOutcome_;
+}
+
+void ExchangeLife::Hold() {
+    if (holding_) {
+        return;
+    }
+    holding_ = true;
+    qApp->installEventFilter(this);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void ExchangeLife::Release() {
+    if (!holding_) {
+        return;
+    }
+    holding_ = false;
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+}
+
+void ExchangeLife::outcomeArrived() {
+    Release();
+    showingOutcome_ = true;
+}
+
+void ExchangeLife::outcomeShown() {
+    showingOutcome_ = false;
+    if (unit_.busy()) {
+        return;
+    }
+    closeGrace_.stop();
+    emit ended();
+    for (auto actions = std::exchange(waiting_, {}); auto& action : actions) {
+        action();
+    }
+    if (closeRequested_) {
+        window_.close();
+    }
+}
+
+void ExchangeLife::whenIdle(std::function<void()> action) {
+    if (busy()) {
+        waiting_.push_back(std::move(action));
+    } else {
+        action();
+    }
+}
+
+bool ExchangeLife::mayClose() {
+    if (!busy()) {
+        return true;
+    }
+    if (closeRequested_) {
+        Stop();
+    } else {
+        closeRequested_ = true;
+        closeGrace_.start();
+    }
+    return false;
+}
+
+void ExchangeLife::Stop() {
+    stopping_ = true;
+    unit_.stop();
+}
+
+bool ExchangeLife::eventFilter(QObject* watched, QEvent* event) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return IsInput(event->type()) && widget && widget->window() == &window_;
+}
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace device {
+class Unit;
+}
+
+namespace ui {
+
+// The life of an exchange in the window, from its start until its outcome has been shown. While
+// it lasts the window keeps painting, can be moved and answers the desktop's queries, but takes
+// no input (keys, clicks, drops) that could start another exchange or change what is being
+// sent; the cursor shows that it is busy. What would otherwise run meanwhile waits for its end:
+// the start-up tick, and closing the window. A unit that never goes quiet does not keep the
+// window open: a second close, or the first one after `closeGrace`, stops the exchange at its
+// next step.
+class ExchangeLife : public QObject {
+    Q_OBJECT
+  public:
+    ExchangeLife(QWidget& window, device::Unit& unit, std::chrono::milliseconds closeGrace);
+    ~ExchangeLife() override;
+
+    // From the start of an exchange until its outcome has been shown.
+    bool busy() const;
+
+    // Around the showing of an outcome; the life ends after it unless the outcome started the
+    // next exchange.
+    void outcomeArrived();
+    void outcomeShown();
+
+    // Runs `action` now when no exchange runs, else once it has ended.
+    void whenIdle(std::function<void()> action);
+    // The window's close: true when it may close now. Otherwise it closes once the exchange has
+    // ended; `stopping` tells when the exchange was asked to stop.
+    bool mayClose();
+    bool stopping() const { return stopping_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  signals:
+    // An exchange has ended and its outcome has been shown.
+    void ended();
+
+  private:
+    void Hold();
+    void Release();
+    void Stop();
+
+    QWidget& window_;
+    device::Unit& unit_;
+    QTimer closeGrace_;
+    bool holding_ = false;
+    bool showingOutcome_ = false;
+    bool closeRequested_ = false;
+    bool stopping_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
+}  // namespace ui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "protocol/settings.h"
+
+namespace ui {
+
+enum class MessageIcon { None, Critical };
+
+// The title of every message about a field's content or a port error.
+inline const QString kErrorTitle = QStringLiteral(QT_TRANSLATE_NOOP("Message", "错误"));
+
+// Every message box goes through here: the window shows a modal QMessageBox, tests record.
+class MessageSink {
+  public:
+    virtual ~MessageSink() = default;
+    virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
+};
+
+// One reading of the local clock; tests fix it.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual protocol::ClockReading now() = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,93 @@
+#include "outcome_messages.h"
+
+#include "link/comm_errors.h"
+#include "program_settings.h"
+
+namespace ui {
+
+namespace {
+
+using device::Exchange;
+
+struct OutcomeWords {
+    Exchange exchange;
+    QString success;
+    QString failure;
+};
+
+// The acknowledged exchanges, the read-back and the count: what the window says when they end.
+const OutcomeWords kOutcomeWords[] = {
+    {Exchange::WriteAll, QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置失败"))},
+    {Exchange::ReadBack, QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "通信错误"))},
+    {Exchange::ReadCount, QString(), QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出失败"))},
+    {Exchange::Preset, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置失败"))},
+    {Exchange::Clear, QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零失败"))},
+    {Exchange::SetAlarm, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值成功")),
+     QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值失败"))},
+};
+
+const OutcomeWords* WordsFor(Exchange exchange) {
+    for (const OutcomeWords& words : kOutcomeWords) {
+        if (words.exchange == exchange) {
+            return &words;
+        }
+    }
+    return nullptr;
+}
+
+const QString kNoPortMessage = QStringLiteral(
+    QT_TRANSLATE_NOOP("Message", "在你的电脑找不到串口，先安装USB转串口后重新打开程序"));
+const QString kStoppedMessage =
+    QStringLiteral(QT_TRANSLATE_NOOP("Message", "窗口关闭，与设备的通信已中止"));
+
+}  // namespace
+
+void OutcomeMessages::ShowCommError(int errorNumber) {
+    if (errorNumber != 0) {
+        ShowFieldError(seriallink::CommErrorMessage(errorNumber));
+    }
+}
+
+void OutcomeMessages::ShowStoreFailure(const seriallink::StoreResult& store) {
+    if (!store) {
+        ShowFieldError(store.failure);
+    }
+}
+
+void OutcomeMessages::ShowFieldError(const QString& text) {
+    sink_.show(MessageIcon::Critical, kErrorTitle, text);
+}
+
+void OutcomeMessages::ShowSuccess(Exchange exchange) {
+    if (const OutcomeWords* words = WordsFor(exchange)) {
+        sink_.show(MessageIcon::None, QString(), words->success);
+    }
+}
+
+void OutcomeMessages::ShowFailure(Exchange exchange) {
+    if (const OutcomeWords* words = WordsFor(exchange)) {
+        sink_.show(MessageIcon::Critical, QString(), words->failure);
+    }
+}
+
+void OutcomeMessages::ShowCount(const QString& count) {
+    sink_.show(MessageIcon::None, QString(), count);
+}
+
+void OutcomeMessages::ShowDiagnosticReply(const QString& hexText) {
+    sink_.show(MessageIcon::Critical, QString(), hexText);
+}
+
+void OutcomeMessages::ShowStopped() {
+    sink_.show(MessageIcon::Critical, QString(), kStoppedMessage);
+}
+
+void OutcomeMessages::ShowNoPort() {
+    sink_.show(MessageIcon::None, kProgramTitle, kNoPortMessage);
+}
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "protocol/settings.h"
+#include "protocol/settings_model.h"
+
+class QAbstractButton;
+
+namespace Ui {
+class Form1;
+}
+
+namespace ui {
+
+class OutcomeMessages;
+
+// The settings of the parameter frame: the layout lists, the measuring boxes with their field
+// checks, the hidden range and address, and the two buttons that write and read them. It keeps
+// the window's settings model in step with its controls (all but the text, which the text panel
+// gives).
+class SettingsPanel : public QObject {
+    Q_OBJECT
+  public:
+    SettingsPanel(Ui::Form1& ui, protocol::SettingsModel& model, OutcomeMessages& messages,
+                  QObject* parent = nullptr);
+
+    // Start-up: the first range, then every list of the model at the model's value.
+    void SelectFirstRange();
+    void SelectDefaults(const protocol::SettingsModel& model);
+    // The settings the unit reported, in the order its reply carries them; the range and the
+    // text's place keep theirs. Filling in starts no exchange: the time-row preview stays quiet.
+    void ShowReported(const protocol::SettingsValues& values);
+    // The settings stored by the last acknowledged write: the lists, then the boxes.
+    void ShowStored(const protocol::SettingsValues& values);
+
+    // Before a write: the pulses, the circumference and the alarm, in that order; the first that
+    // cannot be sent is reported (and emptied when it is zero), and false.
+    bool CheckBoxesForWrite();
+    // Before the alarm is set on its own: the alarm value, or none after its message.
+    std::optional<std::uint32_t> AlarmToSend();
+    QString circumferenceText() const;
+
+    QAbstractButton& saveButton();
+    QAbstractButton& readBackButton();
+
+  signals:
+    // A new date/time row chosen by the user or by start-up (the unit previews it).
+    void timeRowChosen(std::uint8_t rowIndex, std::uint8_t address);
+    // The unit beside the lengths: "mm" for the 1 km range, "cm" otherwise.
+    void rangeUnitChanged(const QString& unit);
+
+  private:
+    void Collect();
+    void ShowRangeUnits();
+
+    Ui::Form1& ui_;
+    protocol::SettingsModel& model_;
+    OutcomeMessages& messages_;
+    bool fillingFromUnit_ = false;
+};
+
+}  // namespace ui

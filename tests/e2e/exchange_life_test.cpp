@@ -1,0 +1,163 @@
+#include <QMimeData>
+#include <QTest>
+
+#include "bench.h"
+#include "protocol/settings.h"
+#include "support/exchange_wait.h"
+
+using e2e::Bench;
+
+namespace {
+
+const QString kStopped = QStringLiteral("窗口关闭，与设备的通信已中止");
+
+QByteArray Stored(const Bench& bench) {
+    return bench.fileContent(QStringLiteral("cs.txt"));
+}
+
+QByteArray StoredFrom(const Bench& bench) {
+    return QByteArray::fromStdString(
+        protocol::StoredSettings(bench.window->settingsModel().values));
+}
+
+// Shows the window, so that a close can be seen to take effect.
+void Show(Bench& bench) {
+    bench.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+    bench.takeMessages();
+}
+
+bool WaitUntilClosed(Bench& bench) {
+    return QTest::qWaitFor([&] { return !bench.window->isVisible(); }, 10000);
+}
+
+// Drags a text onto the editor as the desktop would.
+void DropText(QWidget* target, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+}  // namespace
+
+// What runs meanwhile waits for a running exchange: the start-up tick, a close, a drop.
+class ExchangeLifeTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The tick restores "cs.txt" only once the write has ended, so that the window shows what
+    // the unit and the file now hold, not the settings stored before.
+    void theStartupTickWaitsForARunningWrite() {
+        Bench bench;
+        bench.ui().Text4->setText(QStringLiteral("2000"));
+        bench.press(bench.ui().Command10);
+
+        bench.window.reset();
+        ui::Form1Options options;
+        options.startupDelay = Bench::kSettlePause;
+        options.settlePause = Bench::kSettlePause;
+        bench.window =
+            std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
+        QVERIFY(testsupport::LoadWindow(*bench.window));
+        bench.ui().Text4->setText(QStringLiteral("500"));
+        bench.takeMessages();
+        bench.ui().Command10->click();
+        QTest::qWait(static_cast<int>(Bench::kSettlePause.count() * 3 / 2));
+        QVERIFY(!bench.window->startupDone());
+        testsupport::WaitForExchange(*bench.window);
+        QVERIFY(QTest::qWaitFor([&] { return bench.window->startupDone(); }, 2000));
+
+        QCOMPARE(bench.takeMessages().size(), 1);
+        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("500"));
+        QCOMPARE(int{bench.unit.state().settings.pulses}, 500);
+        QCOMPARE(Stored(bench), StoredFrom(bench));
+    }
+
+    // A close during any step of a write lets it end: the unit gets all of it, "cs.txt" is
+    // stored and the outcome shown, and then the window closes.
+    void aCloseDuringEachStepOfAWriteWaitsForItsEnd() {
+        // Frames received before the close: none (opening), the prelude (first pause), prelude
+        // and text (second pause), everything (the acknowledgement's wait).
+        for (const std::size_t received : {0, 1, 3, 5}) {
+            Bench bench;
+            bench.unit.setFault({sim::Fault::Mode::Delay, 200});
+            Show(bench);
+            bench.ui().Text4->setText(QStringLiteral("2500"));
+            bench.ui().Command10->click();
+            QVERIFY(bench.waitForReceived(received));
+            QVERIFY(!bench.window->close());
+            QVERIFY(WaitUntilClosed(bench));
+
+            QCOMPARE(bench.received().size(), std::size_t{5});
+            QCOMPARE(int{bench.unit.state().settings.pulses}, 2500);
+            QCOMPARE(Stored(bench), StoredFrom(bench));
+            const QList<e2e::Message> messages = bench.takeMessages();
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
+        }
+    }
+
+    // A second close, or one that has waited out its grace, stops the write at its next step
+    // and says so; nothing is stored.
+    void aSecondCloseOrTheGraceStopsTheWrite() {
+        for (const bool second : {true, false}) {
+            Bench bench(second ? std::chrono::seconds(10) : Bench::kSettlePause / 4);
+            Show(bench);
+            const QByteArray before = Stored(bench);
+            bench.ui().Text4->setText(QStringLiteral("2500"));
+            bench.ui().Command10->click();
+            QVERIFY(bench.waitForReceived(1));
+            QVERIFY(!bench.window->close());
+            if (second) {
+                QVERIFY(!bench.window->close());
+            }
+            QVERIFY(WaitUntilClosed(bench));
+
+            QCOMPARE(bench.received().size(), std::size_t{1});
+            QCOMPARE(Stored(bench), before);
+            const QList<e2e::Message> messages = bench.takeMessages();
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].text, kStopped);
+            QVERIFY(!bench.portOpen());
+        }
+    }
+
+    // The outcome is told while the port is still open; the port is closed after it.
+    void theOutcomeIsShownBeforeThePortCloses() {
+        Bench bench;
+        for (QPushButton* button : {bench.ui().Command10, bench.ui().Command3, bench.ui().Command4,
+                                    bench.ui().Command2}) {
+            bool openWhileShown = false;
+            bench.sink.onShow = [&] { openWhileShown = bench.portOpen(); };
+            bench.press(button);
+            QVERIFY2(openWhileShown, qPrintable(button->objectName()));
+            QVERIFY(!bench.portOpen());
+            QCOMPARE(bench.takeMessages().size(), 1);
+        }
+    }
+
+    // A text dropped onto the editor during an exchange is held off like typing.
+    void aDropOntoTheEditorIsHeldDuringAnExchange() {
+        Bench bench;
+        Show(bench);
+        QWidget* editor = bench.ui().RichTextBox1->viewport();
+        const QString before = bench.ui().RichTextBox1->toPlainText();
+        bench.ui().Command4->click();
+        QVERIFY(bench.window->busy());
+        DropText(editor, QStringLiteral("dropped"));
+        testsupport::WaitForExchange(*bench.window);
+        QCOMPARE(bench.ui().RichTextBox1->toPlainText(), before);
+
+        DropText(editor, QStringLiteral("dropped"));
+        QVERIFY(bench.ui().RichTextBox1->toPlainText().contains(QStringLiteral("dropped")));
+    }
+};
+
+QTEST_MAIN(ExchangeLifeTest)
+#include "exchange_life_test.moc"

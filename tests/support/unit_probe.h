@@ -1,0 +1,39 @@
+#pragma once
+
+#include "device/unit.h"
+#include "device/unit_internals.h"
+#include "protocol/bytes.h"
+
+namespace testsupport {
+
+// What the unit's port holds, asked on the unit's thread after whatever was asked before.
+
+inline bool PortOpen(device::Unit& unit) {
+    bool open = false;
+    device::UnitInternals::OnLink(unit,
+                                  [&](seriallink::SerialLink& link) { open = link.isOpen(); });
+    return open;
+}
+
+inline int Threshold(device::Unit& unit) {
+    int threshold = 0;
+    device::UnitInternals::OnLink(
+        unit, [&](seriallink::SerialLink& link) { threshold = link.threshold(); });
+    return threshold;
+}
+
+inline int WaitingCount(device::Unit& unit) {
+    int waiting = 0;
+    device::UnitInternals::OnLink(
+        unit, [&](seriallink::SerialLink& link) { waiting = link.waitingCount(); });
+    return waiting;
+}
+
+inline protocol::Bytes ReplyBuffer(device::Unit& unit) {
+    protocol::Bytes bytes;
+    device::UnitInternals::OnLink(
+        unit, [&](seriallink::SerialLink& link) { bytes = link.ReplyBuffer(); });
+    return bytes;
+}
+
+}  // namespace testsupport
