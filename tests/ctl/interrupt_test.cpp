@@ -67,9 +67,9 @@ TEST_P(SignalDuringWrite, EachUnitReportsWhatReachedItAndThePortsAreFree) {
         EXPECT_EQ(units[i]["delivered"].toString(), QLatin1String(c.delivered));
         EXPECT_EQ(!bench.sim(i).state().textHex.empty(), c.textArrived);
         EXPECT_EQ(bench.sim(i).state().settings != sim::FactorySettings(), c.settingsArrived);
-        seriallink::SerialLink other(
-            seriallink::PortTable({seriallink::PortDevice{1, bench.devicePath(i), QString()}}));
-        EXPECT_EQ(other.OpenPort(), 0) << "the port is still held";
+        seriallink::SerialLink other;
+        EXPECT_EQ(other.OpenPort(seriallink::LineSettings{bench.devicePath(i), 9600}), 0)
+            << "the port is still held";
     }
 }
 
