@@ -1,8 +1,13 @@
 #include "ctl_figures.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,10 +55,10 @@ double HighWaterKb(pid_t pid) {
     return 0;
 }
 
-// Runs tn26ctl with its output thrown away; wall time from start to exit and its peak memory.
-ProgramRun RunCtl(const std::vector<std::string>& arguments) {
+// Starts a program found on the path (or at the path given) with its output thrown away; 0 when
+// it could not start.
+pid_t Spawn(std::string program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    std::string program = TN26CTL_PROGRAM;
     argv.push_back(program.data());
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies) {
@@ -64,13 +69,23 @@ ProgramRun RunCtl(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ProgramRun run;
-    const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s\n", program.c_str());
+        return 0;
+    }
+    return pid;
+}
+
+// Runs tn26ctl with its output thrown away; wall time from start to exit and its peak memory.
+ProgramRun RunCtl(const std::vector<std::string>& arguments) {
+    ProgramRun run;
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn(TN26CTL_PROGRAM, arguments);
+    if (pid == 0) {
         return run;
     }
     // The child's own high-water mark, read while it runs: wait4's figure would also count the
@@ -107,6 +122,112 @@ Comparison MedianMs(const std::vector<std::string>& oneUnit,
     return {Median(one), Median(all)};
 }
 
+// A loopback TCP port that is free now; 0 when none could be had.
+unsigned FreePort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    unsigned port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    ::close(probe);
+    return port;
+}
+
+bool Listening(unsigned port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool connected =
+        ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
+}
+
+// ser2net serving each device on a raw TCP port of its own on 127.0.0.1; ends with the object.
+class SerialServer {
+  public:
+    SerialServer(const std::string& dir, const std::vector<std::string>& devices) {
+        const std::string config = dir + "/ctl-ser2net.yaml";
+        std::ofstream yaml(config);
+        yaml << "%YAML 1.1\n---\n";
+        for (const std::string& device : devices) {
+            ports_.push_back(FreePort());
+            yaml << "connection: &unit" << ports_.size() << "\n"
+                 << "  accepter: tcp,127.0.0.1," << ports_.back() << "\n"
+                 << "  connector: serialdev," << device << ",9600n81,local\n";
+        }
+        yaml.close();
+        pid_ = Spawn("ser2net", {"-n", "-u", "-c", config, "-P", dir + "/ctl-ser2net.pid"});
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        while (pid_ != 0 && !std::all_of(ports_.begin(), ports_.end(), Listening)) {
+            if (Clock::now() > limit) {
+                std::fprintf(stderr, "ser2net does not listen\n");
+                stop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~SerialServer() { stop(); }
+    SerialServer(const SerialServer&) = delete;
+    SerialServer& operator=(const SerialServer&) = delete;
+
+    bool running() const { return pid_ != 0; }
+    const std::vector<unsigned>& ports() const { return ports_; }
+
+  private:
+    void stop() {
+        if (pid_ != 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = 0;
+        }
+    }
+    std::vector<unsigned> ports_;
+    pid_t pid_ = 0;
+};
+
+// Virtual units at links dir/NAME1..NAMEn, their lines at `baud` (0: any), and a COMn table of
+// them; empty when one did not start.
+std::vector<std::unique_ptr<sim::VirtualUnit>> StartUnits(const std::string& dir,
+                                                          const std::string& name, int baud) {
+    std::vector<std::unique_ptr<sim::VirtualUnit>> sims;
+    for (int i = 1; i <= kUnits; ++i) {
+        sim::VirtualUnit::Options options;
+        options.linkPath = dir + "/" + name + std::to_string(i);
+        options.baud = baud;
+        sims.push_back(std::make_unique<sim::VirtualUnit>(options));
+        std::string error;
+        if (!sims.back()->start(&error)) {
+            std::fprintf(stderr, "virtual unit: %s\n", error.c_str());
+            return {};
+        }
+    }
+    return sims;
+}
+
+void WriteTable(const std::string& path, const std::vector<std::string>& devices) {
+    std::ofstream table(path);
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        table << "COM" << i + 1 << "=" << devices[i] << "\n";
+    }
+}
+
+void PrintComparison(const char* what, const Comparison& times) {
+    std::printf(
+        "  %-7s one unit %7.1f ms, %d at once %7.1f ms, ratio %.3f (target <= %.1f): "
+        "%s (median of %d)\n",
+        what, times.one, kUnits, times.all, times.all / times.one, kManyUnitsTarget,
+        Verdict(times.all / times.one <= kManyUnitsTarget), kQuickRuns);
+}
+
 std::vector<std::string> Arguments(const std::string& portsFile, int units,
                                    std::vector<std::string> command) {
     std::string ports = "COM1";
@@ -124,24 +245,18 @@ bool PrintCtlFigures(const char* workDir) {
     const std::string dir = workDir;
     const std::string portsFile = dir + "/ctl-ports.txt";
     const std::string profile = dir + "/ctl-profile.json";
-    std::vector<std::unique_ptr<sim::VirtualUnit>> sims;
-    {
-        std::ofstream table(portsFile);
-        for (int i = 1; i <= kUnits; ++i) {
-            sim::VirtualUnit::Options options;
-            options.linkPath = dir + "/ctl-unit" + std::to_string(i);
-            sims.push_back(std::make_unique<sim::VirtualUnit>(options));
-            std::string error;
-            if (!sims.back()->start(&error)) {
-                std::fprintf(stderr, "virtual unit: %s\n", error.c_str());
-                return false;
-            }
-            table << "COM" << i << "=" << options.linkPath << "\n";
-        }
-        std::ofstream(profile) << R"({"text": "Line 7\nWell 12", "time_row": 11, )"
-                               << R"("counting": "forward", "alarm_mm": 250000})"
-                               << "\n";
+    std::vector<std::unique_ptr<sim::VirtualUnit>> sims = StartUnits(dir, "ctl-unit", 0);
+    if (sims.empty()) {
+        return false;
     }
+    std::vector<std::string> devices;
+    for (int i = 1; i <= kUnits; ++i) {
+        devices.push_back(dir + "/ctl-unit" + std::to_string(i));
+    }
+    WriteTable(portsFile, devices);
+    std::ofstream(profile) << R"({"text": "Line 7\nWell 12", "time_row": 11, )"
+                           << R"("counting": "forward", "alarm_mm": 250000})"
+                           << "\n";
 
     bool succeeded = true;
     std::printf("tn26ctl against %d virtual units over ptys (the whole program, start to exit)\n",
@@ -159,19 +274,46 @@ bool PrintCtlFigures(const char* workDir) {
         if (std::string(command) == "verify") {
             words.push_back(profile);
         }
-        const Comparison times = MedianMs(Arguments(portsFile, 1, words),
-                                          Arguments(portsFile, kUnits, words), succeeded);
-        const double one = times.one;
-        const double all = times.all;
-        std::printf(
-            "  %-7s one unit %7.1f ms, %d at once %7.1f ms, ratio %.3f (target <= %.1f): "
-            "%s (median of %d)\n",
-            command, one, kUnits, all, all / one, kManyUnitsTarget,
-            Verdict(all / one <= kManyUnitsTarget), kQuickRuns);
+        PrintComparison(command, MedianMs(Arguments(portsFile, 1, words),
+                                          Arguments(portsFile, kUnits, words), succeeded));
     }
     std::printf("  peak resident memory, write to %d units  %.1f MB (target < %.0f MB): %s\n",
                 kUnits, writeAll.peakResidentMb, kMemoryTargetMb,
                 Verdict(writeAll.peakResidentMb < kMemoryTargetMb));
+
+    // The same units behind ser2net, one raw TCP port each.
+    {
+        const SerialServer server(dir, devices);
+        if (server.running()) {
+            const std::string networkFile = dir + "/ctl-net-ports.txt";
+            std::vector<std::string> addresses;
+            for (const unsigned port : server.ports()) {
+                addresses.push_back("tcp://127.0.0.1:" + std::to_string(port));
+            }
+            WriteTable(networkFile, addresses);
+            std::printf("tn26ctl through ser2net on 127.0.0.1, one tcp:// port per unit\n");
+            PrintComparison("read", MedianMs(Arguments(networkFile, 1, {"read"}),
+                                             Arguments(networkFile, kUnits, {"read"}), succeeded));
+        } else {
+            succeeded = false;
+        }
+    }
+
+    // Units left at 19200: detect tries 9600 and four faster rates before it finds them.
+    const std::vector<std::unique_ptr<sim::VirtualUnit>> slow = StartUnits(dir, "ctl-slow", 19200);
+    if (slow.empty()) {
+        return false;
+    }
+    const std::string slowFile = dir + "/ctl-slow-ports.txt";
+    std::vector<std::string> slowDevices;
+    for (int i = 1; i <= kUnits; ++i) {
+        slowDevices.push_back(dir + "/ctl-slow" + std::to_string(i));
+    }
+    WriteTable(slowFile, slowDevices);
+    std::printf("tn26ctl detect, units at 19200 baud (the sixth rate tried)\n");
+    PrintComparison("detect", MedianMs(Arguments(slowFile, 1, {"detect"}),
+                                       Arguments(slowFile, kUnits, {"detect"}), succeeded));
+
     if (!succeeded) {
         std::printf("  some run of tn26ctl did not succeed on every unit: the figures are void\n");
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/comm_errors.h"
+#include "link/network_line.h"
 #include "protocol/command.h"
 #include "protocol/hex_text.h"
 
@@ -19,6 +20,15 @@ std::string PortNotOpenedText(int portError) {
             return "port held by another program";
         case seriallink::kPermissionDenied:
             return "permission refused: join the dialout group and log in again";
+        case seriallink::kServerRefused:
+            return "the serial server refused the connection";
+        case seriallink::kServerUnreachable:
+            return "no connection to the serial server within " +
+                   std::to_string(seriallink::kServerConnectLimitMs) + " ms";
+        case seriallink::kNegotiationFailed:
+            return "the serial server did not complete the line settings (RFC 2217)";
+        case seriallink::kLineRefused:
+            return "the serial server refused the line settings (RFC 2217)";
         default:
             return "port not opened (error " + std::to_string(portError) + ")";
     }

@@ -37,6 +37,11 @@ const QHash<int, QString>& MessageTable() {
          QStringLiteral(QT_TRANSLATE_NOOP("Message",
                                           "没有权限打开该串口。Linux 用户请把自己加入 dialout 组"
                                           "（sudo usermod -aG dialout 用户名），然后重新登录。"))},
+        {kServerRefused, QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器拒绝连接"))},
+        {kServerUnreachable, QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器没有应答"))},
+        {kNegotiationFailed,
+         QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器没有完成串口参数设置"))},
+        {kLineRefused, QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器拒绝了串口参数"))},
     };
     return table;
 }

@@ -13,6 +13,12 @@ constexpr int kCommStateFailed = 8015;  // the device refused the line settings
 constexpr int kPortNotOpen = 8018;
 // The operating system refused the device for lack of permission (on Linux: not in "dialout").
 constexpr int kPermissionDenied = 8100;
+// A serial server (a tcp:// or rfc2217:// port) refused the connection, gave no connection within
+// its limit, never completed the line settings, or answered them with other values.
+constexpr int kServerRefused = 8101;
+constexpr int kServerUnreachable = 8102;
+constexpr int kNegotiationFailed = 8103;
+constexpr int kLineRefused = 8104;
 
 // The message shown for an error number; a number without a row shows as itself ("8017").
 QString CommErrorMessage(int errorNumber);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSet>
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace seriallink {
 namespace {
 
 const QString kPersistentNamesDir = QStringLiteral("/dev/serial/by-id");
+const QString kRawTcpScheme = QStringLiteral("tcp://");
+const QString kRfc2217Scheme = QStringLiteral("rfc2217://");
 
 // "COM7" -> 7; only 1..20 written without leading zeros.
 std::optional<int> ComNumber(const QString& name) {
@@ -104,6 +107,39 @@ QHash<QString, QString> PersistentNames() {
 }
 
 }  // namespace
+
+std::optional<NetworkPort> ParseNetworkPort(const QString& name) {
+    NetworkPort port;
+    QString rest;
+    if (name.startsWith(kRawTcpScheme, Qt::CaseInsensitive)) {
+        rest = name.mid(kRawTcpScheme.size());
+    } else if (name.startsWith(kRfc2217Scheme, Qt::CaseInsensitive)) {
+        port.protocol = NetworkPort::Protocol::Rfc2217;
+        rest = name.mid(kRfc2217Scheme.size());
+    } else {
+        return std::nullopt;
+    }
+    const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        return std::nullopt;
+    }
+    port.host = rest.left(colon);
+    if (port.host.startsWith(QLatin1Char('[')) && port.host.endsWith(QLatin1Char(']'))) {
+        port.host = port.host.mid(1, port.host.size() - 2);
+    } else if (port.host.contains(QLatin1Char(':'))) {
+        return std::nullopt;  // an IPv6 address goes in brackets
+    }
+    static const QRegularExpression hostForm(QStringLiteral("^[A-Za-z0-9._:-]+$"));
+    const QString digits = rest.mid(colon + 1);
+    bool ok = false;
+    const uint number = digits.toUInt(&ok);
+    if (!hostForm.match(port.host).hasMatch() || !ok || number == 0 || number > 65535 ||
+        digits != QString::number(number)) {
+        return std::nullopt;
+    }
+    port.port = static_cast<quint16>(number);
+    return port;
+}
 
 QString PortToolTip(const PortDevice& device) {
     if (device.description.isEmpty()) {

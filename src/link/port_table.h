@@ -22,6 +22,17 @@ struct SystemPort {
     QString persistentName;
 };
 
+// A port on a serial server: "tcp://HOST:PORT" (raw, bytes pass unchanged, the server's line has
+// its own rate) or "rfc2217://HOST:PORT" (Telnet with the COM-PORT option, which sets the line).
+struct NetworkPort {
+    enum class Protocol { RawTcp, Rfc2217 };
+    Protocol protocol = Protocol::RawTcp;
+    QString host;  // a name, an IPv4 address or an IPv6 address in brackets
+    quint16 port = 0;
+};
+// The server a network port name stands for; nothing for any other name or a malformed one.
+std::optional<NetworkPort> ParseNetworkPort(const QString& name);
+
 // What a plug or an unplug means for the port list: the entry that appeared or went away.
 struct PortChange {
     enum class Kind { Appeared, Disappeared };
@@ -45,10 +56,11 @@ struct PortsFileContent {
     QList<PortsFileProblem> problems;
 };
 
-// COM numbers 1..20 to devices: the lines of a ports file first ("COM3=/dev/ttyUSB0", '#' comments
-// and blank lines skipped, malformed lines skipped), then the system's serial devices the file does
-// not name, in a stable order (by their /dev/serial/by-id name, else device path), on the lowest
-// free numbers. Finding and reading the file is the caller's.
+// COM numbers 1..20 to devices (a device may be a network port name): the lines of a ports file
+// first ("COM3=/dev/ttyUSB0", '#' comments and blank lines skipped, malformed lines skipped), then
+// the system's serial devices the file does not name, in a stable order (by their
+// /dev/serial/by-id name, else device path), on the lowest free numbers. Finding and reading the
+// file is the caller's.
 //
 // While the program runs, adapters come and go: numbers in use never move. A device that leaves
 // loses its entry (an entry of the file stays, it is configuration) and its number is kept for it

@@ -1,52 +1,28 @@
 #include "serial_link.h"
 
-#include <poll.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <QFileInfo>
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <utility>
 
 #include "comm_errors.h"
+#include "network_line.h"
+#include "serial_device.h"
 
 namespace seriallink {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A frame leaves at once; this bound only matters for a line stalled by flow control.
-constexpr int kWriteFlushMs = 200;
-
-bool PermissionRefused(const QString& devicePath) {
-    return ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) == -1 &&
-           errno == EACCES;
-}
-
-int OpenErrorNumber(QSerialPort::SerialPortError error, const QString& devicePath) {
-    switch (error) {
-        case QSerialPort::DeviceNotFoundError:
-            return kNoSuchPort;
-        case QSerialPort::PermissionError:
-            // Qt reports a busy device (lock file, exclusive mode) the same way as a refusal.
-            return PermissionRefused(devicePath) ? kPermissionDenied : kPortInUse;
-        case QSerialPort::OpenError:
-            return kAlreadyOpen;
-        case QSerialPort::UnsupportedOperationError:
-            return kCommStateFailed;
-        default:
-            return kHardwareUnavailable;
+// The transport for a device name: a serial server for a network port name, else the device.
+std::unique_ptr<Transport> TransportFor(const QString& deviceName) {
+    if (const std::optional<NetworkPort> server = ParseNetworkPort(deviceName)) {
+        return std::make_unique<NetworkLine>(*server);
     }
+    return std::make_unique<SerialDevice>(deviceName);
 }
 
 }  // namespace
 
 struct SerialLink::State {
-    QSerialPort port;
-    LineSettings openLine;  // the line the port is open on
+    std::unique_ptr<Transport> line;  // while open
+    LineSettings openLine;            // the line the port is open on
     int threshold = 1;
     // Set while this code itself reads the port: Qt then emits readyRead synchronously, and the
     // drain must not take those bytes there (a reply may be awaited); it is queued instead.
@@ -73,36 +49,18 @@ class InPlaceRead {
     bool previous_;
 };
 
-// Moves whatever the system holds for the port into the port's own buffer, without blocking.
-void PullWaitingInput(QSerialPort& port, bool& readingInPlace) {
-    if (!port.isOpen()) {
+// Takes in whatever the line holds, without blocking.
+void PullWaitingInput(Transport* line, bool& readingInPlace) {
+    if (line == nullptr) {
         return;
     }
     InPlaceRead guard(readingInPlace);
-    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
-    while (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN) && port.waitForReadyRead(0)) {
-    }
+    line->pullInput();
 }
 
 }  // namespace
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent), state_(std::make_unique<State>()) {
-    // A full input holds back whatever else the line sends (the system drops it once its own
-    // buffer is full too). That is an overrun, a line error, which drains whatever the threshold.
-    state_->port.setReadBufferSize(kInputLimit);
-    connect(&state_->port, &QSerialPort::readyRead, this, [this] {
-        const bool overrun = state_->port.bytesAvailable() >= kInputLimit;
-        state_->overrun = state_->overrun || overrun;
-        onPortEvent(overrun);
-    });
-    // A poll time-out is an artefact of this code's own waits, not news from the line.
-    connect(&state_->port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) {
-                if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
-                    onPortEvent(true);
-                }
-            });
-}
+SerialLink::SerialLink(QObject* parent) : QObject(parent), state_(std::make_unique<State>()) {}
 
 SerialLink::~SerialLink() {
     ClosePort();
@@ -113,29 +71,26 @@ int SerialLink::OpenPort(const LineSettings& line) {
         return 0;
     }
     ClosePort();
-    if (line.devicePath.isEmpty() || !QFileInfo::exists(line.devicePath)) {
+    if (line.devicePath.isEmpty()) {
         return kNoSuchPort;
     }
-    QSerialPort& port = state_->port;
-    // Named by the device itself, so that a link and its target share one lock file.
-    const QString canonical = QFileInfo(line.devicePath).canonicalFilePath();
-    port.setPortName(canonical.isEmpty() ? line.devicePath : canonical);
-    port.setBaudRate(line.baudRate);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port.open(QIODevice::ReadWrite)) {
-        const int errorNumber = OpenErrorNumber(port.error(), line.devicePath);
-        port.clearError();
+    std::unique_ptr<Transport> transport = TransportFor(line.devicePath);
+    // A full input holds back whatever else the line sends. That is an overrun, a line error,
+    // which drains whatever the threshold.
+    transport->setNewsHandler([this](bool lineError) {
+        if (lineError) {
+            onPortEvent(true);
+            return;
+        }
+        const bool overrun = bufferedCount() >= kInputLimit;
+        state_->overrun = state_->overrun || overrun;
+        onPortEvent(overrun);
+    });
+    const int errorNumber = transport->open(line.baudRate);
+    if (errorNumber != 0) {
         return errorNumber;
     }
-    // The lock file and the terminal's exclusive mode do not stop root; a lock on the open device
-    // stops everyone who takes it, whatever name they opened it by.
-    if (::flock(static_cast<int>(port.handle()), LOCK_EX | LOCK_NB) != 0) {
-        port.close();
-        return kPortInUse;
-    }
+    state_->line = std::move(transport);
     state_->openLine = line;
     return 0;
 }
@@ -144,8 +99,8 @@ void SerialLink::ClosePort() {
     if (!isOpen()) {
         return;
     }
-    state_->port.clear(QSerialPort::Input);
-    state_->port.close();
+    state_->line->close();
+    state_->line.reset();
     state_->overrun = false;
 }
 
@@ -154,11 +109,11 @@ const LineSettings& SerialLink::openLine() const {
 }
 
 bool SerialLink::isOpen() const {
-    return state_->port.isOpen();
+    return state_->line != nullptr;
 }
 
 int SerialLink::waitingCount() const {
-    PullWaitingInput(state_->port, state_->readingInPlace);
+    PullWaitingInput(state_->line.get(), state_->readingInPlace);
     return bufferedCount();
 }
 
@@ -167,22 +122,22 @@ void SerialLink::discardInput() {
         return;
     }
     // Taking the bytes in and dropping them costs less than a flush of the line discipline.
-    PullWaitingInput(state_->port, state_->readingInPlace);
+    PullWaitingInput(state_->line.get(), state_->readingInPlace);
     // Read rather than skipped: reading is what lets a full input take in the line again.
-    state_->port.readAll();
+    state_->line->readAll();
 }
 
 int SerialLink::bufferedCount() const {
-    return static_cast<int>(state_->port.bytesAvailable());
+    return isOpen() ? static_cast<int>(state_->line->bytesAvailable()) : 0;
 }
 
 protocol::Bytes SerialLink::takeBuffered() {
-    const QByteArray data = state_->port.readAll();
+    const QByteArray data = isOpen() ? state_->line->readAll() : QByteArray();
     return protocol::Bytes(data.begin(), data.end());
 }
 
 protocol::Bytes SerialLink::readAll() {
-    PullWaitingInput(state_->port, state_->readingInPlace);
+    PullWaitingInput(state_->line.get(), state_->readingInPlace);
     return takeBuffered();
 }
 
@@ -195,30 +150,7 @@ bool SerialLink::write(protocol::ByteView bytes) {
     if (std::exchange(state_->overrun, false)) {
         discardInput();
     }
-    // Straight to the descriptor rather than through the port's write buffer, which only empties
-    // when events are processed: the frame is on the line before the reply wait starts.
-    const int fd = static_cast<int>(state_->port.handle());
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteFlushMs);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            return false;
-        }
-        // The output queue is full: wait for room, but only so long.
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd watch{fd, POLLOUT, 0};
-        if (left <= 0 || ::poll(&watch, 1, static_cast<int>(left)) <= 0 ||
-            !(watch.revents & POLLOUT)) {
-            return false;
-        }
-    }
-    return true;
+    return state_->line->write(bytes);
 }
 
 void SerialLink::setThreshold(int threshold) {
@@ -230,19 +162,11 @@ int SerialLink::threshold() const {
 }
 
 bool SerialLink::waitForInput(int timeoutMs) {
-    QSerialPort& port = state_->port;
-    if (!port.isOpen()) {
+    if (!isOpen()) {
         return false;
     }
-    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
-    // A hung-up line reports POLLHUP alone, which Qt's own wait would poll in a tight loop.
-    if (::poll(&watch, 1, std::max(timeoutMs, 0)) <= 0 || !(watch.revents & POLLIN)) {
-        return false;
-    }
-    const qint64 before = port.bytesAvailable();
     InPlaceRead guard(state_->readingInPlace);
-    port.waitForReadyRead(0);
-    return port.bytesAvailable() > before;
+    return state_->line->waitForInput(timeoutMs);
 }
 
 protocol::Bytes& SerialLink::ReplyBuffer() {

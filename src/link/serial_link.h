@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <memory>
 
 #include "line_settings.h"
 #include "protocol/bytes.h"
+#include "transport.h"
 
 namespace seriallink {
 
@@ -15,8 +15,9 @@ namespace seriallink {
 // more overruns it.
 constexpr qint64 kInputLimit = 4096;
 
-// The one serial port of the tool. Open failures are reported as the tool's error numbers (see
-// comm_errors.h).
+// The one serial port of the tool. The line's device is a local serial device or a port on a
+// serial server (tcp://, rfc2217://), each opened through its transport. Open failures are
+// reported as the tool's error numbers (see comm_errors.h).
 class SerialLink : public QObject {
     Q_OBJECT
   public:

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cstdlib>
 
+#include "overlay_geometry.h"
 #include "protocol/hex_text.h"
 #include "protocol/overlay_text.h"
 #include "protocol/received_text.h"
@@ -29,6 +30,10 @@ std::int64_t PowerOfTen(int exponent) {
 }
 
 }  // namespace
+
+bool OnGrid(int row, int column) {
+    return row >= 1 && row <= geometry::kRows && column >= 1 && column <= geometry::kColumns;
+}
 
 QString ReceivedText(const std::u16string& text) {
     const protocol::Bytes bytes = protocol::DecodeHexPairs(protocol::EncodeOverlayText(text));
@@ -76,13 +81,15 @@ std::vector<OverlayLine> OverlayLines(const protocol::SettingsModel& model, std:
         static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\n|\r"));
         const QStringList textLines = ReceivedText(model.text).split(kLineBreak);
         for (int i = 0; i < textLines.size(); ++i) {
-            lines.push_back({model.textRow + i, model.textColumn, textLines[i]});
+            lines.push_back({model.textRow + i, model.textColumn, textLines[i], OverlayItem::Text});
         }
     }
     if (values.timeDisplay != 0) {
-        lines.push_back({values.timeRow, values.timeColumn, TimeText(values.timeMode, clock)});
+        lines.push_back({values.timeRow, values.timeColumn, TimeText(values.timeMode, clock),
+                         OverlayItem::Time});
     }
-    lines.push_back({values.valueRow, values.valueColumn, MeasuredValueText(values, count)});
+    lines.push_back({values.valueRow, values.valueColumn, MeasuredValueText(values, count),
+                     OverlayItem::Value});
     return lines;
 }
 

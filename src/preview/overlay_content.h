@@ -10,15 +10,23 @@
 
 namespace preview {
 
+// What a line of the overlay shows.
+enum class OverlayItem { Text, Time, Value };
+
 // One line of overlay characters and the grid cell of its first character (row and column count
-// from 1; nothing keeps them inside the grid, so the picture clips what falls past the frame).
+// from 1; nothing keeps them inside the grid: what falls off it is clipped, see OnGrid).
 struct OverlayLine {
     int row = 1;
     int column = 1;
     QString text;
+    OverlayItem item = OverlayItem::Text;
 
     bool operator==(const OverlayLine&) const = default;
 };
+
+// Whether a cell is on the unit's grid of 24 columns and 12 rows, one character to a cell: the
+// unit draws nothing off it. The picture and the profile check both place characters by this.
+bool OnGrid(int row, int column);
 
 // The explanatory text as the unit receives it: through the encoder that the tool sends with and
 // back, so a character outside the unit's code page shows as the replacement the unit gets.

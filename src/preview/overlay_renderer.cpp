@@ -99,10 +99,11 @@ QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_
     for (const OverlayLine& line : OverlayLines(model, count, clock)) {
         const int cellTop = top + (line.row - 1) * rowPitch;
         for (int i = 0; i < line.text.size(); ++i) {
-            const int cellLeft = left + (line.column - 1 + i) * cellWidth;
-            if (cellLeft >= kFrameWidth) {
-                break;  // clipped at the frame's edge, never wrapped
+            // Clipped off the grid, never wrapped.
+            if (!OnGrid(line.row, line.column + i)) {
+                continue;
             }
+            const int cellLeft = left + (line.column - 1 + i) * cellWidth;
             if (!line.text[i].isSpace()) {
                 characters.push_back({QPoint(cellLeft - kSpriteMargin, cellTop - kSpriteMargin),
                                       &sprites(line.text[i], cellWidth)});

@@ -23,13 +23,14 @@ QList<QJsonObject> CtlRun::jsonLines() const {
     return objects;
 }
 
-CtlBench::CtlBench(const std::vector<std::string>& faults) {
+CtlBench::CtlBench(const std::vector<std::string>& faults, const std::vector<int>& bauds) {
     QByteArray portsFile;
     for (std::size_t i = 0; i < faults.size(); ++i) {
         const int index = static_cast<int>(i);
         sim::VirtualUnit::Options options;
         options.linkPath = devicePath(index).toStdString();
         options.fault = *sim::Fault::Parse(faults[i].empty() ? "none" : faults[i]);
+        options.baud = i < bauds.size() ? bauds[i] : 0;
         sims_.push_back(std::make_unique<sim::VirtualUnit>(options));
         std::string error;
         if (!sims_.back()->start(&error)) {

@@ -30,8 +30,9 @@ struct CtlRun {
 // there; tn26ctl runs as a program in that directory, so that file is its COMn table.
 class CtlBench {
   public:
-    // One unit per entry: its fault ("" for none).
-    explicit CtlBench(const std::vector<std::string>& faults);
+    // One unit per entry: its fault ("" for none); and the rate each unit's line runs at, where
+    // given (else any).
+    explicit CtlBench(const std::vector<std::string>& faults, const std::vector<int>& bauds = {});
     ~CtlBench();
 
     sim::VirtualUnit& sim(int index) { return *sims_[static_cast<std::size_t>(index)]; }

@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, PortsFile,
     ::testing::Values(
         FileCase{"plain", "COM3=/dev/ttyUSB0\n", "3=/dev/ttyUSB0"},
+        FileCase{"serial_servers", "COM5=tcp://10.0.0.7:4001\nCOM6=rfc2217://srv:4002\n",
+                 "5=tcp://10.0.0.7:4001 6=rfc2217://srv:4002"},
         FileCase{"crlf_and_spaces", "  COM1 = /tmp/tn26 \r\nCOM20=/dev/ttyS0\r\n",
                  "1=/tmp/tn26 20=/dev/ttyS0"},
         FileCase{"comments_and_blanks", "# ports\n\n   \nCOM2=/dev/a\n#COM4=/dev/b\n", "2=/dev/a"},
@@ -200,5 +202,45 @@ TEST(PortToolTip, PathAndDescription) {
               QStringLiteral("/dev/ttyUSB0 — FT232R USB UART"));
     EXPECT_EQ(seriallink::PortToolTip({1, "/tmp/tn26", ""}), "/tmp/tn26");
 }
+
+struct AddressCase {
+    const char* name;
+    bool valid;
+    seriallink::NetworkPort::Protocol protocol;
+    const char* host;
+    quint16 port;
+};
+
+class NetworkPortName : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(NetworkPortName, Parses) {
+    const AddressCase c = GetParam();
+    const std::optional<seriallink::NetworkPort> parsed =
+        seriallink::ParseNetworkPort(QString::fromUtf8(c.name));
+    ASSERT_EQ(parsed.has_value(), c.valid) << c.name;
+    if (c.valid) {
+        EXPECT_EQ(parsed->protocol, c.protocol);
+        EXPECT_EQ(parsed->host, QString::fromUtf8(c.host));
+        EXPECT_EQ(parsed->port, c.port);
+    }
+}
+
+constexpr auto kRaw = seriallink::NetworkPort::Protocol::RawTcp;
+constexpr auto kTelnet = seriallink::NetworkPort::Protocol::Rfc2217;
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NetworkPortName,
+    ::testing::Values(AddressCase{"tcp://10.0.0.7:4001", true, kRaw, "10.0.0.7", 4001},
+                      AddressCase{"rfc2217://server.site:2217", true, kTelnet, "server.site", 2217},
+                      AddressCase{"TCP://[::1]:65535", true, kRaw, "::1", 65535},
+                      AddressCase{"tcp://::1:4001", false, kRaw, "", 0},
+                      AddressCase{"tcp://host:0", false, kRaw, "", 0},
+                      AddressCase{"tcp://host:65536", false, kRaw, "", 0},
+                      AddressCase{"tcp://host:04001", false, kRaw, "", 0},
+                      AddressCase{"tcp://:4001", false, kRaw, "", 0},
+                      AddressCase{"tcp://host", false, kRaw, "", 0},
+                      AddressCase{"tcp://ho st:1", false, kRaw, "", 0},
+                      AddressCase{"/dev/ttyUSB0", false, kRaw, "", 0},
+                      AddressCase{"telnet://host:23", false, kRaw, "", 0}));
 
 }  // namespace

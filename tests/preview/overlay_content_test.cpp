@@ -107,8 +107,9 @@ protocol::SettingsModel ModelWithText() {
 
 TEST(OverlayContent, LinesFollowTheSwitches) {
     protocol::SettingsModel model = ModelWithText();
-    const OverlayLine value{1, 15, QStringLiteral("+000.042m")};
-    const OverlayLine time{12, 3, QStringLiteral("2026-12-16 09:05:07")};
+    const OverlayLine value{1, 15, QStringLiteral("+000.042m"), preview::OverlayItem::Value};
+    const OverlayLine time{12, 3, QStringLiteral("2026-12-16 09:05:07"),
+                           preview::OverlayItem::Time};
     const OverlayLine first{4, 6, QStringLiteral("第一行")};
     const OverlayLine second{5, 6, QStringLiteral("第二行")};
     const OverlayLine trailing{6, 6, QString()};  // the text's last line break opens a row

@@ -159,20 +159,21 @@ TEST_F(OverlayPicture, SpacingSpreadsRowsAndWidthNarrowsCells) {
     }
 }
 
-TEST_F(OverlayPicture, TextPastTheEdgeIsClippedNotWrapped) {
-    model.text = u"一二三四五六七八九十";
+// The grid's last column and row end the picture as they end the profile check's rules.
+TEST_F(OverlayPicture, TextOffTheGridIsClippedNotWrapped) {
     model.textColumn = 22;
-    const QRect box = textBox();
-    EXPECT_EQ(box.right(), geometry::kFrameWidth - 1);
-    model.textColumn = 2;
-    const QRect oneRow = textBox();
-    EXPECT_EQ(box.top(), oneRow.top());
-    EXPECT_EQ(box.height(), oneRow.height());  // nothing went on to the next row
+    model.text = u"一二三四五六七八九十";
+    const QRect tenFromColumn22 = textBox();
+    model.text = u"一二三";
+    EXPECT_EQ(tenFromColumn22, textBox());
 
+    model.textColumn = 2;
+    model.textRow = 11;
+    model.values.verticalShift = 0;  // so that row 13 would still be inside the frame
     model.text = u"下\r\n下\r\n下";
-    model.textRow = 12;
-    model.values.verticalShift = 63;
-    EXPECT_EQ(textBox().bottom(), geometry::kFrameHeight - 1);
+    const QRect threeFromRow11 = textBox();
+    model.text = u"下\r\n下";
+    EXPECT_EQ(threeFromRow11, textBox());
 }
 
 TEST_F(OverlayPicture, CharactersOutsideTheCodePageDrawAsTheUnitReceivesThem) {

@@ -9,9 +9,6 @@ namespace ctl {
 
 namespace {
 
-// The window's baud-rate list.
-const QList<int> kBaudRates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
-
 // "preview PROFILE [-o FILE]"
 QString Usage(const CommandSpec& command) {
     QStringList words = QStringList{command.name} + command.arguments;
@@ -57,7 +54,8 @@ QList<QCommandLineOption> GlobalOptions() {
         QCommandLineOption(QStringLiteral("version"), QStringLiteral("Shows the version.")),
         QCommandLineOption(
             {QStringLiteral("p"), QStringLiteral("port")},
-            QStringLiteral("A device path (/dev/ttyUSB0, ./unit) or COMn; repeat it or give a "
+            QStringLiteral("A device path (/dev/ttyUSB0, ./unit), COMn, tcp://HOST:PORT or "
+                           "rfc2217://HOST:PORT (a serial server); repeat it or give a "
                            "comma-separated list for several units, served at the same time."),
             QStringLiteral("PORT")),
         QCommandLineOption(
@@ -68,7 +66,7 @@ QList<QCommandLineOption> GlobalOptions() {
             QStringLiteral("FILE")),
         QCommandLineOption(QStringLiteral("baud"),
                            QStringLiteral("One of the window's eleven rates, 300 to 230400; "
-                                          "default 9600."),
+                                          "default 9600. A tcp:// port keeps the server's rate."),
                            QStringLiteral("RATE"), QStringLiteral("9600")),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("One JSON object per unit on standard output.")),
@@ -100,6 +98,12 @@ std::optional<QString> GlobalOptionIn(const QString& argument) {
 }
 
 }  // namespace
+
+const QList<int>& BaudRates() {
+    static const QList<int> rates{300,   600,   1200,  2400,   4800,  9600,
+                                  19200, 38400, 57600, 115200, 230400};
+    return rates;
+}
 
 QString VersionText() {
     return QStringLiteral("tn26ctl " TN26_VERSION);
@@ -133,9 +137,10 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     bool numeric = false;
     const QString baud = parser.value(QStringLiteral("baud"));
     invocation.baud = baud.toInt(&numeric);
-    if (!numeric || !kBaudRates.contains(invocation.baud)) {
+    invocation.baudGiven = parser.isSet(QStringLiteral("baud"));
+    if (!numeric || !BaudRates().contains(invocation.baud)) {
         QStringList rates;
-        for (int rate : kBaudRates) {
+        for (int rate : BaudRates()) {
             rates << QString::number(rate);
         }
         return Refuse(QStringLiteral("--baud %1 is not allowed; allowed: %2")

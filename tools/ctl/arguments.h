@@ -12,6 +12,7 @@ struct Invocation {
     QStringList ports;  // the -p values as given
     QString portsFile;
     int baud = 9600;
+    bool baudGiven = false;  // --baud was on the command line
     bool json = false;
     bool quiet = false;
     QString command;
@@ -27,6 +28,9 @@ struct ParsedArguments {
 };
 
 ParsedArguments ParseArguments(const QStringList& arguments);
+
+// The window's eleven baud rates, lowest first.
+const QList<int>& BaudRates();
 
 // "tn26ctl 1.65.0"
 QString VersionText();

@@ -1,5 +1,7 @@
 #include "command_table.h"
 
+#include "check_command.h"
+#include "detect_command.h"
 #include "ports_command.h"
 #include "preview_command.h"
 #include "unit_commands.h"
@@ -38,6 +40,18 @@ const std::vector<CommandSpec>& Commands() {
          {},
          QStringLiteral("the COMn table: number, device, description"),
          PortsCommand,
+         {},
+         {},
+         false},
+        {QStringLiteral("detect"),
+         {},
+         QStringLiteral("finds the unit and its baud rate on each port (every port without -p)"),
+         DetectCommand},
+        {QStringLiteral("check"),
+         {QStringLiteral("PROFILE")},
+         QStringLiteral("what the profile would show badly (overlap, clipped, replaced), without "
+                        "a unit"),
+         CheckCommand,
          {},
          {},
          false},

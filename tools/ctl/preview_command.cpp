@@ -9,6 +9,7 @@
 #include "command_table.h"
 #include "preview/clock_text.h"
 #include "preview/overlay_renderer.h"
+#include "profile_check.h"
 
 namespace ctl {
 
@@ -27,6 +28,7 @@ int PreviewCommand(const Invocation& invocation) {
     if (!profile) {
         return kBadUsage;
     }
+    PrintWarnings(CheckProfile(profile->model));
     const QString output = invocation.commandOptions.value(QStringLiteral("o"));
     if (output.isEmpty()) {
         return Refuse(QStringLiteral("the picture file is missing: -o FILE.png"));

@@ -62,7 +62,7 @@ QString FailureWords(const Target& target, const device::Outcome& outcome,
 
 std::optional<std::vector<Target>> TargetsOrSay(const Invocation& invocation,
                                                 QString* tableSource) {
-    const TableLoad table = LoadPortTable(invocation.portsFile);
+    const TableLoad table = LoadPortTable(invocation.portsFile, invocation.ports);
     if (!table.error.isEmpty()) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(table.error));
         return std::nullopt;
@@ -97,6 +97,7 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
                      targets->size(), qPrintable(job.severalUnits));
         return kBadUsage;
     }
+    SayWhereBaudDoesNotApply(invocation.baudGiven, *targets);
     const RunOptions options{invocation.baud, invocation.quiet, job.doing, job.done};
     const RunResult run = RunOnAll(*targets, options, job.start);
 

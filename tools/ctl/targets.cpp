@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <cstdio>
 
 #include "storage/stored_files.h"
 
@@ -17,8 +19,47 @@ QString Identity(const QString& devicePath) {
     return canonical.isEmpty() ? devicePath : canonical;
 }
 
-// "./unit", "unit" when it is here, "/dev/ttyUSB0" and "ttyUSB0" for /dev/ttyUSB0.
+const QRegularExpression& ComName() {
+    static const QRegularExpression comName(QStringLiteral("^COM([0-9]+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return comName;
+}
+
+// The names of the -p values, each list split.
+QStringList Names(const QStringList& given) {
+    QStringList names;
+    for (const QString& value : given) {
+        for (const QString& part : value.split(QChar(u','), Qt::SkipEmptyParts)) {
+            if (!part.trimmed().isEmpty()) {
+                names << part.trimmed();
+            }
+        }
+    }
+    return names;
+}
+
+bool NeedsSystemPorts(const QStringList& given, const QList<seriallink::PortDevice>& named) {
+    if (given.isEmpty()) {
+        return true;
+    }
+    for (const QString& name : Names(given)) {
+        const QRegularExpressionMatch match = ComName().match(name);
+        if (match.hasMatch() &&
+            std::none_of(named.begin(), named.end(), [&](const seriallink::PortDevice& device) {
+                return device.number == match.captured(1).toInt();
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "./unit", "unit" when it is here, "/dev/ttyUSB0" and "ttyUSB0" for /dev/ttyUSB0; a serial
+// server's port name as it is.
 QString DevicePathOf(const QString& name) {
+    if (seriallink::ParseNetworkPort(name)) {
+        return name;
+    }
     if (name.contains(QChar(u'/')) || QFileInfo::exists(name)) {
         return QFileInfo(name).absoluteFilePath();
     }
@@ -69,7 +110,7 @@ TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
     return load;
 }
 
-TableLoad LoadPortTable(const QString& portsFile) {
+TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
     using storage::StoredFile;
     // The file named on the command line may be a link; "ports.txt" found here is read as the
     // window reads its own. Either is a regular file of bounded size, or refused.
@@ -83,52 +124,69 @@ TableLoad LoadPortTable(const QString& portsFile) {
                          .arg(read.failure->path, storage::EnglishReason(*read.failure));
         return load;
     }
+    const QList<seriallink::PortDevice> named =
+        read.content ? seriallink::PortTable::ParsePortsFile(*read.content)
+                     : QList<seriallink::PortDevice>();
+    const QList<seriallink::SystemPort> system = NeedsSystemPorts(given, named)
+                                                     ? seriallink::PortTable::SystemPorts()
+                                                     : QList<seriallink::SystemPort>();
     if (!read.content) {
-        load.table = seriallink::PortTable::Merge({}, seriallink::PortTable::SystemPorts());
+        load.table = seriallink::PortTable::Merge({}, system);
         load.source = QStringLiteral("the system's serial devices (no ports.txt here)");
         return load;
     }
     return PortTableOf(portsFile.isEmpty() ? QStringLiteral("ports.txt") : portsFile, *read.content,
-                       seriallink::PortTable::SystemPorts());
+                       system);
 }
 
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
-    static const QRegularExpression comName(QStringLiteral("^COM([0-9]+)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
     TargetsLoad load;
     QSet<QString> served;
-    for (const QString& value : given) {
-        for (const QString& part : value.split(QChar(u','), Qt::SkipEmptyParts)) {
-            const QString name = part.trimmed();
-            if (name.isEmpty()) {
-                continue;
+    for (const QString& name : Names(given)) {
+        const QRegularExpressionMatch match = ComName().match(name);
+        Target target;
+        if (match.hasMatch()) {
+            bool ok = false;
+            const int number = match.captured(1).toInt(&ok);
+            if (!ok || number < seriallink::kFirstComNumber ||
+                number > seriallink::kLastComNumber) {
+                load.error = QStringLiteral("-p %1: COM numbers go from %2 to %3")
+                                 .arg(name)
+                                 .arg(seriallink::kFirstComNumber)
+                                 .arg(seriallink::kLastComNumber);
+                return load;
             }
-            const QRegularExpressionMatch match = comName.match(name);
-            Target target;
-            if (match.hasMatch()) {
-                bool ok = false;
-                const int number = match.captured(1).toInt(&ok);
-                if (!ok || number < seriallink::kFirstComNumber ||
-                    number > seriallink::kLastComNumber) {
-                    load.error = QStringLiteral("-p %1: COM numbers go from %2 to %3")
-                                     .arg(name)
-                                     .arg(seriallink::kFirstComNumber)
-                                     .arg(seriallink::kLastComNumber);
-                    return load;
-                }
-                target = FromComNumber(number, table);
-            } else {
-                target = FromDevicePath(name, DevicePathOf(name), table);
-            }
-            const QString identity =
-                target.device.isEmpty() ? target.port : Identity(target.device);
-            if (!served.contains(identity)) {
-                served.insert(identity);
-                load.targets.push_back(std::move(target));
-            }
+            target = FromComNumber(number, table);
+        } else {
+            target = FromDevicePath(name, DevicePathOf(name), table);
+        }
+        const QString identity = target.device.isEmpty() ? target.port : Identity(target.device);
+        if (!served.contains(identity)) {
+            served.insert(identity);
+            load.targets.push_back(std::move(target));
         }
     }
     return load;
+}
+
+bool RateIsTheServers(const Target& target) {
+    const std::optional<seriallink::NetworkPort> server =
+        seriallink::ParseNetworkPort(target.device);
+    return server && server->protocol == seriallink::NetworkPort::Protocol::RawTcp;
+}
+
+void SayWhereBaudDoesNotApply(bool baudGiven, const std::vector<Target>& targets) {
+    if (!baudGiven) {
+        return;
+    }
+    for (const Target& target : targets) {
+        if (RateIsTheServers(target)) {
+            std::fprintf(stderr,
+                         "tn26ctl: %s: --baud does not apply to a tcp:// port; its line runs at "
+                         "the rate set on the server\n",
+                         qPrintable(target.port));
+        }
+    }
 }
 
 }  // namespace ctl

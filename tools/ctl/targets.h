@@ -23,8 +23,10 @@ struct TableLoad {
     QString error;   // a table file that cannot be read or has a line that names no port
 };
 // The COMn table: the given "ports.txt"-format file, else "ports.txt" in the current directory
-// if there is one; then the system's serial devices as the window numbers them.
-TableLoad LoadPortTable(const QString& portsFile);
+// if there is one; then the system's serial devices as the window numbers them. The system's
+// list takes a while, so it is read only when the -p values need it: when none are given (every
+// port is wanted) or one is a COM name that the file does not give.
+TableLoad LoadPortTable(const QString& portsFile, const QStringList& given = {});
 // The same from a file's content and the system's devices, for tests and the fuzzers: every line
 // of the file must name a port.
 TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
@@ -38,5 +40,12 @@ struct TargetsLoad {
 // order given; a unit named twice, under any of its names, is served once. A name with a slash,
 // or one that exists in the current directory, is that path; another plain name is in /dev.
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table);
+
+// A raw tcp:// port's line runs at the server's own rate: when --baud was given, says so on
+// standard error for each such target.
+void SayWhereBaudDoesNotApply(bool baudGiven, const std::vector<Target>& targets);
+
+// Whether the target's line is a raw tcp:// port, whose rate is the server's.
+bool RateIsTheServers(const Target& target);
 
 }  // namespace ctl

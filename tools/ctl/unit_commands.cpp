@@ -11,6 +11,7 @@
 #include "command_input.h"
 #include "command_table.h"
 #include "profile.h"
+#include "profile_check.h"
 #include "serve_units.h"
 
 namespace ctl {
@@ -34,6 +35,7 @@ int WriteCommand(const Invocation& invocation) {
     if (!profile) {
         return kBadUsage;
     }
+    PrintWarnings(CheckProfile(profile->model));
     const protocol::SettingsModel model = profile->model;
     return ServeUnits(invocation, {QStringLiteral("writing"), QStringLiteral("written"),
                                    [model](device::Unit& unit) { return unit.WriteAll(model); },

@@ -26,6 +26,9 @@ class PseudoTerminal {
     // Takes the notices of opens and closes; the last close drops what is waiting unread.
     void takeOpenNotices();
     bool clientPresent() const { return clients_ > 0; }
+    // The rate a client set on the line, in baud (0 for a rate without a number or a closed
+    // line): a real unit would only hear the line at that rate.
+    int lineBaud() const;
 
   private:
     int master_ = -1;

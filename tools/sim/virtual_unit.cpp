@@ -275,7 +275,8 @@ void VirtualUnit::Impl::run() {
         if (terminal.master() >= 0 && (fds[1].revents & POLLIN)) {
             std::uint8_t buffer[kReadChunk];
             const ssize_t got = read(terminal.master(), buffer, sizeof buffer);
-            if (got > 0) {
+            const bool heard = options.baud == 0 || terminal.lineBaud() == options.baud;
+            if (got > 0 && heard) {
                 lastByte = Clock::now();
                 receive(ByteView(buffer, static_cast<std::size_t>(got)));
             }
@@ -351,6 +352,12 @@ void VirtualUnit::stop() {
 std::string VirtualUnit::slavePath() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->slave;
+}
+
+int VirtualUnit::lineBaud() const {
+    // The terminal is the thread's, but its descriptor changes only at a hang-up.
+    std::lock_guard lock(impl_->mutex);
+    return impl_->terminal.lineBaud();
 }
 
 void VirtualUnit::setFault(Fault fault) {

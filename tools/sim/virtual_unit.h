@@ -94,6 +94,9 @@ class VirtualUnit {
         std::string linkPath;
         int countRate = 0;  // pulses per second (negative: counts down)
         Fault fault;
+        // The rate the unit's line runs at: while a client sets the line to another rate, what
+        // it sends is noise to the unit, which answers nothing. 0: any rate.
+        int baud = 0;
         // One line "HH:MM:SS.mmm HEX" for every frame and every block, called on the unit's thread.
         std::function<void(const std::string&)> logLine;
         // A partial frame is dropped after this long without a byte.
@@ -109,6 +112,7 @@ class VirtualUnit {
     void stop();
 
     std::string slavePath() const;  // the /dev/pts/N behind the link (changes after a hang-up)
+    int lineBaud() const;           // the rate a client set on the line (0: none known)
     void setFault(Fault fault);
     UnitState state() const;
     void setCount(std::int64_t count);

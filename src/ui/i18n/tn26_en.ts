@@ -572,5 +572,25 @@
         <source>没有权限打开该串口。Linux 用户请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后重新登录。</source>
         <translation>No permission to open this serial port. On Linux, add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log in again.</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>串口服务器拒绝连接</source>
+        <translation>The serial server refused the connection.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>串口服务器没有应答</source>
+        <translation>The serial server does not answer.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>串口服务器没有完成串口参数设置</source>
+        <translation>The serial server did not complete the line settings.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>串口服务器拒绝了串口参数</source>
+        <translation>The serial server refused the line settings.</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QThread>
+
+#include "ctl_bench.h"
+#include "ser2net_server.h"
+
+namespace {
+
+using ctltest::CtlBench;
+using ctltest::CtlRun;
+using ctltest::Ser2net;
+
+// One virtual unit behind a real ser2net, reached through one of its two connections.
+class ThroughSerialServer : public ::testing::TestWithParam<bool> {
+  protected:
+    QString port() const { return GetParam() ? server.rfc2217Port() : server.rawPort(); }
+
+    CtlBench bench{{""}};
+    Ser2net server{bench.devicePath(0)};
+};
+
+TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
+    const QString profile = bench.writeFile(
+        "p.json", R"({"pulses_per_revolution": 2048, "alarm_mm": 65535, "text": "站 1"})");
+    const CtlRun write = bench.run({"-p", port(), "write", profile});
+    ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_EQ(bench.sim(0).state().settings.pulses, 2048);
+    EXPECT_EQ(bench.sim(0).state().text, u"站 1");
+
+    const CtlRun read = bench.run({"--json", "-p", port(), "read"});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    ASSERT_EQ(read.jsonLines().size(), 1);
+    const QJsonObject unit = read.jsonLines()[0];
+    EXPECT_EQ(unit["port"].toString(), port());  // as given
+    EXPECT_EQ(unit["settings"].toObject()["pulses_per_revolution"].toInt(), 2048);
+    EXPECT_EQ(unit["settings"].toObject()["alarm_mm"].toInt(), 65535);
+
+    // 0x00FFFF goes out and comes back with two data bytes 0xFF, which Telnet escapes.
+    const CtlRun preset = bench.run({"-p", port(), "preset", "65535"});
+    ASSERT_EQ(preset.status, 0) << preset.err.toStdString();
+    const CtlRun count = bench.run({"--json", "-p", port(), "count"});
+    ASSERT_EQ(count.status, 0) << count.err.toStdString();
+    EXPECT_EQ(count.jsonLines().value(0)["count"].toInteger(), 65535) << count.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RawAndRfc2217, ThroughSerialServer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "rfc2217" : "raw"; });
+
+// The rates the virtual unit's line went through while tn26ctl ran against it.
+QList<int> LineRatesDuring(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
+    const std::unique_ptr<QProcess> process = bench.start(arguments);
+    QList<int> seen;
+    while (process->state() != QProcess::NotRunning) {
+        const int rate = bench.sim(0).lineBaud();
+        if (seen.isEmpty() || seen.back() != rate) {
+            seen << rate;
+        }
+        process->waitForFinished(2);
+    }
+    run->exit = process->exitStatus();
+    run->status = process->exitCode();
+    run->err = QString::fromUtf8(process->readAllStandardError());
+    return seen;
+}
+
+TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRate) {
+    // The unit answers late, so that the line stays open long enough to be looked at.
+    CtlBench bench({"delay:300"});
+    Ser2net server(bench.devicePath(0));
+    for (const int baud : {19200, 4800}) {
+        CtlRun run;
+        const QList<int> rates = LineRatesDuring(
+            bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "count"}, &run);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(rates.contains(baud)) << baud;
+    }
+
+    CtlRun raw;
+    const QList<int> rates =
+        LineRatesDuring(bench, {"--baud", "19200", "-p", server.rawPort(), "count"}, &raw);
+    EXPECT_EQ(raw.status, 0) << raw.err.toStdString();
+    EXPECT_FALSE(rates.contains(19200));
+    EXPECT_TRUE(rates.contains(9600));  // as the server's configuration says
+    EXPECT_TRUE(raw.err.contains("--baud does not apply to a tcp:// port"))
+        << raw.err.toStdString();
+}
+
+TEST(SerialServer, RefusingAndSilentServersFailWithTheirReasonWhileTheRestGoOn) {
+    CtlBench bench({""});
+    bench.sim(0).setCount(5);
+    // Accepts connections (the system does, unasked) but never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QString mute = QStringLiteral("rfc2217://127.0.0.1:%1").arg(silent.serverPort());
+    const QString closedRaw = ctltest::ClosedPort("tcp");
+    const QString closedTelnet = ctltest::ClosedPort("rfc2217");
+
+    const CtlRun run = bench.run(
+        {"--json", "-p", QStringList{"COM1", closedRaw, closedTelnet, mute}.join(','), "count"});
+
+    EXPECT_EQ(run.status, 1);
+    const QList<QJsonObject> units = run.jsonLines();
+    ASSERT_EQ(units.size(), 4) << run.out.toStdString();
+    EXPECT_EQ(units[0]["count"].toInteger(), 5);
+    EXPECT_EQ(units[1]["port"].toString(), closedRaw);
+    EXPECT_EQ(units[1]["error"].toString(), "the serial server refused the connection");
+    EXPECT_EQ(units[2]["error"].toString(), "the serial server refused the connection");
+    EXPECT_EQ(units[3]["error"].toString(),
+              "the serial server did not complete the line settings (RFC 2217)");
+}
+
+}  // namespace
