@@ -100,19 +100,30 @@ Outcome RunOpen(ExchangeContext& ctx) {
 
 Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) {
     return Run(ctx, Exchange::WriteAll, [&](Outcome& outcome) {
+        const std::chrono::milliseconds acknowledgement(
+            protocol::FindCommand(static_cast<std::uint8_t>(Command::SettingsPrelude))->timeoutMs);
+        auto report = [&](WriteStep step, int pausesLeft) {
+            if (ctx.progress) {
+                ctx.progress({step, pausesLeft * ctx.settlePause + acknowledgement});
+            }
+        };
+        report(WriteStep::SendingText, 2);
         Send(ctx, Command::TextPrelude, 0x00, 0x00, model.address);
         if (!Paused(ctx, outcome)) {
             return;
         }
         SendOverlayText(ctx.link, model.textRow, model.textColumn, model.address, model.text);
         outcome.delivered = Delivered::TextOnly;
+        report(WriteStep::Pause, 1);
         if (!Paused(ctx, outcome)) {
             return;
         }
+        report(WriteStep::SendingSettings, 0);
         const protocol::ClockStampBytes stamp = protocol::ClockStamp(ctx.clock());
         Send(ctx, Command::SettingsPrelude, 0x00, 0x00, model.address);
         ctx.link.write(protocol::SettingsBlock(stamp, model.values));
         outcome.delivered = Delivered::Everything;
+        report(WriteStep::AwaitingUnit, 0);
         AwaitAcknowledgement(ctx, Command::SettingsPrelude, outcome);
         if (outcome.ok()) {
             outcome.settings = model.values;

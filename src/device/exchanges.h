@@ -9,6 +9,7 @@
 #include "outcome.h"
 #include "protocol/settings.h"
 #include "protocol/settings_model.h"
+#include "write_progress.h"
 
 namespace device {
 
@@ -24,6 +25,8 @@ struct ExchangeContext {
     // The window's ways unless the owner asks otherwise: see UnitOptions.
     int replyOverallFactor = 0;
     bool discardOnOpen = false;
+    // Told as each step of write-all begins; may be empty.
+    std::function<void(const WriteProgress&)> progress;
 };
 
 // Each exchange opens the port when it is closed and runs to its end on the calling thread; reply

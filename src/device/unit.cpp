@@ -184,6 +184,10 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
             .settlePause = impl.options.settlePause,
             .replyOverallFactor = impl.options.replyOverallFactor,
             .discardOnOpen = impl.options.discardOnOpen,
+            .progress =
+                [&unit, &impl](const WriteProgress& progress) {
+                    impl.owner.post([&unit, progress] { emit unit.writeProgress(progress); });
+                },
         };
         const Outcome outcome = run(ctx);
         impl.owner.post([&unit, &impl, outcome] {

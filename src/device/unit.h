@@ -15,6 +15,7 @@
 #include "protocol/bytes.h"
 #include "protocol/settings.h"
 #include "protocol/settings_model.h"
+#include "write_progress.h"
 
 namespace seriallink {
 class SerialLink;
@@ -91,6 +92,8 @@ class Unit : public QObject {
   signals:
     void started(device::Exchange exchange);
     void finished(const device::Outcome& outcome);
+    // A step of a running write-all begins; before its `finished`.
+    void writeProgress(const device::WriteProgress& progress);
     // The numbers of the ports that opened, and the error of opening `thenOpen` (0: it opened;
     // none when it was not given or no port was found).
     void portsScanned(const QList<int>& found, std::optional<int> thenOpenError);

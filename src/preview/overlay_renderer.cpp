@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "overlay_cells.h"
 #include "overlay_content.h"
 #include "overlay_geometry.h"
 #include "test_card.h"
@@ -85,11 +86,6 @@ const OverlayRenderer::Sprites& OverlayRenderer::sprites(QChar character, int ce
 QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_t count,
                                const protocol::ClockReading& clock) const {
     const protocol::SettingsValues& values = model.values;
-    const int cellWidth =
-        kCellWidths[std::min<std::size_t>(values.charWidth, kCellWidths.size() - 1)];
-    const int rowPitch = kCellHeight + values.lineSpacing * kLineSpacingStep;
-    const int left = kOriginX + values.horizontalShift * kHorizontalShiftStep;
-    const int top = kOriginY + values.verticalShift * kVerticalShiftStep;
 
     struct Placed {
         QPoint at;
@@ -97,17 +93,14 @@ QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_
     };
     std::vector<Placed> characters;
     for (const OverlayLine& line : OverlayLines(model, count, clock)) {
-        const int cellTop = top + (line.row - 1) * rowPitch;
         for (int i = 0; i < line.text.size(); ++i) {
             // Clipped off the grid, never wrapped.
-            if (!OnGrid(line.row, line.column + i)) {
+            if (!OnGrid(line.row, line.column + i) || line.text[i].isSpace()) {
                 continue;
             }
-            const int cellLeft = left + (line.column - 1 + i) * cellWidth;
-            if (!line.text[i].isSpace()) {
-                characters.push_back({QPoint(cellLeft - kSpriteMargin, cellTop - kSpriteMargin),
-                                      &sprites(line.text[i], cellWidth)});
-            }
+            const QRect cell = CellRect(values, line.row, line.column + i);
+            characters.push_back({cell.topLeft() - QPoint(kSpriteMargin, kSpriteMargin),
+                                  &sprites(line.text[i], cell.width())});
         }
     }
 

@@ -140,6 +140,15 @@ void PutStoredSettings(Ui::Form1& ui, const SettingsValues& values) {
     });
 }
 
+QComboBox* ListOfField(Ui::Form1& ui, std::string_view key) {
+    for (const ControlRow& row : kControlTable) {
+        if (row.list != nullptr && row.field->key == key) {
+            return ui.*row.list;
+        }
+    }
+    return nullptr;
+}
+
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
     ShowRows(ui, model,
              [](const ControlRow& row) { return row.list != nullptr && !StoredOnly(*row.field); });

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "protocol/settings.h"
 #include "protocol/settings_model.h"
+
+class QComboBox;
 
 namespace Ui {
 class Form1;
@@ -28,5 +31,8 @@ void PutStoredSettings(Ui::Form1& ui, const protocol::SettingsValues& values);
 
 // Start-up: every list of the model takes the model's value (the range and the boxes keep theirs).
 void SelectModelLists(Ui::Form1& ui, const protocol::SettingsModel& model);
+
+// The list that shows the settings field of this key; none when a box shows it.
+QComboBox* ListOfField(Ui::Form1& ui, std::string_view key);
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "diagnostics_panel.h"
 #include "exchange_life.h"
 #include "link/comm_errors.h"
+#include "overlay_panel.h"
 #include "port_panel.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
@@ -28,6 +29,17 @@ QString ReplyText(const device::Outcome& outcome) {
     return QString::fromStdString(protocol::HexText(outcome.reply.value_or(protocol::Bytes{})));
 }
 
+const QString kOverlayShownKey = QStringLiteral("overlay/shown");
+
+std::unique_ptr<QSettings> Preferences(const QString& file) {
+    if (file.isEmpty()) {
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("tn26-config"),
+                                           QStringLiteral("tn26-config"));
+    }
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
 }  // namespace
 
 Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
@@ -41,6 +53,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
             device::UnitOptions{.settlePause = options.settlePause,
                                 .clock = [&clock] { return clock.now(); }}) {
     ui_->setupUi(this);
+    controlsSize_ = size();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -52,10 +65,34 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
     diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
+    preferences_ = Preferences(options.preferencesFile);
 
     model_.text = textPanel_->text().toStdU16String();
-    connect(textPanel_.get(), &TextPanel::textChanged, this,
-            [this](const QString& text) { model_.text = text.toStdU16String(); });
+    overlayPanel_ = std::make_unique<OverlayPanel>(model_, clock, this);
+    connect(textPanel_.get(), &TextPanel::textChanged, this, [this](const QString& text) {
+        model_.text = text.toStdU16String();
+        overlayPanel_->ModelChanged();
+    });
+    connect(settingsPanel_.get(), &SettingsPanel::modelChanged, overlayPanel_.get(),
+            &OverlayPanel::ModelChanged);
+    connect(overlayPanel_.get(), &OverlayPanel::itemClicked, settingsPanel_.get(),
+            &SettingsPanel::ShowItemLists);
+    connect(&unit_, &device::Unit::writeProgress, overlayPanel_.get(), &OverlayPanel::ShowProgress);
+    overlayAction_.setText(QCoreApplication::translate("Overlay", "叠加画面"));
+    overlayAction_.setCheckable(true);
+    overlayAction_.setShortcut(Qt::Key_F2);
+    addAction(&overlayAction_);
+    // The area is offered by the window's context menu (and F2), outside the specification's
+    // controls, so that hiding it gives back exactly the specification's window.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    const bool shown = preferences_->value(kOverlayShownKey, true).toBool();
+    overlayAction_.setChecked(shown);
+    ShowOverlayArea(shown);
+    // Connected after the remembered choice is shown: only the user's choice is stored.
+    connect(&overlayAction_, &QAction::toggled, this, [this](bool shown) {
+        preferences_->setValue(kOverlayShownKey, shown);
+        ShowOverlayArea(shown);
+    });
     connect(settingsPanel_.get(), &SettingsPanel::timeRowChosen, this,
             [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
     connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
@@ -77,6 +114,13 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
 }
 
 Form1::~Form1() = default;
+
+void Form1::ShowOverlayArea(bool shown) {
+    overlayPanel_->setGeometry(controlsSize_.width(), 0, OverlayPanel::kWidth,
+                               controlsSize_.height());
+    overlayPanel_->setVisible(shown);
+    setFixedSize(controlsSize_ + QSize(shown ? OverlayPanel::kWidth : 0, 0));
+}
 
 bool Form1::busy() const {
     return life_->busy();
@@ -159,6 +203,7 @@ void Form1::ReadSettingsBack() {
 }
 
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
+    overlayPanel_->EndProgress();
     life_->outcomeArrived();
     ShowOutcome(outcome);
     life_->outcomeShown();
@@ -193,7 +238,14 @@ void Form1::ShowOutcome(const device::Outcome& outcome) {
             break;
         case Exchange::ReadCount:
             if (outcome.ok()) {
-                messages_.ShowCount(QString::fromStdString(*outcome.countText));
+                const QString count = QString::fromStdString(*outcome.countText);
+                // A count the unit's words do not make a number of leaves the picture's as it was.
+                bool isNumber = false;
+                const int value = count.toInt(&isNumber);
+                if (isNumber) {
+                    overlayPanel_->ShowCount(value);
+                }
+                messages_.ShowCount(count);
                 return;
             }
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAction>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -30,11 +32,15 @@ struct Form1Options {
     std::chrono::milliseconds settlePause{1000};
     // How long a close waits for a running exchange before it stops it.
     std::chrono::milliseconds closeGrace{3000};
+    // Where the user's choices beyond the stored files live (the overlay area shown or not): an
+    // INI file, or by default the user's own settings of the program.
+    QString preferencesFile;
 };
 
 class CounterPanel;
 class DiagnosticsPanel;
 class ExchangeLife;
+class OverlayPanel;
 class PortPanel;
 class SettingsPanel;
 class TextPanel;
@@ -65,6 +71,9 @@ class Form1 : public QWidget {
     TextPanel& textPanel() { return *textPanel_; }
     SettingsPanel& settingsPanel() { return *settingsPanel_; }
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
+    OverlayPanel& overlayPanel() { return *overlayPanel_; }
+    // The area with the overlay beside the specification's controls; the choice is remembered.
+    QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
     // True from the start of an exchange until its outcome has been shown.
     bool busy() const;
@@ -93,6 +102,7 @@ class Form1 : public QWidget {
     void ExchangeFinished(const device::Outcome& outcome);
     void ShowOutcome(const device::Outcome& outcome);
     void WriteOpenPort();
+    void ShowOverlayArea(bool shown);
 
     std::unique_ptr<Ui::Form1> ui_;
     TranslatingSink sink_;
@@ -110,6 +120,10 @@ class Form1 : public QWidget {
     std::unique_ptr<CounterPanel> counterPanel_;
     std::unique_ptr<DiagnosticsPanel> diagnosticsPanel_;
     std::unique_ptr<ExchangeLife> life_;
+    std::unique_ptr<QSettings> preferences_;
+    std::unique_ptr<OverlayPanel> overlayPanel_;
+    QAction overlayAction_;
+    QSize controlsSize_;  // the specification's window, which the overlay area widens
     QTimer timer2_;
     bool startupDone_ = false;
 };

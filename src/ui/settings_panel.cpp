@@ -21,6 +21,20 @@ const BoxRule kCircumferenceRule{
     BoxToInt16, QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为空")),
     QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为0")),
     kCircumferenceNotNumeric};
+// How long the lists of an item chosen in the picture stay marked.
+constexpr int kMarkMs = 2000;
+
+struct ItemLists {
+    preview::OverlayItem item;
+    const char* row;
+    const char* column;
+};
+constexpr ItemLists kItemLists[] = {
+    {preview::OverlayItem::Text, "text_row", "text_column"},
+    {preview::OverlayItem::Time, "time_row", "time_column"},
+    {preview::OverlayItem::Value, "value_row", "value_column"},
+};
+
 const BoxRule kAlarmRule{BoxToInt32, QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为空")),
                          QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为0")),
                          kAlarmNotNumeric};
@@ -47,6 +61,9 @@ SettingsPanel::SettingsPanel(Ui::Form1& ui, protocol::SettingsModel& model,
     for (QLineEdit* box : {ui.Text2, ui.Text3, ui.Text4}) {
         connect(box, &QLineEdit::textChanged, this, &SettingsPanel::Collect);
     }
+    markTime_.setSingleShot(true);
+    markTime_.setInterval(kMarkMs);
+    connect(&markTime_, &QTimer::timeout, this, &SettingsPanel::UnmarkLists);
     Collect();
 }
 
@@ -54,6 +71,36 @@ void SettingsPanel::Collect() {
     const std::u16string text = model_.text;
     model_ = ModelFromWindow(ui_);
     model_.text = text;
+    emit modelChanged();
+}
+
+void SettingsPanel::ShowItemLists(preview::OverlayItem item) {
+    UnmarkLists();
+    for (const ItemLists& lists : kItemLists) {
+        if (lists.item != item) {
+            continue;
+        }
+        marked_ = {ListOfField(ui_, lists.row), ListOfField(ui_, lists.column)};
+    }
+    for (std::size_t i = 0; i < marked_.size(); ++i) {
+        unmarkedPalettes_[i] = marked_[i]->palette();
+        QPalette palette = unmarkedPalettes_[i];
+        const QColor mark = palette.color(QPalette::Highlight);
+        palette.setColor(QPalette::Button, mark);
+        palette.setColor(QPalette::Base, mark);
+        marked_[i]->setPalette(palette);
+    }
+    marked_.front()->setFocus(Qt::OtherFocusReason);
+    markTime_.start();
+}
+
+void SettingsPanel::UnmarkLists() {
+    for (std::size_t i = 0; i < marked_.size(); ++i) {
+        if (marked_[i]) {
+            marked_[i]->setPalette(unmarkedPalettes_[i]);
+        }
+    }
+    marked_ = {};
 }
 
 void SettingsPanel::ShowRangeUnits() {

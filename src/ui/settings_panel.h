@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 #include <QString>
+#include <QTimer>
+#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "preview/overlay_content.h"
 #include "protocol/settings.h"
 #include "protocol/settings_model.h"
 
 class QAbstractButton;
+class QComboBox;
 
 namespace Ui {
 class Form1;
@@ -44,6 +49,12 @@ class SettingsPanel : public QObject {
     std::optional<std::uint32_t> AlarmToSend();
     QString circumferenceText() const;
 
+    // The row and column lists that place an item of the overlay: the row list takes the focus
+    // and both are marked for a moment, so that the user sees which controls move the item.
+    void ShowItemLists(preview::OverlayItem item);
+    // The lists marked now (none when no item was chosen lately).
+    std::array<QComboBox*, 2> markedLists() const { return marked_; }
+
     QAbstractButton& saveButton();
     QAbstractButton& readBackButton();
 
@@ -52,15 +63,21 @@ class SettingsPanel : public QObject {
     void timeRowChosen(std::uint8_t rowIndex, std::uint8_t address);
     // The unit beside the lengths: "mm" for the 1 km range, "cm" otherwise.
     void rangeUnitChanged(const QString& unit);
+    // The model took a new value from a control.
+    void modelChanged();
 
   private:
     void Collect();
     void ShowRangeUnits();
+    void UnmarkLists();
 
     Ui::Form1& ui_;
     protocol::SettingsModel& model_;
     OutcomeMessages& messages_;
     bool fillingFromUnit_ = false;
+    std::array<QComboBox*, 2> marked_{};
+    std::array<QPalette, 2> unmarkedPalettes_;
+    QTimer markTime_;
 };
 
 }  // namespace ui

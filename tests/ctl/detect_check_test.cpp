@@ -208,4 +208,30 @@ TEST(Check, ExitStatusJsonAndTheSameWarningsFromWriteAndPreview) {
     EXPECT_EQ(OwnLines(preview.err), lines);
 }
 
+// A 10 km profile's circumference is taken in centimetres: said, without turning it into a fault.
+TEST(Check, NotesTheCentimetresOfATenKilometreProfile) {
+    CtlBench bench({""});
+    const QString tenKm =
+        bench.writeFile("ten.json", R"({"range": "10km", "circumference_mm": 250})");
+    const QString oneKm =
+        bench.writeFile("one.json", R"({"range": "1km", "circumference_mm": 250})");
+
+    const CtlRun text = bench.run({"check", tenKm});
+    EXPECT_EQ(text.status, 0) << text.out.toStdString();
+    EXPECT_TRUE(
+        text.out.contains("note: in the 10 km range the unit takes circumference_mm in "
+                          "centimetres: 250 is 250 cm"))
+        << text.out.toStdString();
+
+    const CtlRun json = bench.run({"--json", "check", tenKm});
+    EXPECT_EQ(json.status, 0);
+    ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
+    EXPECT_TRUE(json.jsonLines()[0]["ok"].toBool());
+    EXPECT_EQ(json.jsonLines()[0]["notes"].toArray().size(), 1);
+
+    const CtlRun plain = bench.run({"--json", "check", oneKm});
+    ASSERT_EQ(plain.jsonLines().size(), 1);
+    EXPECT_TRUE(plain.jsonLines()[0]["notes"].toArray().isEmpty());
+}
+
 }  // namespace

@@ -66,6 +66,41 @@ TEST(UnitWriteAll, SendsTheTextAndTheSettingsWithThePausesAndClosesThePort) {
     EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
 }
 
+// The steps are told as they begin, each with the longest the write can still take: the pauses
+// to come and the acknowledgement's 550 ms.
+TEST(UnitWriteAll, ReportsItsStepsInOrderAsTheyBegin) {
+    UnitBench bench;
+    using device::WriteProgress;
+    using device::WriteStep;
+    using Clock = std::chrono::steady_clock;
+    std::vector<WriteProgress> steps;
+    std::vector<Clock::time_point> told;
+    QObject::connect(&bench.unit(), &Unit::writeProgress, [&](const WriteProgress& progress) {
+        steps.push_back(progress);
+        told.push_back(Clock::now());
+    });
+
+    const Outcome outcome =
+        Await(bench.unit(), [](Unit& u) { return u.WriteAll(WorkedExample()); });
+
+    ASSERT_TRUE(outcome.ok()) << device::FailureText(outcome);
+    const milliseconds pause = UnitBench::kSettlePause;
+    const milliseconds acknowledgement{550};
+    const std::vector<WriteProgress> expected = {
+        {WriteStep::SendingText, 2 * pause + acknowledgement},
+        {WriteStep::Pause, pause + acknowledgement},
+        {WriteStep::SendingSettings, acknowledgement},
+        {WriteStep::AwaitingUnit, acknowledgement},
+    };
+    ASSERT_EQ(steps, expected);
+    // Told while the write runs, not all at its end: a pause lies between the first three.
+    EXPECT_GE(told[1] - told[0], pause - kLineJitter);
+    EXPECT_GE(told[2] - told[1], pause - kLineJitter);
+    // Only write-all has steps.
+    Await(bench.unit(), [](Unit& u) { return u.ReadCount(); });
+    EXPECT_EQ(steps.size(), expected.size());
+}
+
 struct DirectCase {
     const char* name;
     std::function<bool(Unit&)> start;

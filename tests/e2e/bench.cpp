@@ -30,6 +30,7 @@ Bench::Bench(std::chrono::milliseconds closeGrace) : unit(UnitOptions(dir)) {
     options.startupDelay = std::chrono::milliseconds(1);
     options.settlePause = kSettlePause;
     options.closeGrace = closeGrace;
+    options.preferencesFile = dir.filePath(QStringLiteral("preferences.ini"));
     window = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
     if (!testsupport::LoadWindow(*window)) {
         qFatal("the window found no port");

@@ -20,6 +20,7 @@ class WindowControlsTest : public QObject {
     void windowIsFixedWithCaptionAndMinimiseOnly() {
         Window w;
         w.create();
+        w.form->overlayAction().setChecked(false);
         QCOMPARE(w.form->windowTitle(),
                  QStringLiteral("TN26增量旋转编码器测深(距、长) - 视频字符叠加器 V1.65"));
         QCOMPARE(w.form->minimumSize(), QSize(512, 422));
@@ -178,6 +179,7 @@ class WindowControlsTest : public QObject {
         w.writeFile("end.txt", QByteArray::fromStdString(
                                    protocol::ToCodePage936(u"井下 120 米处\r\n管道检测")));
         w.start();
+        w.form->overlayAction().setChecked(false);
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         const QImage picture = w.form->grab().toImage();

@@ -70,6 +70,7 @@ void Window::create(int startupDelayMs) {
     }
     options.startupDelay = std::chrono::milliseconds(startupDelayMs);
     options.settlePause = std::chrono::milliseconds(1);
+    options.preferencesFile = preferencesDir.filePath(QStringLiteral("preferences.ini"));
     form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
 }
 

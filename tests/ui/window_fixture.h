@@ -62,6 +62,8 @@ class Window {
     QList<Message> takeMessages();
 
     QTemporaryDir dir;
+    // The user's preferences, kept apart from the program directory's files.
+    QTemporaryDir preferencesDir;
     RecordingSink sink;
     FixedClock clock;
     std::map<int, std::unique_ptr<Pty>> ptys;

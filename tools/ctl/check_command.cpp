@@ -3,14 +3,34 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <cstdio>
 #include <optional>
 
 #include "command_input.h"
 #include "command_table.h"
 #include "profile_check.h"
+#include "protocol/settings_fields.h"
 
 namespace ctl {
+
+namespace {
+
+constexpr std::uint8_t kTenKilometreRange = protocol::ChoicePosition("range", "10km");
+
+// What the profile means that its keys do not say; no fault, so it leaves the exit status alone.
+QStringList Notes(const protocol::SettingsModel& model) {
+    QStringList notes;
+    if (model.values.range == kTenKilometreRange) {
+        notes << QStringLiteral(
+                     "in the 10 km range the unit takes circumference_mm in "
+                     "centimetres: %1 is %1 cm")
+                     .arg(model.values.circumference);
+    }
+    return notes;
+}
+
+}  // namespace
 
 int CheckCommand(const Invocation& invocation) {
     const QString& path = invocation.arguments[0];
@@ -19,6 +39,7 @@ int CheckCommand(const Invocation& invocation) {
         return kBadUsage;
     }
     const std::vector<ProfileWarning> warnings = CheckProfile(profile->model);
+    const QStringList notes = Notes(profile->model);
     if (invocation.json) {
         QJsonArray list;
         for (const ProfileWarning& warning : warnings) {
@@ -27,14 +48,19 @@ int CheckCommand(const Invocation& invocation) {
         }
         const QJsonObject object{{QStringLiteral("profile"), path},
                                  {QStringLiteral("ok"), warnings.empty()},
-                                 {QStringLiteral("warnings"), list}};
+                                 {QStringLiteral("warnings"), list},
+                                 {QStringLiteral("notes"), QJsonArray::fromStringList(notes)}};
         std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
-    } else if (warnings.empty()) {
-        std::printf("%s: no warnings\n", qPrintable(path));
     } else {
+        if (warnings.empty()) {
+            std::printf("%s: no warnings\n", qPrintable(path));
+        }
         for (const ProfileWarning& warning : warnings) {
             std::printf("%s: %s: %s\n", qPrintable(path), qPrintable(KindName(warning.kind)),
                         qPrintable(warning.message));
+        }
+        for (const QString& note : notes) {
+            std::printf("%s: note: %s\n", qPrintable(path), qPrintable(note));
         }
     }
     std::fflush(stdout);

@@ -1,26 +1,19 @@
 #include "profile_check.h"
 
-#include <QSet>
 #include <cstdio>
-#include <map>
-#include <utility>
 
-#include "preview/overlay_content.h"
 #include "preview/overlay_geometry.h"
-#include "protocol/overlay_text.h"
 
 namespace ctl {
 
 namespace {
 
+using preview::LayoutWarning;
 using preview::OverlayItem;
-using preview::OverlayLine;
+using preview::PlacedItem;
 
-// The lengths of the value and of the date and time do not depend on the count or the clock.
-constexpr protocol::ClockReading kAnyClock{2000, 1, 1, 0, 0, 0, 0};
-
-QString ItemName(const OverlayLine& line, int textLine) {
-    switch (line.item) {
+QString ItemName(const PlacedItem& item) {
+    switch (item.item) {
         case OverlayItem::Time:
             return QStringLiteral("the date and time");
         case OverlayItem::Value:
@@ -28,38 +21,48 @@ QString ItemName(const OverlayLine& line, int textLine) {
         case OverlayItem::Text:
             break;
     }
-    return QStringLiteral("text line %1").arg(textLine);
+    return QStringLiteral("text line %1").arg(item.textLine);
 }
 
-QString Place(const OverlayLine& line) {
-    return QStringLiteral("row %1, column %2").arg(line.row).arg(line.column);
+QString Place(const PlacedItem& item) {
+    return QStringLiteral("row %1, column %2").arg(item.row).arg(item.column);
 }
 
-// The characters of the text that the unit receives as something else, each once.
-std::vector<ProfileWarning> Replaced(const std::u16string& text) {
-    std::vector<ProfileWarning> warnings;
-    QSet<QString> seen;
-    const QString original = QString::fromStdU16String(text);
-    for (qsizetype i = 0; i < original.size();) {
-        const qsizetype length = original[i].isHighSurrogate() && i + 1 < original.size() ? 2 : 1;
-        const QString character = original.mid(i, length);
-        i += length;
-        if (character == QStringLiteral("\r") || character == QStringLiteral("\n") ||
-            seen.contains(character)) {
-            continue;
-        }
-        seen.insert(character);
-        const QString received = preview::ReceivedText(character.toStdU16String());
-        if (received != character) {
-            warnings.push_back({ProfileWarning::Kind::Replaced,
-                                QStringLiteral("the unit cannot show \"%1\" (U+%2) in the text; it "
-                                               "shows \"%3\" instead")
-                                    .arg(character)
-                                    .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-                                    .arg(received)});
-        }
+QString Message(const LayoutWarning& warning) {
+    switch (warning.kind) {
+        case LayoutWarning::Kind::Overlap:
+            return QStringLiteral("%1 (from %2) and %3 (from %4) share row %5, %6")
+                .arg(ItemName(warning.other), Place(warning.other), ItemName(warning.item),
+                     Place(warning.item))
+                .arg(warning.item.row)
+                .arg(warning.firstColumn == warning.lastColumn
+                         ? QStringLiteral("column %1").arg(warning.firstColumn)
+                         : QStringLiteral("columns %1 to %2")
+                               .arg(warning.firstColumn)
+                               .arg(warning.lastColumn));
+        case LayoutWarning::Kind::Clipped:
+            if (warning.offRows) {
+                return QStringLiteral("%1 (%2 characters) falls on row %3, past row %4: not shown")
+                    .arg(ItemName(warning.item))
+                    .arg(warning.item.length)
+                    .arg(warning.item.row)
+                    .arg(preview::geometry::kRows);
+            }
+            return QStringLiteral(
+                       "%1 (%2 characters from %3) runs past column %4: the last %5 "
+                       "not shown")
+                .arg(ItemName(warning.item))
+                .arg(warning.item.length)
+                .arg(Place(warning.item))
+                .arg(preview::geometry::kColumns)
+                .arg(warning.hidden);
+        case LayoutWarning::Kind::Replaced:
+            break;
     }
-    return warnings;
+    return QStringLiteral("the unit cannot show \"%1\" (U+%2) in the text; it shows \"%3\" instead")
+        .arg(warning.character)
+        .arg(warning.character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+        .arg(warning.shownAs);
 }
 
 }  // namespace
@@ -78,69 +81,8 @@ QString KindName(ProfileWarning::Kind kind) {
 
 std::vector<ProfileWarning> CheckProfile(const protocol::SettingsModel& model) {
     std::vector<ProfileWarning> warnings;
-    const std::vector<OverlayLine> lines = preview::OverlayLines(model, 0, kAnyClock);
-    std::vector<QString> names;
-    int textLine = 0;
-    for (const OverlayLine& line : lines) {
-        textLine += line.item == OverlayItem::Text ? 1 : 0;
-        names.push_back(ItemName(line, textLine));
-    }
-
-    // Which line holds each cell on the grid; each pair of lines that meet is told once, with
-    // the cells they share.
-    std::map<std::pair<int, int>, std::size_t> owner;
-    std::map<std::pair<std::size_t, std::size_t>, std::vector<int>> shared;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const OverlayLine& line = lines[i];
-        int clipped = 0;
-        for (int k = 0; k < line.text.size(); ++k) {
-            const int column = line.column + k;
-            if (!preview::OnGrid(line.row, column)) {
-                ++clipped;
-                continue;
-            }
-            const auto [cell, added] = owner.try_emplace({line.row, column}, i);
-            if (!added) {
-                shared[{cell->second, i}].push_back(column);
-            }
-        }
-        if (clipped == 0) {
-            continue;
-        }
-        const bool offRows = !preview::OnGrid(line.row, 1);
-        warnings.push_back(
-            {ProfileWarning::Kind::Clipped,
-             offRows ? QStringLiteral("%1 (%2 characters) falls on row %3, past row %4: not shown")
-                           .arg(names[i])
-                           .arg(line.text.size())
-                           .arg(line.row)
-                           .arg(preview::geometry::kRows)
-                     : QStringLiteral("%1 (%2 characters from %3) runs past column %4: the last "
-                                      "%5 not shown")
-                           .arg(names[i])
-                           .arg(line.text.size())
-                           .arg(Place(line))
-                           .arg(preview::geometry::kColumns)
-                           .arg(clipped)});
-    }
-    for (const auto& [pair, columns] : shared) {
-        const OverlayLine& first = lines[pair.first];
-        warnings.push_back(
-            {ProfileWarning::Kind::Overlap,
-             QStringLiteral("%1 (from %2) and %3 (from %4) share row %5, column%6 "
-                            "%7")
-                 .arg(names[pair.first], Place(first), names[pair.second],
-                      Place(lines[pair.second]))
-                 .arg(first.row)
-                 .arg(columns.size() == 1 ? QString() : QStringLiteral("s"))
-                 .arg(columns.size() == 1
-                          ? QString::number(columns.front())
-                          : QStringLiteral("%1 to %2").arg(columns.front()).arg(columns.back()))});
-    }
-    if (model.values.textDisplay != 0) {
-        for (ProfileWarning& warning : Replaced(model.text)) {
-            warnings.push_back(std::move(warning));
-        }
+    for (const LayoutWarning& warning : preview::CheckLayout(model)) {
+        warnings.push_back({warning.kind, Message(warning)});
     }
     return warnings;
 }

@@ -3,13 +3,14 @@
 #include <QString>
 #include <vector>
 
+#include "preview/layout_check.h"
 #include "protocol/settings_model.h"
 
 namespace ctl {
 
-// What a profile would show badly on a unit, found without one.
+// What a profile would show badly on a unit, in the command line's words.
 struct ProfileWarning {
-    enum class Kind { Overlap, Clipped, Replaced };
+    using Kind = preview::LayoutWarning::Kind;
     Kind kind;
     QString message;
 };
@@ -17,9 +18,7 @@ struct ProfileWarning {
 // "overlap", "clipped", "replaced".
 QString KindName(ProfileWarning::Kind kind);
 
-// The shown items placed on the grid as the preview places them: items sharing a cell (overlap),
-// an item running past column 24 or row 12 (clipped), characters of the text the unit cannot show
-// (replaced). Hidden items do not count.
+// The layout's warnings (preview::CheckLayout), each with its message.
 std::vector<ProfileWarning> CheckProfile(const protocol::SettingsModel& model);
 
 // The warnings on standard error, one line each, for commands that go on regardless.

@@ -1,0 +1,195 @@
+#include "overlay_panel.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "preview/overlay_cells.h"
+#include "preview/overlay_geometry.h"
+
+namespace ui {
+
+namespace {
+
+using preview::LayoutWarning;
+using preview::OverlayItem;
+using preview::PlacedItem;
+
+constexpr int kPictureWidth = preview::geometry::kFrameWidth / OverlayPanel::kScale;
+constexpr int kPictureHeight = preview::geometry::kFrameHeight / OverlayPanel::kScale;
+// The picture follows the clock once a second; the time left of a write ten times a second.
+constexpr int kSecondMs = 1000;
+constexpr int kCountdownMs = 100;
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Overlay", text);
+}
+
+QString ItemName(const PlacedItem& item) {
+    switch (item.item) {
+        case OverlayItem::Time:
+            return Tr("日期时间");
+        case OverlayItem::Value:
+            return Tr("测量值");
+        case OverlayItem::Text:
+            break;
+    }
+    return Tr("说明文字第%1行").arg(item.textLine);
+}
+
+QString WarningText(const LayoutWarning& warning) {
+    switch (warning.kind) {
+        case LayoutWarning::Kind::Overlap:
+            return Tr("%1与%2重叠：第%3行第%4至%5列")
+                .arg(ItemName(warning.other), ItemName(warning.item))
+                .arg(warning.item.row)
+                .arg(warning.firstColumn)
+                .arg(warning.lastColumn);
+        case LayoutWarning::Kind::Clipped:
+            if (warning.offRows) {
+                return Tr("%1在第%2行，超出第%3行：不显示")
+                    .arg(ItemName(warning.item))
+                    .arg(warning.item.row)
+                    .arg(preview::geometry::kRows);
+            }
+            return Tr("%1超出第%2列：最后%3个字不显示")
+                .arg(ItemName(warning.item))
+                .arg(preview::geometry::kColumns)
+                .arg(warning.hidden);
+        case LayoutWarning::Kind::Replaced:
+            break;
+    }
+    return Tr("叠加器不能显示“%1”，显示为“%2”").arg(warning.character, warning.shownAs);
+}
+
+QString StepText(device::WriteStep step) {
+    switch (step) {
+        case device::WriteStep::SendingText:
+            return Tr("正在发送说明文字");
+        case device::WriteStep::Pause:
+            return Tr("等待叠加器存储文字");
+        case device::WriteStep::SendingSettings:
+            return Tr("正在发送设置");
+        case device::WriteStep::AwaitingUnit:
+            break;
+    }
+    return Tr("等待叠加器应答");
+}
+
+}  // namespace
+
+OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent)
+    : QWidget(parent), model_(model), clock_(clock), warnings_(this), progress_(this) {
+    const int below = kMargin + kPictureHeight + kMargin;
+    warnings_.setWordWrap(true);
+    warnings_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warnings_.setGeometry(kMargin, below, kPictureWidth, 80);
+    progress_.setGeometry(kMargin, below + 84, kPictureWidth, 20);
+    secondTick_.setInterval(kSecondMs);
+    connect(&secondTick_, &QTimer::timeout, this, [this] {
+        if (model_.values.timeDisplay != 0) {
+            stale_ = true;
+            update(pictureRect());
+        }
+    });
+    countdown_.setInterval(kCountdownMs);
+    connect(&countdown_, &QTimer::timeout, this, &OverlayPanel::ShowTimeLeft);
+    ModelChanged();
+}
+
+QRect OverlayPanel::pictureRect() const {
+    return {kMargin, kMargin, kPictureWidth, kPictureHeight};
+}
+
+void OverlayPanel::ModelChanged() {
+    QStringList lines;
+    for (const LayoutWarning& warning : preview::CheckLayout(model_)) {
+        lines << WarningText(warning);
+    }
+    warnings_.setText(lines.join(u'\n'));
+    stale_ = true;
+    update(pictureRect());
+}
+
+void OverlayPanel::ShowCount(std::int32_t count) {
+    count_ = count;
+    stale_ = true;
+    update(pictureRect());
+}
+
+QStringList OverlayPanel::warnings() const {
+    return warnings_.text().split(u'\n', Qt::SkipEmptyParts);
+}
+
+void OverlayPanel::Render() {
+    shownClock_ = clock_.now();
+    picture_ =
+        renderer_.render(model_, count_, shownClock_)
+            .scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    stale_ = false;
+}
+
+QImage OverlayPanel::picture() {
+    if (stale_) {
+        Render();
+    }
+    return picture_;
+}
+
+void OverlayPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(pictureRect(), picture());
+}
+
+void OverlayPanel::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint() - pictureRect().topLeft();
+    if (event->button() != Qt::LeftButton || !pictureRect().contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The lines as the picture shows them, so that a click hits what the user sees.
+    const auto item = preview::ItemAt(preview::OverlayLines(model_, count_, shownClock_),
+                                      model_.values, at * kScale);
+    if (item) {
+        emit itemClicked(*item);
+    }
+}
+
+void OverlayPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    secondTick_.start();
+}
+
+void OverlayPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    secondTick_.stop();
+}
+
+void OverlayPanel::ShowProgress(const device::WriteProgress& progress) {
+    step_ = progress;
+    stepStarted_.start();
+    countdown_.start();
+    ShowTimeLeft();
+}
+
+void OverlayPanel::EndProgress() {
+    step_.reset();
+    countdown_.stop();
+    progress_.clear();
+}
+
+QString OverlayPanel::progressText() const {
+    return progress_.text();
+}
+
+void OverlayPanel::ShowTimeLeft() {
+    if (!step_) {
+        return;
+    }
+    const double left =
+        std::max<double>(0, static_cast<double>(step_->left.count() - stepStarted_.elapsed())) /
+        1000;
+    progress_.setText(Tr("%1，最多还需 %2 秒").arg(StepText(step_->step)).arg(left, 0, 'f', 1));
+}
+
+}  // namespace ui
