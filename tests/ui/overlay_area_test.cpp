@@ -6,22 +6,15 @@
 #include <functional>
 
 #include "preview/overlay_cells.h"
-#include "preview/overlay_renderer.h"
 #include "protocol/settings_fields.h"
+#include "support/overlay_picture.h"
 #include "ui/overlay_panel.h"
 #include "window_fixture.h"
 
+using testsupport::ExpectedOverlayPicture;
 using uitest::Window;
 
 namespace {
-
-// The picture the area must hold for a model: the frame drawn by the preview, at half size.
-QImage Expected(const protocol::SettingsModel& model, std::int32_t count = 0) {
-    const QImage frame =
-        preview::OverlayRenderer().render(model, count, testsupport::FixedClock().now());
-    return frame.scaled(frame.size() / ui::OverlayPanel::kScale, Qt::IgnoreAspectRatio,
-                        Qt::SmoothTransformation);
-}
 
 struct ControlCase {
     const char* name;
@@ -75,13 +68,13 @@ class OverlayAreaTest : public QObject {
             ui::OverlayPanel& area = w.form->overlayPanel();
             protocol::SettingsModel expected = w.form->settingsModel();
             const QImage before = area.picture();
-            QCOMPARE(before, Expected(expected));
+            QCOMPARE(before, ExpectedOverlayPicture(expected));
 
             c.change(w.ui());
             c.mean(expected);
             const QImage after = area.picture();
             QVERIFY2(after != before, c.name);
-            QVERIFY2(after == Expected(expected), c.name);
+            QVERIFY2(after == ExpectedOverlayPicture(expected), c.name);
         }
     }
 
