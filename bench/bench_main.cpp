@@ -6,7 +6,8 @@
 //  3. the engine's figures (engine_figures.h);
 //  4. the overlay picture: one render (target: under 20 ms) and the virtual unit's screen
 //     following a count at 1000 pulses a second (target: at most 5 % of a core);
-//  5. the command line's figures (ctl_figures.h).
+//  5. the command line's figures (ctl_figures.h);
+//  6. the window's figures: the overlay area following a list, start-up (window_figures.h).
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -28,6 +29,7 @@
 #include "protocol/numbers.h"
 #include "raw_exchange.h"
 #include "sim/virtual_unit.h"
+#include "window_figures.h"
 
 namespace {
 
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
     unit.stop();
     const bool measured = PrintEngineFigures(dirTemplate) && PrintCtlFigures(dirTemplate);
     std::filesystem::remove_all(dirTemplate);
-    const bool overlayMeasured = PrintOverlayFigures(QCoreApplication::applicationDirPath());
-    return measured && overlayMeasured ? 0 : 1;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const bool overlayMeasured = PrintOverlayFigures(programDir);
+    const bool windowMeasured = PrintWindowFigures(programDir);
+    return measured && overlayMeasured && windowMeasured ? 0 : 1;
 }

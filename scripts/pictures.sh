@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The README's pictures: the overlay preview of the example profile, and the demo (the tool beside
-# the virtual unit's screen, after "保存设置") taken on a virtual display.
+# The README's pictures: the overlay preview of the example profile, the tool's window with its
+# overlay area during "保存设置", and the demo (the tool beside the virtual unit's screen, after
+# "保存设置") taken on a virtual display.
 # Usage: scripts/pictures.sh BUILD_DIR
 set -euo pipefail
 
@@ -12,14 +13,18 @@ if [ "${2:-}" != --on-display ]; then
   "$build/bin/tn26ctl" preview "$docs/example-profile.json" -o "$docs/preview-default.png" \
     --count 1234567 --time "2026-12-16 09:05:07"
   echo "pictures: $docs/preview-default.png"
-  exec xvfb-run -a -s "-screen 0 1240x600x24" bash "$0" "$build" --on-display
+  exec xvfb-run -a -s "-screen 0 1640x620x24" bash "$0" "$build" --on-display
 fi
 
+# The user's own choices (the overlay area hidden, say) stay out of the pictures.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
 bash "$(dirname "$0")/demo.sh" "$build" > /dev/null &
 demo=$!
 stop_demo() {
   kill $(pgrep -P "$demo") 2>/dev/null || true
   wait "$demo" 2>/dev/null || true
+  rm -rf "$XDG_CONFIG_HOME"
 }
 trap stop_demo EXIT
 
@@ -35,6 +40,9 @@ fi
 sleep 2
 # Enter is "保存设置" wherever the focus is but in the text editor.
 xdotool windowfocus --sync "$window" key Return
-sleep 4  # the write takes two pauses of 1 s before the settings go
+sleep 1.5  # in the second of the write's two pauses of 1 s: the area shows the step
+import -window "$window" "$docs/window-overlay.png"
+echo "pictures: $docs/window-overlay.png"
+sleep 2.5
 import -window root "$docs/demo.png"
 echo "pictures: $docs/demo.png"

@@ -28,52 +28,53 @@ QString Tr(const char* text) {
 QString ItemName(const PlacedItem& item) {
     switch (item.item) {
         case OverlayItem::Time:
-            return Tr("日期时间");
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "日期时间"));
         case OverlayItem::Value:
-            return Tr("测量值");
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "测量值"));
         case OverlayItem::Text:
             break;
     }
-    return Tr("说明文字第%1行").arg(item.textLine);
+    return Tr(QT_TRANSLATE_NOOP("Overlay", "说明文字第%1行")).arg(item.textLine);
 }
 
 QString WarningText(const LayoutWarning& warning) {
     switch (warning.kind) {
         case LayoutWarning::Kind::Overlap:
-            return Tr("%1与%2重叠：第%3行第%4至%5列")
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "%1与%2重叠：第%3行第%4至%5列"))
                 .arg(ItemName(warning.other), ItemName(warning.item))
                 .arg(warning.item.row)
                 .arg(warning.firstColumn)
                 .arg(warning.lastColumn);
         case LayoutWarning::Kind::Clipped:
             if (warning.offRows) {
-                return Tr("%1在第%2行，超出第%3行：不显示")
+                return Tr(QT_TRANSLATE_NOOP("Overlay", "%1在第%2行，超出第%3行：不显示"))
                     .arg(ItemName(warning.item))
                     .arg(warning.item.row)
                     .arg(preview::geometry::kRows);
             }
-            return Tr("%1超出第%2列：最后%3个字不显示")
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "%1超出第%2列：最后%3个字不显示"))
                 .arg(ItemName(warning.item))
                 .arg(preview::geometry::kColumns)
                 .arg(warning.hidden);
         case LayoutWarning::Kind::Replaced:
             break;
     }
-    return Tr("叠加器不能显示“%1”，显示为“%2”").arg(warning.character, warning.shownAs);
+    return Tr(QT_TRANSLATE_NOOP("Overlay", "叠加器不能显示“%1”，显示为“%2”"))
+        .arg(warning.character, warning.shownAs);
 }
 
 QString StepText(device::WriteStep step) {
     switch (step) {
         case device::WriteStep::SendingText:
-            return Tr("正在发送说明文字");
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "正在发送说明文字"));
         case device::WriteStep::Pause:
-            return Tr("等待叠加器存储文字");
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "等待叠加器存储文字"));
         case device::WriteStep::SendingSettings:
-            return Tr("正在发送设置");
+            return Tr(QT_TRANSLATE_NOOP("Overlay", "正在发送设置"));
         case device::WriteStep::AwaitingUnit:
             break;
     }
-    return Tr("等待叠加器应答");
+    return Tr(QT_TRANSLATE_NOOP("Overlay", "等待叠加器应答"));
 }
 
 }  // namespace
@@ -189,7 +190,9 @@ void OverlayPanel::ShowTimeLeft() {
     const double left =
         std::max<double>(0, static_cast<double>(step_->left.count() - stepStarted_.elapsed())) /
         1000;
-    progress_.setText(Tr("%1，最多还需 %2 秒").arg(StepText(step_->step)).arg(left, 0, 'f', 1));
+    progress_.setText(Tr(QT_TRANSLATE_NOOP("Overlay", "%1，最多还需 %2 秒"))
+                          .arg(StepText(step_->step))
+                          .arg(left, 0, 'f', 1));
 }
 
 }  // namespace ui

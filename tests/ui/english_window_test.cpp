@@ -7,6 +7,7 @@
 #include "support/exchange_wait.h"
 #include "ui/language.h"
 #include "ui/message_translation.h"
+#include "ui/overlay_panel.h"
 #include "window_fixture.h"
 
 using ui::MessageIcon;
@@ -44,6 +45,22 @@ class EnglishWindowTest : public QObject {
         QCOMPARE(ui.Combo1->itemText(0), QStringLiteral("关闭"));
         QCOMPARE(ui.Combo22->itemText(5), QStringLiteral("9600"));
         QCOMPARE(ui.Combo13->itemText(23), QStringLiteral("24"));
+    }
+
+    // The overlay area's words: its warnings and its menu entry.
+    void overlayAreaIsEnglish() {
+        Window w;
+        w.create();
+        Ui::Form1& ui = w.ui();
+        ui.Combo10->setCurrentIndex(1);
+        ui.Combo12->setCurrentIndex(ui.Combo2->currentIndex());
+        ui.Combo13->setCurrentIndex(ui.Combo4->currentIndex());
+        const QStringList warnings = w.form->overlayPanel().warnings();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith(QStringLiteral("the date and time and the measured value "
+                                                       "overlap: row ")),
+                 qPrintable(warnings[0]));
+        QCOMPARE(w.form->overlayAction().text(), QStringLiteral("Overlay picture"));
     }
 
     // One message of each kind: a start-up notice, a field check, a port error, a unit that does

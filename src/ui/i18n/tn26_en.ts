@@ -593,4 +593,59 @@
         <translation>The serial server refused the line settings.</translation>
     </message>
 </context>
+<context>
+    <name>Overlay</name>
+    <message>
+        <source>叠加画面</source>
+        <translation>Overlay picture</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>the date and time</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>the measured value</translation>
+    </message>
+    <message>
+        <source>说明文字第%1行</source>
+        <translation>text line %1</translation>
+    </message>
+    <message>
+        <source>%1与%2重叠：第%3行第%4至%5列</source>
+        <translation>%1 and %2 overlap: row %3, columns %4 to %5</translation>
+    </message>
+    <message>
+        <source>%1在第%2行，超出第%3行：不显示</source>
+        <translation>%1 falls on row %2, past row %3: not shown</translation>
+    </message>
+    <message>
+        <source>%1超出第%2列：最后%3个字不显示</source>
+        <translation>%1 runs past column %2: the last %3 not shown</translation>
+    </message>
+    <message>
+        <source>叠加器不能显示“%1”，显示为“%2”</source>
+        <translation>The unit cannot show “%1”; it shows “%2”</translation>
+    </message>
+    <message>
+        <source>正在发送说明文字</source>
+        <translation>Sending the text</translation>
+    </message>
+    <message>
+        <source>等待叠加器存储文字</source>
+        <translation>Pause while the unit stores the text</translation>
+    </message>
+    <message>
+        <source>正在发送设置</source>
+        <translation>Sending the settings</translation>
+    </message>
+    <message>
+        <source>等待叠加器应答</source>
+        <translation>Waiting for the unit's answer</translation>
+    </message>
+    <message>
+        <source>%1，最多还需 %2 秒</source>
+        <translation>%1, at most %2 s left</translation>
+    </message>
+</context>
 </TS>
