@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ void PrintFollowTime() {
     ui::MessageBoxSink messages;
     ui::SystemClock clock;
     ui::Form1Options options;
-    options.portTable = seriallink::PortTable({});
+    options.portTable = seriallink::PortTable(QList<seriallink::PortDevice>{});
     options.preferencesFile = folder.filePath(QStringLiteral("preferences.ini"));
     ui::Form1 window(folder.path(), messages, clock, options);
     window.show();

@@ -1,8 +1,10 @@
 #include "window_program.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <future>
 #include <optional>
 
 #include "storage/stored_files.h"
@@ -32,6 +34,10 @@ int RunWindowProgram(QApplication& application, const QString& programDir,
     if (!stored.uncreatable.isEmpty()) {
         thisRunOnly.emplace();
     }
+    // Setting the fonts up (fontconfig's configuration, the font files) takes as long as the port
+    // scan that making the window begins with: done beside it, the form finds them ready.
+    std::future<void> fonts =
+        std::async(std::launch::async, [] { QFontMetrics(QApplication::font()).height(); });
     ui::MessageBoxSink messages;
     ui::SystemClock clock;
     // Should even the temporary folder fail, the files' own write errors tell the user.

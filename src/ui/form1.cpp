@@ -118,6 +118,9 @@ Form1::~Form1() = default;
 void Form1::ShowOverlayArea(bool shown) {
     overlayPanel_->setGeometry(controlsSize_.width(), 0, OverlayPanel::kWidth,
                                controlsSize_.height());
+    if (shown) {
+        overlayPanel_->Prepare();
+    }
     overlayPanel_->setVisible(shown);
     setFixedSize(controlsSize_ + QSize(shown ? OverlayPanel::kWidth : 0, 0));
 }

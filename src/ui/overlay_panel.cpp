@@ -40,6 +40,12 @@ QString ItemName(const PlacedItem& item) {
 QString WarningText(const LayoutWarning& warning) {
     switch (warning.kind) {
         case LayoutWarning::Kind::Overlap:
+            if (warning.firstColumn == warning.lastColumn) {
+                return Tr(QT_TRANSLATE_NOOP("Overlay", "%1与%2重叠：第%3行第%4列"))
+                    .arg(ItemName(warning.other), ItemName(warning.item))
+                    .arg(warning.item.row)
+                    .arg(warning.firstColumn);
+            }
             return Tr(QT_TRANSLATE_NOOP("Overlay", "%1与%2重叠：第%3行第%4至%5列"))
                 .arg(ItemName(warning.other), ItemName(warning.item))
                 .arg(warning.item.row)
@@ -98,6 +104,22 @@ OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, Q
     ModelChanged();
 }
 
+void OverlayPanel::Prepare() {
+    if (renderer_ || warmingRenderer_.valid()) {
+        return;
+    }
+    // The font, the test card and the glyphs of a first picture cost more than the rest of the
+    // window's start-up; made beside it, they are ready by the first frame.
+    protocol::SettingsModel everyItem = model_;
+    everyItem.values.textDisplay = 1;
+    everyItem.values.timeDisplay = 1;
+    warmingRenderer_ = std::async(std::launch::async, [everyItem, now = clock_.now()] {
+        auto renderer = std::make_unique<preview::OverlayRenderer>();
+        renderer->render(everyItem, 0, now);
+        return renderer;
+    });
+}
+
 QRect OverlayPanel::pictureRect() const {
     return {kMargin, kMargin, kPictureWidth, kPictureHeight};
 }
@@ -124,8 +146,12 @@ QStringList OverlayPanel::warnings() const {
 
 void OverlayPanel::Render() {
     shownClock_ = clock_.now();
+    if (!renderer_) {
+        renderer_ = warmingRenderer_.valid() ? warmingRenderer_.get()
+                                             : std::make_unique<preview::OverlayRenderer>();
+    }
     picture_ =
-        renderer_.render(model_, count_, shownClock_)
+        renderer_->render(model_, count_, shownClock_)
             .scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     stale_ = false;
 }

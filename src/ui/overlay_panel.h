@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "device/write_progress.h"
@@ -31,6 +33,9 @@ class OverlayPanel : public QWidget {
 
     OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent = nullptr);
 
+    // Starts making the picture's renderer (font, test card, first glyphs) on a thread of its
+    // own, so that it is ready by the first paint; without it the first picture makes it.
+    void Prepare();
     // The model changed: the warnings follow now, the picture at its next paint.
     void ModelChanged();
     void ShowCount(std::int32_t count);
@@ -61,7 +66,9 @@ class OverlayPanel : public QWidget {
 
     const protocol::SettingsModel& model_;
     Clock& clock_;
-    preview::OverlayRenderer renderer_;
+    // See Prepare(); taken by the first picture.
+    std::future<std::unique_ptr<preview::OverlayRenderer>> warmingRenderer_;
+    std::unique_ptr<preview::OverlayRenderer> renderer_;
     std::int32_t count_ = 0;
     protocol::ClockReading shownClock_{};
     QImage picture_;

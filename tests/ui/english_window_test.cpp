@@ -50,13 +50,14 @@ class EnglishWindowTest : public QObject {
     // The overlay area's words: its warnings and its menu entry.
     void overlayAreaIsEnglish() {
         Window w;
-        w.create();
+        w.addPort(1);
+        w.start();
         Ui::Form1& ui = w.ui();
         ui.Combo10->setCurrentIndex(1);
         ui.Combo12->setCurrentIndex(ui.Combo2->currentIndex());
         ui.Combo13->setCurrentIndex(ui.Combo4->currentIndex());
         const QStringList warnings = w.form->overlayPanel().warnings();
-        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.size() == 1, qPrintable(warnings.join(u'|')));
         QVERIFY2(warnings[0].startsWith(QStringLiteral("the date and time and the measured value "
                                                        "overlap: row ")),
                  qPrintable(warnings[0]));

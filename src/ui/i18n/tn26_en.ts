@@ -612,6 +612,10 @@
         <translation>text line %1</translation>
     </message>
     <message>
+        <source>%1与%2重叠：第%3行第%4列</source>
+        <translation>%1 and %2 overlap: row %3, column %4</translation>
+    </message>
+    <message>
         <source>%1与%2重叠：第%3行第%4至%5列</source>
         <translation>%1 and %2 overlap: row %3, columns %4 to %5</translation>
     </message>
