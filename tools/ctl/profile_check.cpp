@@ -35,29 +35,26 @@ QString Place(const OverlayLine& line) {
     return QStringLiteral("row %1, column %2").arg(line.row).arg(line.column);
 }
 
-// The characters of the text that the unit receives as something else, each once.
+// The characters of the text that the unit receives as something else, each once, at its first
+// place.
 std::vector<ProfileWarning> Replaced(const std::u16string& text) {
     std::vector<ProfileWarning> warnings;
-    QSet<QString> seen;
-    const QString original = QString::fromStdU16String(text);
-    for (qsizetype i = 0; i < original.size();) {
-        const qsizetype length = original[i].isHighSurrogate() && i + 1 < original.size() ? 2 : 1;
-        const QString character = original.mid(i, length);
-        i += length;
-        if (character == QStringLiteral("\r") || character == QStringLiteral("\n") ||
-            seen.contains(character)) {
+    QSet<char32_t> seen;
+    for (const protocol::ReplacedCharacter& c : protocol::ReplacedCharacters(text)) {
+        if (seen.contains(c.codePoint)) {
             continue;
         }
-        seen.insert(character);
-        const QString received = preview::ReceivedText(character.toStdU16String());
-        if (received != character) {
-            warnings.push_back({ProfileWarning::Kind::Replaced,
-                                QStringLiteral("the unit cannot show \"%1\" (U+%2) in the text; it "
-                                               "shows \"%3\" instead")
-                                    .arg(character)
-                                    .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-                                    .arg(received)});
-        }
+        seen.insert(c.codePoint);
+        const QString character = QString::fromUcs4(&c.codePoint, 1);
+        warnings.push_back(
+            {ProfileWarning::Kind::Replaced,
+             QStringLiteral("the unit cannot show \"%1\" (U+%2, line %3, character %4) of the "
+                            "text; it shows \"%5\" instead")
+                 .arg(character)
+                 .arg(static_cast<uint>(c.codePoint), 4, 16, QLatin1Char('0'))
+                 .arg(c.line)
+                 .arg(c.column)
+                 .arg(preview::ReceivedText(character.toStdU16String()))});
     }
     return warnings;
 }
