@@ -1,6 +1,5 @@
 #include "profile_check.h"
 
-#include <QSet>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -35,25 +34,27 @@ QString Place(const OverlayLine& line) {
     return QStringLiteral("row %1, column %2").arg(line.row).arg(line.column);
 }
 
-// The characters of the text that the unit receives as something else, each once, at its first
-// place.
+// The characters of the text that the unit receives as something else: one warning for each,
+// with every place it stands.
 std::vector<ProfileWarning> Replaced(const std::u16string& text) {
-    std::vector<ProfileWarning> warnings;
-    QSet<char32_t> seen;
+    std::map<char32_t, QStringList> places;
+    std::vector<char32_t> inOrder;
     for (const protocol::ReplacedCharacter& c : protocol::ReplacedCharacters(text)) {
-        if (seen.contains(c.codePoint)) {
-            continue;
+        if (!places.contains(c.codePoint)) {
+            inOrder.push_back(c.codePoint);
         }
-        seen.insert(c.codePoint);
-        const QString character = QString::fromUcs4(&c.codePoint, 1);
+        places[c.codePoint] << QStringLiteral("line %1, character %2").arg(c.line).arg(c.column);
+    }
+    std::vector<ProfileWarning> warnings;
+    for (const char32_t codePoint : inOrder) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
         warnings.push_back(
             {ProfileWarning::Kind::Replaced,
-             QStringLiteral("the unit cannot show \"%1\" (U+%2, line %3, character %4) of the "
-                            "text; it shows \"%5\" instead")
+             QStringLiteral("the unit cannot show \"%1\" (U+%2, %3) of the text; it shows \"%4\" "
+                            "instead")
                  .arg(character)
-                 .arg(static_cast<uint>(c.codePoint), 4, 16, QLatin1Char('0'))
-                 .arg(c.line)
-                 .arg(c.column)
+                 .arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0'))
+                 .arg(places[codePoint].join(QStringLiteral("; ")))
                  .arg(preview::ReceivedText(character.toStdU16String()))});
     }
     return warnings;
