@@ -1,8 +1,9 @@
 #include "layout_check.h"
 
-#include <QSet>
 #include <map>
 #include <utility>
+
+#include "protocol/overlay_text.h"
 
 namespace preview {
 
@@ -10,28 +11,21 @@ namespace {
 
 constexpr protocol::ClockReading kAnyClock{2000, 1, 1, 0, 0, 0, 0};
 
-// The characters of the text that the unit receives as something else, each once.
+// The characters of the text that the unit receives as something else: one warning for each,
+// with every place it stands.
 std::vector<LayoutWarning> Replaced(const std::u16string& text) {
     std::vector<LayoutWarning> warnings;
-    QSet<QString> seen;
-    const QString original = QString::fromStdU16String(text);
-    for (qsizetype i = 0; i < original.size();) {
-        const qsizetype length = original[i].isHighSurrogate() && i + 1 < original.size() ? 2 : 1;
-        const QString character = original.mid(i, length);
-        i += length;
-        if (character == QStringLiteral("\r") || character == QStringLiteral("\n") ||
-            seen.contains(character)) {
-            continue;
-        }
-        seen.insert(character);
-        const QString received = ReceivedText(character.toStdU16String());
-        if (received != character) {
+    std::map<char32_t, std::size_t> warningOf;
+    for (const protocol::ReplacedCharacter& c : protocol::ReplacedCharacters(text)) {
+        const auto [found, added] = warningOf.try_emplace(c.codePoint, warnings.size());
+        if (added) {
             LayoutWarning warning;
             warning.kind = LayoutWarning::Kind::Replaced;
-            warning.character = character;
-            warning.shownAs = received;
+            warning.character = QString::fromUcs4(&c.codePoint, 1);
+            warning.shownAs = ReceivedText(warning.character.toStdU16String());
             warnings.push_back(warning);
         }
+        warnings[found->second].places.emplace_back(c.line, c.column);
     }
     return warnings;
 }

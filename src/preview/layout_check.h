@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "overlay_content.h"
@@ -31,15 +32,18 @@ struct LayoutWarning {
     // Clipped: the characters off the grid; all of them when the row is past the last.
     int hidden = 0;
     bool offRows = false;
-    // Replaced: a character of the text as written and as the unit shows it.
+    // Replaced: a character of the text as written and as the unit shows it, with every place it
+    // stands (line and character of the text, from 1).
     QString character;
     QString shownAs;
+    std::vector<std::pair<int, int>> places;
 };
 
 // The shown items placed on the grid as the picture places them: items sharing a cell (overlap,
 // each pair once), an item running past the last column or row (clipped), characters of the text
-// the unit cannot show (replaced, each once). Hidden items do not count; neither the count nor
-// the clock changes the length of an item, so neither is asked for.
+// the unit cannot show (replaced: one warning for each, in the order they first stand). Hidden
+// items do not count; neither the count nor the clock changes the length of an item, so neither is
+// asked for.
 std::vector<LayoutWarning> CheckLayout(const protocol::SettingsModel& model);
 
 }  // namespace preview

@@ -1,5 +1,6 @@
 #include "profile_check.h"
 
+#include <QStringList>
 #include <cstdio>
 
 #include "preview/overlay_geometry.h"
@@ -59,9 +60,16 @@ QString Message(const LayoutWarning& warning) {
         case LayoutWarning::Kind::Replaced:
             break;
     }
-    return QStringLiteral("the unit cannot show \"%1\" (U+%2) in the text; it shows \"%3\" instead")
+    QStringList places;
+    for (const auto& [line, character] : warning.places) {
+        places << QStringLiteral("line %1, character %2").arg(line).arg(character);
+    }
+    return QStringLiteral(
+               "the unit cannot show \"%1\" (U+%2, %3) of the text; it shows \"%4\" "
+               "instead")
         .arg(warning.character)
         .arg(warning.character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+        .arg(places.join(QStringLiteral("; ")))
         .arg(warning.shownAs);
 }
 
