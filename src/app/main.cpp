@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
+    // Docks group the window with its menu entry and show its icon; Wayland's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TN26_APP_ID));
     ui::UseLanguage(QLocale::system());
     ui::InstallSongTiSubstitutes();
     // The labels' serif face by its family name (data, not a message).
