@@ -14,7 +14,7 @@ namespace ctl {
 
 int CheckCommand(const Invocation& invocation) {
     const QString& path = invocation.arguments[0];
-    const std::optional<Profile> profile = LoadOrSay(path, ProfileUse::Write);
+    const std::optional<storage::Profile> profile = LoadOrSay(path, storage::ProfileUse::Write);
     if (!profile) {
         return kBadUsage;
     }
