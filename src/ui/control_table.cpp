@@ -140,6 +140,11 @@ void PutStoredSettings(Ui::Form1& ui, const SettingsValues& values) {
     });
 }
 
+void PutProfileSettings(Ui::Form1& ui, const SettingsModel& model) {
+    ShowRows(ui, model, [](const ControlRow& row) { return row.list != nullptr; });
+    ShowRows(ui, model, [](const ControlRow& row) { return row.box != nullptr; });
+}
+
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
     ShowRows(ui, model,
              [](const ControlRow& row) { return row.list != nullptr && !StoredOnly(*row.field); });

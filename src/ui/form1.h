@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "device/unit.h"
+#include "link/port_monitor.h"
 #include "link/port_table.h"
 #include "message_sink.h"
 #include "message_translation.h"
@@ -24,6 +25,9 @@ namespace ui {
 struct Form1Options {
     // The ports to offer; by default "ports.txt" in the program's directory plus the system's.
     std::optional<seriallink::PortTable> portTable;
+    // News of adapters plugged in and out; none: the system's (udev), when the ports are the
+    // system's (no `portTable` given).
+    seriallink::PortMonitor* portMonitor = nullptr;
     // From the end of loading to the tick that ends start-up.
     std::chrono::milliseconds startupDelay{500};
     // The fixed pauses of write-all.
@@ -36,6 +40,7 @@ class CounterPanel;
 class DiagnosticsPanel;
 class ExchangeLife;
 class PortPanel;
+class ProfilePanel;
 class SettingsPanel;
 class TextPanel;
 
@@ -65,6 +70,7 @@ class Form1 : public QWidget {
     TextPanel& textPanel() { return *textPanel_; }
     SettingsPanel& settingsPanel() { return *settingsPanel_; }
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
+    ProfilePanel& profilePanel() { return *profilePanel_; }
     bool startupDone() const { return startupDone_; }
     // True from the start of an exchange until its outcome has been shown.
     bool busy() const;
@@ -88,6 +94,7 @@ class Form1 : public QWidget {
     void ReadSettingsBack();
 
   private:
+    void FollowAdapters(const Form1Options& options);
     void PortsRestored(bool anyPort);
     void StartupTick();
     void ExchangeFinished(const device::Outcome& outcome);
@@ -102,6 +109,7 @@ class Form1 : public QWidget {
     // Set while the unit is made, shown by Load(); declared first so that it is made first.
     std::optional<storage::FileFailure> portsFileFailure_;
     device::Unit unit_;
+    std::unique_ptr<seriallink::PortMonitor> systemMonitor_;
     // Destroyed before the unit and the model they use, and before the widgets, which ~QWidget
     // deletes later: their connections end first.
     std::unique_ptr<TextPanel> textPanel_;
@@ -109,6 +117,7 @@ class Form1 : public QWidget {
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<CounterPanel> counterPanel_;
     std::unique_ptr<DiagnosticsPanel> diagnosticsPanel_;
+    std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
     QTimer timer2_;
     bool startupDone_ = false;
