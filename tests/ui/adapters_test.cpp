@@ -7,6 +7,7 @@
 #include "link/comm_errors.h"
 #include "link/port_monitor.h"
 #include "support/exchange_wait.h"
+#include "ui/language.h"
 #include "ui/message_translation.h"
 #include "ui/port_panel.h"
 #include "ui/program_settings.h"
@@ -96,11 +97,30 @@ class AdaptersTest : public QObject {
         QCOMPARE(f.w.form->portPanel().portNumber(), 1);
     }
 
-    // Devices there, none this user may open: the start-up message names them and the group.
+    // Devices there, none this user may open: the start-up message names them and the group, in
+    // the window's language.
+    void devicesRefusedToThisUserNameTheDialoutGroup_data() {
+        QTest::addColumn<QLocale>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                                 << QStringLiteral(
+                                        "找到串口设备（%1），但当前用户没有权限打开。请把自己加入 "
+                                        "dialout 组（sudo usermod -aG dialout "
+                                        "用户名），然后注销并重新登录。");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                 << QStringLiteral(
+                                        "Serial devices were found (%1), but this user may not "
+                                        "open them. Add yourself to the dialout group (sudo "
+                                        "usermod -aG dialout USERNAME), then log out and log in "
+                                        "again.");
+    }
     void devicesRefusedToThisUserNameTheDialoutGroup() {
+        QFETCH(QLocale, language);
+        QFETCH(QString, text);
         if (::geteuid() == 0) {
             QSKIP("modes do not refuse root");
         }
+        ui::UseLanguage(language);
         Window w;
         const QString refused = w.dir.filePath(QStringLiteral("ttyRefused"));
         QFile node(refused);
@@ -109,15 +129,15 @@ class AdaptersTest : public QObject {
         QVERIFY(::chmod(QFile::encodeName(refused).constData(), 0) == 0);
         w.devices.append({1, refused, {}});
         w.addMissingPort(2);
-        QVERIFY(!w.load(1));
+        const bool loaded = w.load(1);
+        const QString title = ui::TranslatedMessage(ui::kProgramTitle);
+        ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
+        QVERIFY(!loaded);
         const QList<uitest::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].title, ui::kProgramTitle);
-        QCOMPARE(messages[0].text,
-                 QStringLiteral("找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout "
-                                "组（sudo usermod -aG dialout 用户名），然后注销并重新登录。")
-                     .arg(refused));
+        QCOMPARE(messages[0].title, title);
+        QCOMPARE(messages[0].text, text.arg(refused));
     }
 };
 
