@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -27,9 +26,7 @@ int main(int argc, char* argv[]) {
     // Docks group the window with its menu entry and show its icon; Wayland's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TN26_APP_ID));
     ui::UseLanguage(QLocale::system());
-    ui::InstallSongTiSubstitutes();
-    // The labels' serif face by its family name (data, not a message).
-    QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
+    ui::UseProgramFont();
     const storage::StoredFilesPlace stored = storage::ChooseStoredFilesFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

@@ -87,7 +87,7 @@
         <location line="+175"/>
         <location line="+264"/>
         <source>列</source>
-        <translation>Col</translation>
+        <translation>Co</translation>
     </message>
     <message>
         <location line="-428"/>
@@ -196,7 +196,7 @@
     <message>
         <location line="+7"/>
         <source>仅正向</source>
-        <translation>Forward</translation>
+        <translation>Fwd</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -246,7 +246,7 @@
     <message>
         <location line="+771"/>
         <source>最宽</source>
-        <translation>Widest</translation>
+        <translation>Max</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -261,7 +261,7 @@
     <message>
         <location line="+5"/>
         <source>最窄</source>
-        <translation>Narrowest</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <location line="+9"/>
