@@ -31,7 +31,10 @@ fuzz: deps
 run: build
 	$(BUILD)/bin/tn26-config
 
-demo: build
+# The display is checked before the build, which takes minutes on a fresh machine.
+demo:
+	@bash scripts/demo.sh --check-display
+	@$(MAKE) --no-print-directory build
 	@bash scripts/demo.sh $(BUILD)
 
 bench: build

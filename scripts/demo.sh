@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tool against the virtual unit: COM1 is the unit, on a pseudo-terminal linked in the demo
-# directory. Usage: scripts/demo.sh BUILD_DIR
+# directory. Usage: scripts/demo.sh BUILD_DIR, or scripts/demo.sh --check-display to check only
+# that a window can open.
 set -euo pipefail
 
 build="${1:-build}"
@@ -8,6 +9,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: no display (\$DISPLAY and \$WAYLAND_DISPLAY are empty), so the window cannot open." >&2
   echo "demo: on a machine without a desktop run it under a virtual one: xvfb-run -a make demo" >&2
   exit 1
+fi
+if [ "$build" = "--check-display" ]; then
+  exit 0
 fi
 
 bin="$build/bin"

@@ -8,7 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "protocol/overlay_text.h"
 #include "protocol/settings_fields.h"
 #include "storage/regular_file.h"
 
@@ -180,22 +179,6 @@ QString ControlCharacterIn(const QString& text) {
     return {};
 }
 
-// Warnings about the text: each character sent as a stand-in, with its place.
-QStringList ReplacementNotes(const QString& fileName, const std::u16string& text) {
-    QStringList notes;
-    for (const protocol::ReplacedCharacter& c : protocol::ReplacedCharacters(text)) {
-        const char32_t codePoint = c.codePoint;
-        notes << QStringLiteral(
-                     "%1: the unit cannot show \"%2\" (U+%3, line %4, character %5) "
-                     "of the text; it shows a stand-in there")
-                     .arg(fileName, QString::fromUcs4(&codePoint, 1))
-                     .arg(static_cast<uint>(codePoint), 4, 16, QChar(u'0'))
-                     .arg(c.line)
-                     .arg(c.column);
-    }
-    return notes;
-}
-
 // Without a text, the unit is written the window's first run's text and the other keys the unit
 // does not report, where the profile does not give them.
 QString FirstRunNote(const QString& fileName, const Profile& profile) {
@@ -343,7 +326,6 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
         }
         load.profile.keys.insert(entry.key().toStdString());
     }
-    load.notes = ReplacementNotes(fileName, load.profile.model.text);
     if (const QString note = FirstRunNote(fileName, load.profile); !note.isEmpty()) {
         load.notes << note;
     }

@@ -203,14 +203,15 @@ TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
 // which and where; the profile is still good.
 TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
     CtlBench bench({""});
-    const QString profile = bench.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00"})");
-    const QString said = profile + QString::fromUtf8(
-                                       ": the unit cannot show \"\U0001F600\" (U+1f600, "
-                                       "line 2, character 3) of the text");
+    const QString profile =
+        bench.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00C\ud83d\ude00"})");
+    const QString said = QString::fromUtf8(
+        "tn26ctl: warning: replaced: the unit cannot show \"\U0001F600\" (U+1f600, line 2, "
+        "character 3; line 2, character 5) of the text; it shows \"?\" instead");
     const CtlRun write = bench.run({"-q", "-p", "COM1", "write", profile});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
     EXPECT_TRUE(write.err.contains(said)) << write.err.toStdString();
-    EXPECT_EQ(bench.sim(0).state().text, u"深度\r\nAB?");
+    EXPECT_EQ(bench.sim(0).state().text, u"深度\r\nAB?C?");
 
     const CtlRun preview = bench.run({"preview", profile, "-o", bench.dir() + "/odd.png"});
     EXPECT_EQ(preview.status, 0) << preview.err.toStdString();

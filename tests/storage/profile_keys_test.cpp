@@ -13,7 +13,7 @@ namespace {
 using storage::ParseProfile;
 using storage::ProfileUse;
 
-// A key's values as the manual page and the README publish them.
+// A key's values as the manual page and docs/command-line.md publish them.
 struct KeyCase {
     const char* key;
     // Numbers: the lowest and the highest that write takes. Switches and choices: every name, in

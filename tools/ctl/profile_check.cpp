@@ -1,6 +1,5 @@
 #include "profile_check.h"
 
-#include <QSet>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -35,29 +34,28 @@ QString Place(const OverlayLine& line) {
     return QStringLiteral("row %1, column %2").arg(line.row).arg(line.column);
 }
 
-// The characters of the text that the unit receives as something else, each once.
+// The characters of the text that the unit receives as something else: one warning for each,
+// with every place it stands.
 std::vector<ProfileWarning> Replaced(const std::u16string& text) {
+    std::map<char32_t, QStringList> places;
+    std::vector<char32_t> inOrder;
+    for (const protocol::ReplacedCharacter& c : protocol::ReplacedCharacters(text)) {
+        if (!places.contains(c.codePoint)) {
+            inOrder.push_back(c.codePoint);
+        }
+        places[c.codePoint] << QStringLiteral("line %1, character %2").arg(c.line).arg(c.column);
+    }
     std::vector<ProfileWarning> warnings;
-    QSet<QString> seen;
-    const QString original = QString::fromStdU16String(text);
-    for (qsizetype i = 0; i < original.size();) {
-        const qsizetype length = original[i].isHighSurrogate() && i + 1 < original.size() ? 2 : 1;
-        const QString character = original.mid(i, length);
-        i += length;
-        if (character == QStringLiteral("\r") || character == QStringLiteral("\n") ||
-            seen.contains(character)) {
-            continue;
-        }
-        seen.insert(character);
-        const QString received = preview::ReceivedText(character.toStdU16String());
-        if (received != character) {
-            warnings.push_back({ProfileWarning::Kind::Replaced,
-                                QStringLiteral("the unit cannot show \"%1\" (U+%2) in the text; it "
-                                               "shows \"%3\" instead")
-                                    .arg(character)
-                                    .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-                                    .arg(received)});
-        }
+    for (const char32_t codePoint : inOrder) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        warnings.push_back(
+            {ProfileWarning::Kind::Replaced,
+             QStringLiteral("the unit cannot show \"%1\" (U+%2, %3) of the text; it shows \"%4\" "
+                            "instead")
+                 .arg(character)
+                 .arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0'))
+                 .arg(places[codePoint].join(QStringLiteral("; ")))
+                 .arg(preview::ReceivedText(character.toStdU16String()))});
     }
     return warnings;
 }
