@@ -22,8 +22,8 @@ struct ProfileLoad {
     Profile profile;
     // Empty when the file was good; else names the file, the key and what is allowed.
     QString error;
-    // What a good file will do that its author may not expect: characters the unit cannot show,
-    // first-run values taken for a text it does not give.
+    // What a good file will do that its author may not expect: the first-run values taken for a
+    // text it does not give.
     QStringList notes;
 };
 

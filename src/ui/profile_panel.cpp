@@ -75,8 +75,16 @@ void ProfilePanel::Save(const QString& path) {
     if (!settings_.CheckBoxesForWrite()) {
         return;
     }
-    messages_.ShowFileFailure(
-        storage::ReplaceRegularFile(path, storage::WholeProfileFileText(model_)));
+    // What the reader would refuse is not written either (a tab in the text, say).
+    const QByteArray content = storage::WholeProfileFileText(model_);
+    const storage::ProfileLoad check =
+        storage::ParseProfile(path, content, storage::ProfileUse::Write);
+    if (!check.error.isEmpty()) {
+        messages_.ShowFieldError(
+            Words(QT_TRANSLATE_NOOP("Profile", "无法保存配置文件：%1")).arg(check.error));
+        return;
+    }
+    messages_.ShowFileFailure(storage::ReplaceRegularFile(path, content));
 }
 
 void ProfilePanel::ChooseAndOpen() {

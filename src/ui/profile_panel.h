@@ -29,8 +29,8 @@ class ProfilePanel : public QObject {
     // A profile into the controls: the lists, then the boxes through their field checks, then the
     // text. A file that cannot be used changes nothing and is reported with the file and the key.
     void Open(const QString& path);
-    // The controls into a profile file, after the boxes' checks of a write; a failure names the
-    // file and the reason.
+    // The controls into a profile file, after the boxes' checks of a write; a text the reader
+    // would refuse is not written, and a failure names the file and the reason.
     void Save(const QString& path);
 
     QAction& openAction() { return *open_; }

@@ -50,8 +50,8 @@ class ProfileTest : public QObject {
         QVERIFY(w.form->settingsModel() == before);
     }
 
-    // A profile the window cannot stand behind is not written: a box a write refuses, a file
-    // that cannot be made.
+    // A profile the window cannot stand behind is not written: a file that cannot be made, a box
+    // a write refuses, a text the reader refuses.
     void aProfileThatCannotBeSavedSaysWhy() {
         Window w;
         w.addPort(1);
@@ -70,6 +70,16 @@ class ProfileTest : public QObject {
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能为0"));
         QVERIFY(!QFile::exists(zeroPulses));
+
+        w.ui().Text4->setText(QStringLiteral("1000"));
+        w.ui().RichTextBox1->setPlainText(QStringLiteral("a\tb"));
+        const QString withTab = w.dir.filePath(QStringLiteral("tab.json"));
+        w.form->profilePanel().Save(withTab);
+        messages = w.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains(QStringLiteral("\"text\"")),
+                 qPrintable(messages[0].text));
+        QVERIFY(!QFile::exists(withTab));
     }
 };
 

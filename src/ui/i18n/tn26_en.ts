@@ -621,6 +621,11 @@
     </message>
     <message>
         <location line="+18"/>
+        <source>无法保存配置文件：%1</source>
+        <translation>The profile cannot be saved: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>打开配置文件</source>
         <translation>Open profile</translation>
     </message>
