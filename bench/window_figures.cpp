@@ -1,13 +1,14 @@
 #include "window_figures.h"
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -44,6 +45,10 @@ void PrintFollowTime() {
     options.preferencesFile = folder.filePath(QStringLiteral("preferences.ini"));
     ui::Form1 window(folder.path(), messages, clock, options);
     window.show();
+    const Clock::time_point shown = Clock::now();
+    while (!window.windowHandle()->isExposed() && Clock::now() - shown < std::chrono::seconds(5)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     QComboBox& valueRow = *window.ui().Combo12;
     ui::OverlayPanel& area = window.overlayPanel();
     area.repaint();
@@ -52,6 +57,8 @@ void PrintFollowTime() {
         const Clock::time_point start = Clock::now();
         valueRow.setCurrentIndex(i % valueRow.count());
         area.repaint();
+        // Already drawn by the repaint when the window is exposed; drawn here if it was not.
+        area.picture();
         times.push_back(figures::Milliseconds(Clock::now() - start));
     }
     const double median = figures::Median(times);
@@ -65,7 +72,7 @@ struct Start {
     double peakMegabytes = 0;
 };
 
-// Starts the program and waits for its "frame" line; its peak memory once it has ended.
+// Starts the program and waits for its "frame" line, which gives its peak memory until then.
 std::optional<Start> TimeStart(const std::string& program, const std::vector<std::string>& args) {
     int out[2];
     if (::pipe(out) != 0) {
@@ -92,19 +99,19 @@ std::optional<Start> TimeStart(const std::string& program, const std::vector<std
     std::string said;
     char buffer[64];
     ssize_t got = 0;
-    while (said.find("frame") == std::string::npos &&
+    while (said.find('\n') == std::string::npos &&
            (got = ::read(out[0], buffer, sizeof buffer)) > 0) {
         said.append(buffer, static_cast<std::size_t>(got));
     }
     const double milliseconds = figures::Milliseconds(Clock::now() - begin);
     ::close(out[0]);
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    if (said.find("frame") == std::string::npos) {
+    ::waitpid(pid, &status, 0);
+    long peakKilobytes = 0;
+    if (std::sscanf(said.c_str(), "frame %ld", &peakKilobytes) != 1) {
         return std::nullopt;
     }
-    return Start{milliseconds, static_cast<double>(usage.ru_maxrss) / 1024};
+    return Start{milliseconds, static_cast<double>(peakKilobytes) / 1024};
 }
 
 bool PrintStartUp(const QString& programDir) {

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ctl/profile.h"
+#include "storage/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const ctl::ProfileLoad written =
-        ctl::ParseProfile(QStringLiteral("p.json"), content, ctl::ProfileUse::Write);
-    const ctl::ProfileLoad verified =
-        ctl::ParseProfile(QStringLiteral("p.json"), content, ctl::ProfileUse::Verify);
+    const storage::ProfileLoad written =
+        storage::ParseProfile(QStringLiteral("p.json"), content, storage::ProfileUse::Write);
+    const storage::ProfileLoad verified =
+        storage::ParseProfile(QStringLiteral("p.json"), content, storage::ProfileUse::Verify);
     // What write takes, verify takes too: it only widens the numbers.
     if (written.error.isEmpty() && !verified.error.isEmpty()) {
         std::abort();

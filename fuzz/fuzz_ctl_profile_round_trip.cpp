@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ctl/profile.h"
 #include "protocol/settings.h"
+#include "storage/profile.h"
 
 namespace {
 
@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reported) {
         std::abort();
     }
-    const QByteArray file = ctl::ProfileFileText(*reported);
-    const ctl::ProfileLoad load =
-        ctl::ParseProfile(QStringLiteral("read.json"), file, ctl::ProfileUse::Verify);
-    if (!load.error.isEmpty() || !ctl::Differences(load.profile, *reported).empty() ||
-        QJsonDocument::fromJson(file).object() != ctl::ReportedProfile(*reported)) {
+    const QByteArray file = storage::ProfileFileText(*reported);
+    const storage::ProfileLoad load =
+        storage::ParseProfile(QStringLiteral("read.json"), file, storage::ProfileUse::Verify);
+    if (!load.error.isEmpty() || !storage::Differences(load.profile, *reported).empty() ||
+        QJsonDocument::fromJson(file).object() != storage::ReportedProfile(*reported)) {
         std::abort();
     }
     return 0;

@@ -1,6 +1,5 @@
 #include "window_program.h"
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,10 +21,10 @@ int RunWindowProgram(QApplication& application, const QString& programDir,
                      const std::function<void(QWidget&)>& shown) {
     // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
+    // Docks group the window with its menu entry and show its icon; Wayland's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TN26_APP_ID));
     ui::UseLanguage(QLocale::system());
-    ui::InstallSongTiSubstitutes();
-    // The labels' serif face by its family name (data, not a message).
-    QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
+    ui::UseProgramFont();
     const storage::StoredFilesPlace stored = storage::ChooseStoredFilesFolder(
         programDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // Without a place to keep them, this run's files go to a folder removed at the end, so that

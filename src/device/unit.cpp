@@ -56,7 +56,7 @@ struct Unit::Impl {
         return stopRequested;
     }
 
-    const seriallink::PortTable table;
+    seriallink::PortTable table;  // on the owner's thread only
     UnitOptions options;
     WorkerThread thread;
     JobQueue worker;                               // lives on `thread`
@@ -104,6 +104,10 @@ const seriallink::PortTable& Unit::portTable() const {
     return impl_->table;
 }
 
+void Unit::setPortTable(seriallink::PortTable table) {
+    impl_->table = std::move(table);
+}
+
 void Unit::setLine(const seriallink::LineSettings& line) {
     impl_->line = line;
 }
@@ -125,8 +129,8 @@ void Unit::ClosePort() {
 
 void Unit::ScanPorts(std::optional<seriallink::LineSettings> thenOpen) {
     const qint32 baudRate = impl_->line.baudRate;
-    Post([this, baudRate, thenOpen](seriallink::SerialLink& link) {
-        const QList<int> found = seriallink::ScanPorts(link, impl_->table, baudRate);
+    Post([this, baudRate, thenOpen, table = impl_->table](seriallink::SerialLink& link) {
+        const QList<int> found = seriallink::ScanPorts(link, table, baudRate);
         std::optional<int> thenOpenError;
         if (thenOpen && !found.isEmpty()) {
             link.ClosePort();

@@ -53,6 +53,8 @@ class Unit : public QObject {
     ~Unit() override;  // stops a running exchange and closes the port
 
     const seriallink::PortTable& portTable() const;
+    // Adapters came or went: the ports of later scans. The line in use is not touched.
+    void setPortTable(seriallink::PortTable table);
 
     // The line of the next exchange; a port still open on another line is closed by it.
     void setLine(const seriallink::LineSettings& line);

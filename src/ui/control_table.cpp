@@ -149,6 +149,11 @@ QComboBox* ListOfField(Ui::Form1& ui, std::string_view key) {
     return nullptr;
 }
 
+void PutProfileSettings(Ui::Form1& ui, const SettingsModel& model) {
+    ShowRows(ui, model, [](const ControlRow& row) { return row.list != nullptr; });
+    ShowRows(ui, model, [](const ControlRow& row) { return row.box != nullptr; });
+}
+
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
     ShowRows(ui, model,
              [](const ControlRow& row) { return row.list != nullptr && !StoredOnly(*row.field); });

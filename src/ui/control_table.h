@@ -29,6 +29,9 @@ void PutReportedSettings(Ui::Form1& ui, const protocol::SettingsValues& values);
 // the boxes, so that a box's field check speaks with the lists already set.
 void PutStoredSettings(Ui::Form1& ui, const protocol::SettingsValues& values);
 
+// A profile: every control, the lists first (the range among them), then the boxes.
+void PutProfileSettings(Ui::Form1& ui, const protocol::SettingsModel& model);
+
 // Start-up: every list of the model takes the model's value (the range and the boxes keep theirs).
 void SelectModelLists(Ui::Form1& ui, const protocol::SettingsModel& model);
 

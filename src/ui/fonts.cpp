@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QStringList>
 
@@ -13,6 +14,12 @@ void InstallSongTiSubstitutes() {
     };
     // A font family name, not a text for the user: never translated.
     QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
+}
+
+void UseProgramFont() {
+    InstallSongTiSubstitutes();
+    // The labels' serif face by its family name (data, not a message).
+    QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
 }
 
 }  // namespace ui

@@ -8,8 +8,10 @@
 #include "diagnostics_panel.h"
 #include "exchange_life.h"
 #include "link/comm_errors.h"
+#include "link/udev_port_monitor.h"
 #include "overlay_panel.h"
 #include "port_panel.h"
+#include "profile_panel.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
 #include "settings_panel.h"
@@ -62,8 +64,11 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     textPanel_ = std::make_unique<TextPanel>(*ui_, messages_);
     settingsPanel_ = std::make_unique<SettingsPanel>(*ui_, model_, messages_);
     portPanel_ = std::make_unique<PortPanel>(*ui_, unit_, files_, messages_);
+    FollowAdapters(options);
     counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
     diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
+    profilePanel_ =
+        std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_, messages_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
     preferences_ = Preferences(options.preferencesFile);
 
@@ -123,6 +128,23 @@ void Form1::ShowOverlayArea(bool shown) {
     }
     overlayPanel_->setVisible(shown);
     setFixedSize(controlsSize_ + QSize(shown ? OverlayPanel::kWidth : 0, 0));
+}
+
+void Form1::FollowAdapters(const Form1Options& options) {
+    seriallink::PortMonitor* monitor = options.portMonitor;
+    if (!monitor && !options.portTable) {
+        QString failure;
+        systemMonitor_ = seriallink::UdevPortMonitor::Create(failure);
+        if (!systemMonitor_) {
+            // The list is then filled once, at start-up, as it always was.
+            qWarning("tn26-config: adapters plugged in later are not listed: %s",
+                     qPrintable(failure));
+        }
+        monitor = systemMonitor_.get();
+    }
+    if (monitor) {
+        portPanel_->FollowAdapters(*monitor);
+    }
 }
 
 bool Form1::busy() const {

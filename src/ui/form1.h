@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "device/unit.h"
+#include "link/port_monitor.h"
 #include "link/port_table.h"
 #include "message_sink.h"
 #include "message_translation.h"
@@ -26,6 +27,9 @@ namespace ui {
 struct Form1Options {
     // The ports to offer; by default "ports.txt" in the program's directory plus the system's.
     std::optional<seriallink::PortTable> portTable;
+    // News of adapters plugged in and out; none: the system's (udev), when the ports are the
+    // system's (no `portTable` given).
+    seriallink::PortMonitor* portMonitor = nullptr;
     // From the end of loading to the tick that ends start-up.
     std::chrono::milliseconds startupDelay{500};
     // The fixed pauses of write-all.
@@ -42,6 +46,7 @@ class DiagnosticsPanel;
 class ExchangeLife;
 class OverlayPanel;
 class PortPanel;
+class ProfilePanel;
 class SettingsPanel;
 class TextPanel;
 
@@ -71,6 +76,7 @@ class Form1 : public QWidget {
     TextPanel& textPanel() { return *textPanel_; }
     SettingsPanel& settingsPanel() { return *settingsPanel_; }
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
+    ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
     // The area with the overlay beside the specification's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
@@ -97,6 +103,7 @@ class Form1 : public QWidget {
     void ReadSettingsBack();
 
   private:
+    void FollowAdapters(const Form1Options& options);
     void PortsRestored(bool anyPort);
     void StartupTick();
     void ExchangeFinished(const device::Outcome& outcome);
@@ -112,6 +119,7 @@ class Form1 : public QWidget {
     // Set while the unit is made, shown by Load(); declared first so that it is made first.
     std::optional<storage::FileFailure> portsFileFailure_;
     device::Unit unit_;
+    std::unique_ptr<seriallink::PortMonitor> systemMonitor_;
     // Destroyed before the unit and the model they use, and before the widgets, which ~QWidget
     // deletes later: their connections end first.
     std::unique_ptr<TextPanel> textPanel_;
@@ -119,6 +127,7 @@ class Form1 : public QWidget {
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<CounterPanel> counterPanel_;
     std::unique_ptr<DiagnosticsPanel> diagnosticsPanel_;
+    std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
     std::unique_ptr<QSettings> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;

@@ -1,5 +1,7 @@
 #include "outcome_messages.h"
 
+#include <QCoreApplication>
+
 #include "link/comm_errors.h"
 #include "program_settings.h"
 #include "stored_file_messages.h"
@@ -42,6 +44,10 @@ const OutcomeWords* WordsFor(Exchange exchange) {
 
 const QString kNoPortMessage = QStringLiteral(
     QT_TRANSLATE_NOOP("Message", "在你的电脑找不到串口，先安装USB转串口后重新打开程序"));
+const char* const kNoPermissionMessage = QT_TRANSLATE_NOOP(
+    "Message",
+    "找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout 组（sudo usermod -aG "
+    "dialout 用户名），然后注销并重新登录。");
 const QString kStoppedMessage =
     QStringLiteral(QT_TRANSLATE_NOOP("Message", "窗口关闭，与设备的通信已中止"));
 
@@ -87,7 +93,13 @@ void OutcomeMessages::ShowStopped() {
     sink_.show(MessageIcon::Critical, QString(), kStoppedMessage);
 }
 
-void OutcomeMessages::ShowNoPort() {
+void OutcomeMessages::ShowNoPort(const seriallink::NoPortReason& reason) {
+    if (reason.cause == seriallink::NoPortCause::PermissionDenied) {
+        sink_.show(MessageIcon::None, kProgramTitle,
+                   QCoreApplication::translate("Message", kNoPermissionMessage)
+                       .arg(reason.refusedDevices.join(QStringLiteral(", "))));
+        return;
+    }
     sink_.show(MessageIcon::None, kProgramTitle, kNoPortMessage);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "device/outcome.h"
+#include "link/port_scan.h"
 #include "message_sink.h"
 #include "storage/file_failure.h"
 
@@ -30,8 +31,8 @@ class OutcomeMessages {
     void ShowDiagnosticReply(const QString& hexText);
     // An exchange stopped before its end because the window was closed.
     void ShowStopped();
-    // The computer has no serial port at all.
-    void ShowNoPort();
+    // No port could be opened: no adapter, or devices this user may not open.
+    void ShowNoPort(const seriallink::NoPortReason& reason);
 
   private:
     MessageSink& sink_;

@@ -4,7 +4,9 @@
 #include <QSignalBlocker>
 
 #include "device/unit.h"
+#include "link/port_monitor.h"
 #include "link/port_scan.h"
+#include "link/port_tracker.h"
 #include "list_selection.h"
 #include "message_translation.h"
 #include "outcome_messages.h"
@@ -18,6 +20,10 @@ namespace {
 constexpr int kDefaultBaudIndex = 5;  // 9600
 // The scan leaves the port number at the last one it tried.
 constexpr int kLastScannedPort = 20;
+
+QString PortName(int number) {
+    return QStringLiteral("COM%1").arg(number);
+}
 
 }  // namespace
 
@@ -117,11 +123,13 @@ void PortPanel::PortsScanned(const QList<int>& found, std::optional<int> storedO
     {
         const QSignalBlocker quiet(list);
         for (const int number : found) {
-            list.addItem(QStringLiteral("COM%1").arg(number));
-            if (const auto device = unit_.portTable().device(number)) {
-                list.setItemData(list.count() - 1, seriallink::PortToolTip(*device),
-                                 Qt::ToolTipRole);
+            // An adapter may have come (it is listed already) or gone during the scan.
+            const auto device = unit_.portTable().device(number);
+            if (!device || list.findText(PortName(number)) >= 0) {
+                continue;
             }
+            list.addItem(PortName(number));
+            list.setItemData(list.count() - 1, seriallink::PortToolTip(*device), Qt::ToolTipRole);
         }
         list.setCurrentIndex(-1);
     }
@@ -129,7 +137,7 @@ void PortPanel::PortsScanned(const QList<int>& found, std::optional<int> storedO
     UseLine();
     if (found.isEmpty()) {
         ShowNote(kNoPortText);
-        messages_.ShowNoPort();
+        messages_.ShowNoPort(seriallink::ExplainNoPort(unit_.portTable()));
         emit portsRestored(false);
         return;
     }
@@ -146,6 +154,48 @@ void PortPanel::PortsScanned(const QList<int>& found, std::optional<int> storedO
         }
     }
     emit portsRestored(true);
+}
+
+void PortPanel::FollowAdapters(seriallink::PortMonitor& monitor) {
+    tracker_ = new seriallink::PortTracker(unit_.portTable(), monitor, this);
+    connect(tracker_, &seriallink::PortTracker::portAppeared, this, &PortPanel::PortAppeared);
+    connect(tracker_, &seriallink::PortTracker::portDisappeared, this, &PortPanel::PortDisappeared);
+}
+
+void PortPanel::PortAppeared(const seriallink::PortDevice& device) {
+    unit_.setPortTable(tracker_->table());
+    QComboBox& list = *ui_.Combo1;
+    const QSignalBlocker quiet(list);
+    int at = list.findText(PortName(device.number));
+    if (at < 0) {
+        at = 0;
+        while (at < list.count() && PortNumberOfName(list.itemText(at)) < device.number) {
+            ++at;
+        }
+        list.insertItem(at, PortName(device.number));
+    }
+    list.setItemData(at, seriallink::PortToolTip(device), Qt::ToolTipRole);
+    // The port in use is back under its number: it is shown as chosen again.
+    if (list.currentIndex() < 0 && device.number == number_) {
+        list.setCurrentIndex(at);
+    }
+    UseLine();
+}
+
+void PortPanel::PortDisappeared(const seriallink::PortDevice& device) {
+    unit_.setPortTable(tracker_->table());
+    QComboBox& list = *ui_.Combo1;
+    const int at = list.findText(PortName(device.number));
+    if (at >= 0) {
+        const bool inUse = at == list.currentIndex();
+        const QSignalBlocker quiet(list);
+        list.removeItem(at);
+        if (inUse) {
+            list.setPlaceholderText(PortName(device.number));
+            list.setCurrentIndex(-1);
+        }
+    }
+    UseLine();
 }
 
 void PortPanel::FallBackToFirstPort() {

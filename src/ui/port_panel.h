@@ -13,6 +13,12 @@ namespace device {
 class Unit;
 }
 
+namespace seriallink {
+class PortMonitor;
+class PortTracker;
+struct PortDevice;
+}  // namespace seriallink
+
 namespace ui {
 
 class OutcomeMessages;
@@ -43,6 +49,10 @@ class PortPanel : public QObject {
     void SelectDesignPort();
     // Start-up: scans the ports and takes the one stored in "Com.TXT"; `portsRestored` follows.
     void RestorePortChoice();
+    // From now on the list follows the adapters the monitor reports: a new one appears under its
+    // number, one that went away disappears. The port in use stays the port in use; if it went
+    // away, the list shows its name with no entry chosen and the next exchange says it is missing.
+    void FollowAdapters(seriallink::PortMonitor& monitor);
     // Makes the port list usable (at the end of start-up).
     void Enable();
     // The first port of the list becomes the port in use (a chosen port that does not exist).
@@ -61,6 +71,8 @@ class PortPanel : public QObject {
     void BaudChosen();
     void PortsScanned(const QList<int>& found, std::optional<int> storedOpenError);
     void UseLine();
+    void PortAppeared(const seriallink::PortDevice& device);
+    void PortDisappeared(const seriallink::PortDevice& device);
     void ShowNote(const QString& note);
 
     Ui::Form1& ui_;
@@ -71,6 +83,7 @@ class PortPanel : public QObject {
     int number_ = 1;
     qint32 baudRate_ = 9600;
     std::optional<QString> storedName_;
+    seriallink::PortTracker* tracker_ = nullptr;
 };
 
 }  // namespace ui

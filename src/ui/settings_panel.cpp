@@ -49,7 +49,7 @@ SettingsPanel::SettingsPanel(Ui::Form1& ui, protocol::SettingsModel& model,
     WatchNumericField(*ui.Text3, NumericField::Alarm, messages);
     connect(ui.Combo16, &QComboBox::currentIndexChanged, this, &SettingsPanel::ShowRangeUnits);
     connect(ui.Combo2, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (row >= 0 && !fillingFromUnit_) {
+        if (row >= 0 && !filling_) {
             emit timeRowChosen(static_cast<std::uint8_t>(row), DeviceAddressOf(ui_));
         }
     });
@@ -120,9 +120,15 @@ void SettingsPanel::SelectDefaults(const protocol::SettingsModel& model) {
 }
 
 void SettingsPanel::ShowReported(const protocol::SettingsValues& values) {
-    fillingFromUnit_ = true;
+    filling_ = true;
     PutReportedSettings(ui_, values);
-    fillingFromUnit_ = false;
+    filling_ = false;
+}
+
+void SettingsPanel::ShowProfile(const protocol::SettingsModel& model) {
+    filling_ = true;
+    PutProfileSettings(ui_, model);
+    filling_ = false;
 }
 
 void SettingsPanel::ShowStored(const protocol::SettingsValues& values) {

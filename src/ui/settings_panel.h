@@ -42,6 +42,9 @@ class SettingsPanel : public QObject {
     // The settings stored by the last acknowledged write: the lists, then the boxes.
     void ShowStored(const protocol::SettingsValues& values);
 
+    // A profile's settings, every control; like a fill from the unit it starts no exchange.
+    void ShowProfile(const protocol::SettingsModel& model);
+
     // Before a write: the pulses, the circumference and the alarm, in that order; the first that
     // cannot be sent is reported (and emptied when it is zero), and false.
     bool CheckBoxesForWrite();
@@ -74,7 +77,8 @@ class SettingsPanel : public QObject {
     Ui::Form1& ui_;
     protocol::SettingsModel& model_;
     OutcomeMessages& messages_;
-    bool fillingFromUnit_ = false;
+    // While the controls are filled from the unit or a profile: no time-row preview.
+    bool filling_ = false;
     std::array<QComboBox*, 2> marked_{};
     std::array<QPalette, 2> unmarkedPalettes_;
     QTimer markTime_;

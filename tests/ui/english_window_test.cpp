@@ -33,7 +33,7 @@ class EnglishWindowTest : public QObject {
         QCOMPARE(ui.Command3->text(), QStringLiteral("Clear"));
         QCOMPARE(ui.Combo1->toolTip(), QStringLiteral("Choose or close the serial port"));
         QCOMPARE(ui.Combo11->itemText(0), QStringLiteral("Y-M-D h:m:s"));
-        QCOMPARE(ui.Combo15->itemText(0), QStringLiteral("Forward"));
+        QCOMPARE(ui.Combo15->itemText(0), QStringLiteral("Fwd"));
         QCOMPARE(ui.Text2->accessibleName(), QStringLiteral("Wheel circumference"));
         // Whatever shows Chinese in a caption has an English one now.
         for (const QLabel* label : w.form->findChildren<QLabel*>()) {

@@ -68,6 +68,7 @@ void Window::create(int startupDelayMs) {
     if (!portsFromFolder) {
         options.portTable = seriallink::PortTable(devices);
     }
+    options.portMonitor = monitor;
     options.startupDelay = std::chrono::milliseconds(startupDelayMs);
     options.settlePause = std::chrono::milliseconds(1);
     options.preferencesFile = preferencesDir.filePath(QStringLiteral("preferences.ini"));

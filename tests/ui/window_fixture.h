@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "link/port_monitor.h"
 #include "support/window_doubles.h"
 #include "ui/diagnostics_panel.h"
 #include "ui/form1.h"
@@ -71,6 +72,8 @@ class Window {
     // The window reads "ports.txt" in its folder and the system's ports, as the program does,
     // instead of being given `devices`.
     bool portsFromFolder = false;
+    // News of adapters for the window, played by the test; none: the window follows nothing.
+    seriallink::PortMonitor* monitor = nullptr;
     std::unique_ptr<ui::Form1> form;
 };
 

@@ -34,7 +34,7 @@ QStringList Notes(const protocol::SettingsModel& model) {
 
 int CheckCommand(const Invocation& invocation) {
     const QString& path = invocation.arguments[0];
-    const std::optional<Profile> profile = LoadOrSay(path, ProfileUse::Write);
+    const std::optional<storage::Profile> profile = LoadOrSay(path, storage::ProfileUse::Write);
     if (!profile) {
         return kBadUsage;
     }

@@ -7,14 +7,14 @@
 
 namespace ctl {
 
-std::optional<Profile> LoadOrSay(const QString& path, ProfileUse use) {
-    ProfileLoad load = LoadProfile(path, use);
+std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use) {
+    storage::ProfileLoad load = storage::LoadProfile(path, use);
     if (!load.error.isEmpty()) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
         return std::nullopt;
     }
     // What goes to a unit or into a picture; verify sends none of it.
-    if (use == ProfileUse::Write) {
+    if (use == storage::ProfileUse::Write) {
         for (const QString& note : load.notes) {
             std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(note));
         }

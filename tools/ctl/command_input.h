@@ -3,12 +3,12 @@
 #include <QString>
 #include <optional>
 
-#include "profile.h"
+#include "storage/profile.h"
 
 namespace ctl {
 
 // The profile at `path`, or nothing after saying on standard error why it is refused.
-std::optional<Profile> LoadOrSay(const QString& path, ProfileUse use);
+std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use);
 
 // A whole number within [low, high], written in plain decimal digits with an optional sign.
 std::optional<long> WholeNumber(const QString& text, long low, long high);

@@ -24,7 +24,8 @@ int Refuse(const QString& problem) {
 
 int PreviewCommand(const Invocation& invocation) {
     // A profile is refused exactly as `write` refuses it: the picture shows what it would write.
-    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Write);
+    const std::optional<storage::Profile> profile =
+        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write);
     if (!profile) {
         return kBadUsage;
     }

@@ -10,9 +10,9 @@
 
 #include "command_input.h"
 #include "command_table.h"
-#include "profile.h"
 #include "profile_check.h"
 #include "serve_units.h"
+#include "storage/profile.h"
 
 namespace ctl {
 
@@ -31,7 +31,8 @@ auto Saying(const QString& words) {
 }  // namespace
 
 int WriteCommand(const Invocation& invocation) {
-    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Write);
+    const std::optional<storage::Profile> profile =
+        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write);
     if (!profile) {
         return kBadUsage;
     }
@@ -54,14 +55,15 @@ int ReadCommand(const Invocation& invocation) {
         std::fprintf(stderr,
                      "tn26ctl: the unit does not report %s: the profile leaves them out, and "
                      "writing it puts the first-run values there\n",
-                     qPrintable(UnreportedKeys().join(QStringLiteral(", "))));
+                     qPrintable(storage::UnreportedKeys().join(QStringLiteral(", "))));
     }
     UnitJob job{QStringLiteral("reading"), QStringLiteral("read"),
                 [](device::Unit& unit) { return unit.ReadBack(); },
                 [outputDir](const device::Outcome& outcome, UnitReport& r) {
                     r.words = QStringLiteral("read");
-                    r.fields.insert(QStringLiteral("settings"), ReportedProfile(*outcome.settings));
-                    const QByteArray profile = ProfileFileText(*outcome.settings);
+                    r.fields.insert(QStringLiteral("settings"),
+                                    storage::ReportedProfile(*outcome.settings));
+                    const QByteArray profile = storage::ProfileFileText(*outcome.settings);
                     if (outputDir.isEmpty()) {
                         r.document = profile;
                         return;
@@ -89,11 +91,12 @@ int ReadCommand(const Invocation& invocation) {
 }
 
 int VerifyCommand(const Invocation& invocation) {
-    const std::optional<Profile> profile = LoadOrSay(invocation.arguments[0], ProfileUse::Verify);
+    const std::optional<storage::Profile> profile =
+        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Verify);
     if (!profile) {
         return kBadUsage;
     }
-    const QStringList uncompared = UncomparedKeys(*profile);
+    const QStringList uncompared = storage::UncomparedKeys(*profile);
     if (!uncompared.isEmpty() && !invocation.quiet) {
         std::fprintf(stderr, "tn26ctl: the unit does not report %s; not compared\n",
                      qPrintable(uncompared.join(QStringLiteral(", "))));
@@ -103,16 +106,17 @@ int VerifyCommand(const Invocation& invocation) {
         {QStringLiteral("verifying"), QStringLiteral("read back"),
          [](device::Unit& unit) { return unit.ReadBack(); },
          [profile](const device::Outcome& outcome, UnitReport& r) {
-             const std::vector<Difference> differences = Differences(*profile, *outcome.settings);
+             const std::vector<storage::Difference> differences =
+                 storage::Differences(*profile, *outcome.settings);
              QJsonArray list;
              QStringList words;
-             for (const Difference& d : differences) {
+             for (const storage::Difference& d : differences) {
                  list.append(QJsonObject{{QStringLiteral("key"), QString::fromStdString(d.key)},
                                          {QStringLiteral("profile"), d.profile},
                                          {QStringLiteral("unit"), d.unit}});
                  words << QStringLiteral("%1 profile %2, unit %3")
-                              .arg(QString::fromStdString(d.key), JsonText(d.profile),
-                                   JsonText(d.unit));
+                              .arg(QString::fromStdString(d.key), storage::JsonText(d.profile),
+                                   storage::JsonText(d.unit));
              }
              r.fields.insert(QStringLiteral("differences"), list);
              r.ok = differences.empty();

@@ -61,7 +61,7 @@
         <translation>Text</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>参数设置</source>
         <translation>Settings</translation>
     </message>
@@ -87,7 +87,7 @@
         <location line="+175"/>
         <location line="+264"/>
         <source>列</source>
-        <translation>Col</translation>
+        <translation>Co</translation>
     </message>
     <message>
         <location line="-428"/>
@@ -196,7 +196,7 @@
     <message>
         <location line="+7"/>
         <source>仅正向</source>
-        <translation>Forward</translation>
+        <translation>Fwd</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -246,7 +246,7 @@
     <message>
         <location line="+771"/>
         <source>最宽</source>
-        <translation>Widest</translation>
+        <translation>Max</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -261,7 +261,7 @@
     <message>
         <location line="+5"/>
         <source>最窄</source>
-        <translation>Narrowest</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -297,27 +297,27 @@
 <context>
     <name>Message</name>
     <message>
-        <location filename="../window_context.h" line="+17"/>
+        <location filename="../message_sink.h" line="+12"/>
         <source>错误</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../preset.cpp" line="+13"/>
+        <location filename="../counter_panel.cpp" line="+20"/>
         <source>预置测试值不能为空</source>
         <translation>The preset test value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../show_outcome.cpp" line="+28"/>
+        <location filename="../outcome_messages.cpp" line="+28"/>
         <source>预置成功</source>
         <translation>Preset done</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>预置失败</source>
         <translation>Preset failed</translation>
     </message>
     <message>
-        <location filename="../write_all.cpp" line="+28"/>
+        <location filename="../settings_panel.cpp" line="+18"/>
         <source>脉冲数不能为空</source>
         <translation>The pulse count cannot be empty</translation>
     </message>
@@ -327,7 +327,7 @@
         <translation>The pulse count cannot be 0</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>同步转动轮周长不能为空</source>
         <translation>The wheel circumference cannot be empty</translation>
     </message>
@@ -337,33 +337,37 @@
         <translation>The wheel circumference cannot be 0</translation>
     </message>
     <message>
-        <location filename="../set_alarm.cpp" line="+12"/>
-        <location filename="../write_all.cpp" line="+1"/>
+        <location line="+2"/>
         <source>报警值不能为空</source>
         <translation>The alarm value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../write_all.cpp" line="+1"/>
+        <location line="+1"/>
         <source>报警值不能为0</source>
         <translation>The alarm value cannot be 0</translation>
     </message>
     <message>
-        <location filename="../show_outcome.cpp" line="-3"/>
+        <location filename="../outcome_messages.cpp" line="-5"/>
         <source>设置失败</source>
         <translation>Saving the settings failed</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+23"/>
+        <source>找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后注销并重新登录。</source>
+        <translation>Serial devices were found (%1), but this user may not open them. Add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log out and log in again.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>窗口关闭，与设备的通信已中止</source>
         <translation>The window was closed: communication with the unit was stopped</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-29"/>
         <source>设置成功</source>
         <translation>Settings saved</translation>
     </message>
     <message>
-        <location filename="../box_value.h" line="+34"/>
+        <location filename="../box_value.h" line="+52"/>
         <source>脉冲数有效值1-8000的十进制数</source>
         <translation>The pulse count is a decimal number from 1 to 8000</translation>
     </message>
@@ -373,67 +377,67 @@
         <translation>The wheel diameter is a decimal number from 1 to 8000 mm</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>报警有效值必须为1-9999999mm的十进制数</source>
         <translation>The alarm value must be a decimal number from 1 to 9999999 mm</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>预置测试值必须为1-9999999mm的十进制数</source>
         <translation>The preset test value must be a decimal number from 1 to 9999999 mm</translation>
     </message>
     <message>
-        <location filename="../show_outcome.cpp" line="+5"/>
+        <location filename="../outcome_messages.cpp" line="+9"/>
         <source>预置报警值成功</source>
         <translation>Alarm value set</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>预置报警值失败</source>
         <translation>Setting the alarm value failed</translation>
     </message>
     <message>
-        <location line="-3"/>
+        <location line="-6"/>
         <source>读出失败</source>
         <translation>Reading failed</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>清零成功</source>
         <translation>Count cleared</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>清零失败</source>
         <translation>Clearing failed</translation>
     </message>
     <message>
-        <location line="-3"/>
+        <location line="-5"/>
         <source>通信错误</source>
         <translation>Communication error</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>读出成功</source>
         <translation>Settings read</translation>
     </message>
     <message>
-        <location filename="../text_length.cpp" line="+42"/>
+        <location filename="../text_panel.cpp" line="+60"/>
         <source>超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，目前共有%1个字符</source>
         <translation>Too long: at most 120 characters can be sent at a time; send the rest in further passes over it. Now %1 characters</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
         <source>超出范围，一次最多能发送120个字符，目前共有%1个字符</source>
         <translation>Too long: at most 120 characters can be sent at a time. Now %1 characters</translation>
     </message>
     <message>
-        <location line="-43"/>
+        <location line="-40"/>
         <source>目前共有%1字符</source>
         <translation>%1 characters</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+31"/>
         <source>目前共有%1个字符</source>
         <translation>%1 characters</translation>
     </message>
@@ -458,17 +462,17 @@
         <translation>The preset test value cannot be more than 9999999 mm</translation>
     </message>
     <message>
-        <location filename="../port_choice.h" line="+10"/>
+        <location filename="../port_panel.h" line="+27"/>
         <source>无串口</source>
         <translation>No port</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../outcome_messages.cpp" line="+21"/>
         <source>在你的电脑找不到串口，先安装USB转串口后重新打开程序</source>
         <translation>No serial port found on this computer. Install a USB serial adapter, then start the program again.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../port_panel.h" line="+2"/>
         <source>找不到串口，如果之前使用USB转串口设备，请插入后重新运行程序</source>
         <translation>Serial port not found. If you used a USB serial adapter before, plug it in and start the program again.</translation>
     </message>
@@ -508,27 +512,27 @@
         <translation>it is larger than %1 bytes, so it is damaged</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>文件是只读的</source>
         <translation>the file is read-only</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>文件夹“%1”不允许新建文件（%2）</source>
-        <translation>the folder "%1" does not take new files (%2)</translation>
+        <translation>the folder &quot;%1&quot; does not take new files (%2)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+14"/>
         <source>无法保存文件“%1”：%2</source>
-        <translation>Cannot save the file "%1": %2</translation>
+        <translation>Cannot save the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>无法读取文件“%1”：%2。本次使用默认设置。</source>
-        <translation>Cannot read the file "%1": %2. The defaults are used this time.</translation>
+        <translation>Cannot read the file &quot;%1&quot;: %2. The defaults are used this time.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+13"/>
         <source>无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。</source>
         <translation>Cannot create the folder for the stored settings, %1. This run uses the default settings, and the choices made in it are not kept.</translation>
     </message>
@@ -573,12 +577,12 @@
         <translation>No permission to open this serial port. On Linux, add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log in again.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>串口服务器拒绝连接</source>
         <translation>The serial server refused the connection.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>串口服务器没有应答</source>
         <translation>The serial server does not answer.</translation>
     </message>
@@ -588,7 +592,7 @@
         <translation>The serial server did not complete the line settings.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>串口服务器拒绝了串口参数</source>
         <translation>The serial server refused the line settings.</translation>
     </message>
@@ -650,6 +654,44 @@
     <message>
         <source>%1，最多还需 %2 秒</source>
         <translation>%1, at most %2 s left</translation>
+    </message>
+</context>
+<context>
+    <name>Profile</name>
+    <message>
+        <location filename="../profile_panel.cpp" line="+35"/>
+        <source>配置文件 (*.json)</source>
+        <translation>Profiles (*.json)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>打开配置文件…</source>
+        <translation>Open profile…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>保存配置文件…</source>
+        <translation>Save profile…</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>无法使用配置文件：%1</source>
+        <translation>The profile cannot be used: %1</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>无法保存配置文件：%1</source>
+        <translation>The profile cannot be saved: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>打开配置文件</source>
+        <translation>Open profile</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>保存配置文件</source>
+        <translation>Save profile</translation>
     </message>
 </context>
 </TS>

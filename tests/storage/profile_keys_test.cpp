@@ -5,13 +5,13 @@
 #include <QJsonObject>
 #include <algorithm>
 
-#include "ctl/profile.h"
 #include "protocol/settings_fields.h"
+#include "storage/profile.h"
 
 namespace {
 
-using ctl::ParseProfile;
-using ctl::ProfileUse;
+using storage::ParseProfile;
+using storage::ProfileUse;
 
 // A key's values as the manual page and docs/command-line.md publish them.
 struct KeyCase {
@@ -60,7 +60,7 @@ const protocol::SettingsField* FieldOf(const std::string& key) {
     return nullptr;
 }
 
-ctl::ProfileLoad Load(const char* key, const QJsonValue& value, ProfileUse use) {
+storage::ProfileLoad Load(const char* key, const QJsonValue& value, ProfileUse use) {
     const QJsonObject object{{QLatin1String(key), value}};
     return ParseProfile(QStringLiteral("p.json"), QJsonDocument(object).toJson(), use);
 }
@@ -77,20 +77,20 @@ TEST_P(ProfileKey, TakesItsPublishedValuesIntoItsFieldAndNothingBeyond) {
         const std::uint32_t expected = value.isDouble() ? static_cast<std::uint32_t>(value.toInt())
                                                         : static_cast<std::uint32_t>(i);
         for (ProfileUse use : {ProfileUse::Write, ProfileUse::Verify}) {
-            const ctl::ProfileLoad load = Load(c.key, value, use);
+            const storage::ProfileLoad load = Load(c.key, value, use);
             ASSERT_TRUE(load.error.isEmpty()) << load.error.toStdString();
             EXPECT_TRUE(load.profile.keys.contains(c.key));
             EXPECT_EQ(field->access.get(load.profile.model), expected)
-                << ctl::JsonText(value).toStdString();
+                << storage::JsonText(value).toStdString();
         }
     }
     for (const QJsonValue value : c.refused) {
-        const ctl::ProfileLoad load = Load(c.key, value, ProfileUse::Write);
+        const storage::ProfileLoad load = Load(c.key, value, ProfileUse::Write);
         EXPECT_TRUE(load.error.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key))))
-            << ctl::JsonText(value).toStdString() << ": " << load.error.toStdString();
+            << storage::JsonText(value).toStdString() << ": " << load.error.toStdString();
     }
 
-    const ctl::ProfileLoad largest =
+    const storage::ProfileLoad largest =
         Load(c.key, static_cast<qint64>(c.lineMax), ProfileUse::Verify);
     ASSERT_TRUE(largest.error.isEmpty()) << largest.error.toStdString();
     EXPECT_EQ(field->access.get(largest.profile.model), c.lineMax);
@@ -107,6 +107,23 @@ TEST(ProfileKeys, EveryFieldHasItsCase) {
             return field.key == c.key;
         })) << field.key;
     }
+}
+
+// What the window saves comes back whole: every field at a value other than its first-run one, and
+// a text with a line break, a quote and a backslash.
+TEST(WholeProfile, ReadsBackAsTheModelItWasWrittenFrom) {
+    protocol::SettingsModel model = protocol::DefaultSettingsModel();
+    model.text = u"第一行 \"a\\b\"\r\nline two";
+    for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+        const protocol::FieldLimits limits = protocol::LimitsOf(field);
+        field.access.set(model, field.firstRun == limits.high ? limits.low : limits.high);
+    }
+    const storage::ProfileLoad load = ParseProfile(
+        QStringLiteral("whole.json"), storage::WholeProfileFileText(model), ProfileUse::Write);
+    ASSERT_TRUE(load.error.isEmpty()) << load.error.toStdString();
+    EXPECT_EQ(load.profile.model, model);
+    EXPECT_EQ(load.profile.keys.size(), std::size(protocol::kSettingsFields) + 1);
+    EXPECT_TRUE(load.notes.isEmpty()) << load.notes.join('\n').toStdString();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "protocol/settings_model.h"
 
-namespace ctl {
+namespace storage {
 
 // A profile as read from its file: the settings model with every key the file gives applied over
 // the window's first-run defaults, and which keys the file gave.
@@ -22,8 +22,8 @@ struct ProfileLoad {
     Profile profile;
     // Empty when the file was good; else names the file, the key and what is allowed.
     QString error;
-    // What a good file will do that its author may not expect: characters the unit cannot show,
-    // first-run values taken for a text it does not give.
+    // What a good file will do that its author may not expect: the first-run values taken for a
+    // text it does not give.
     QStringList notes;
 };
 
@@ -44,6 +44,9 @@ QStringList UnreportedKeys();
 QJsonObject ReportedProfile(const protocol::SettingsValues& values);
 // The same as a human-editable file: one key a line, in the order of the key list.
 QByteArray ProfileFileText(const protocol::SettingsValues& values);
+// Everything a write sends, as a file the reader takes back: the text ("\n" between its lines),
+// then every key in the order of the key list. The unit address is not a profile's.
+QByteArray WholeProfileFileText(const protocol::SettingsModel& model);
 
 // A value as it is written in JSON: 12, true, "both".
 QString JsonText(const QJsonValue& value);
@@ -58,4 +61,4 @@ QStringList UncomparedKeys(const Profile& profile);
 // The reported keys the profile gives whose values differ from the unit's.
 std::vector<Difference> Differences(const Profile& profile, const protocol::SettingsValues& unit);
 
-}  // namespace ctl
+}  // namespace storage

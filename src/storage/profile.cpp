@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "storage/profile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +11,7 @@
 #include "protocol/settings_fields.h"
 #include "storage/regular_file.h"
 
-namespace ctl {
+namespace storage {
 
 namespace {
 
@@ -246,6 +246,29 @@ const SettingsField* FieldOf(const QString& key) {
     return nullptr;
 }
 
+QString KeyLine(std::string_view key, const QJsonValue& value) {
+    return QStringLiteral("    \"%1\": %2").arg(KeyName(key), JsonText(value));
+}
+
+// One key a line, the text first when it is given, then the fields `wanted` picks in the order of
+// the key list.
+template <typename Wanted>
+QByteArray FileText(const SettingsModel& model, Wanted wanted, bool withText) {
+    QStringList lines;
+    if (withText) {
+        QString text = QString::fromStdU16String(model.*protocol::kTextField.member);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines << KeyLine(protocol::kTextField.key, text);
+    }
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (wanted(field)) {
+            lines << KeyLine(field.key, ProfileValue(field, field.access.get(model)));
+        }
+    }
+    return (QStringLiteral("{\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n}\n"))
+        .toUtf8();
+}
+
 }  // namespace
 
 QString JsonText(const QJsonValue& value) {
@@ -334,16 +357,13 @@ QJsonObject ReportedProfile(const protocol::SettingsValues& values) {
 QByteArray ProfileFileText(const protocol::SettingsValues& values) {
     SettingsModel model;
     model.values = values;
-    QStringList lines;
-    for (const SettingsField& field : protocol::kSettingsFields) {
-        if (field.reported) {
-            lines << QStringLiteral("    \"%1\": %2")
-                         .arg(KeyName(field.key),
-                              JsonText(ProfileValue(field, field.access.get(model))));
-        }
-    }
-    return (QStringLiteral("{\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n}\n"))
-        .toUtf8();
+    return FileText(
+        model, [](const SettingsField& field) { return field.reported; }, false);
+}
+
+QByteArray WholeProfileFileText(const protocol::SettingsModel& model) {
+    return FileText(
+        model, [](const SettingsField&) { return true; }, true);
 }
 
 QStringList UncomparedKeys(const Profile& profile) {
@@ -377,4 +397,4 @@ std::vector<Difference> Differences(const Profile& profile, const protocol::Sett
     return differences;
 }
 
-}  // namespace ctl
+}  // namespace storage

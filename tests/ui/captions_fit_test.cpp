@@ -1,0 +1,147 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+
+#include "ui/fonts.h"
+#include "ui/language.h"
+#include "ui/text_panel.h"
+#include "window_fixture.h"
+
+using uitest::Window;
+
+namespace {
+
+// Where a text is wider or taller than its control leaves it.
+QString Misfit(const QWidget& control, const QString& text, QSize need, QSize room) {
+    if (need.width() <= room.width() && need.height() <= room.height()) {
+        return {};
+    }
+    return QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
+        .arg(control.objectName(), text)
+        .arg(need.width())
+        .arg(need.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+QString LabelMisfit(const QLabel& label) {
+    const QRect room = label.contentsRect();
+    const int flags = static_cast<int>(label.alignment()) |
+                      (label.wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+    return Misfit(label, label.text(),
+                  label.fontMetrics().boundingRect(room, flags, label.text()).size(), room.size());
+}
+
+QString ButtonMisfit(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return Misfit(button, button.text(),
+                  button.fontMetrics().size(Qt::TextShowMnemonic, button.text()), room.size());
+}
+
+QString GroupTitleMisfit(const QGroupBox& box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect frame =
+        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &box);
+    return Misfit(box, box.title(), box.fontMetrics().size(Qt::TextShowMnemonic, box.title()),
+                  QSize(frame.width(), box.height()));
+}
+
+QStringList ListMisfits(const QComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.frame = list.hasFrame();
+    const QRect room = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, &list);
+    QStringList misfits;
+    // Entries without a letter (rows, columns, baud rates) are numbers, the same in every
+    // language: the words are what a translation can make too long.
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    for (int i = 0; i < list.count(); ++i) {
+        const QString text = list.itemText(i);
+        if (!text.contains(letter)) {
+            continue;
+        }
+        const QString misfit = Misfit(list, text, list.fontMetrics().size(0, text), room.size());
+        if (!misfit.isEmpty()) {
+            misfits << misfit;
+        }
+    }
+    return misfits;
+}
+
+template <typename Control>
+QList<const Control*> Shown(const QWidget& window) {
+    QList<const Control*> shown;
+    for (const Control* control : window.findChildren<Control*>()) {
+        if (control->isVisibleTo(&window)) {
+            shown << control;
+        }
+    }
+    return shown;
+}
+
+// Every caption, label and list entry the window shows (not its hidden controls), as now.
+QStringList Misfits(const QWidget& window) {
+    QStringList misfits;
+    for (const QLabel* label : Shown<QLabel>(window)) {
+        misfits << LabelMisfit(*label);
+    }
+    for (const QPushButton* button : Shown<QPushButton>(window)) {
+        misfits << ButtonMisfit(*button);
+    }
+    for (const QGroupBox* box : Shown<QGroupBox>(window)) {
+        misfits << GroupTitleMisfit(*box);
+    }
+    for (const QComboBox* list : Shown<QComboBox>(window)) {
+        misfits << ListMisfits(*list);
+    }
+    misfits.removeAll(QString());
+    return misfits;
+}
+
+}  // namespace
+
+class CaptionsFitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China)); }
+
+    // Measured with the window's own font at the form's sizes, in each language; the count under
+    // the editor at its longest, in both of its wordings.
+    void everyTextFitsItsControl_data() {
+        QTest::addColumn<QLocale>("language");
+        QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China);
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    void everyTextFitsItsControl() {
+        QFETCH(QLocale, language);
+        ui::UseLanguage(language);
+        ui::UseProgramFont();
+        Window w;
+        w.create();
+        QStringList misfits = Misfits(*w.form);
+        w.form->textPanel().setText(uitest::Repeat(QStringLiteral("a"), ui::TextPanel::kLimit));
+        misfits << LabelMisfit(*w.ui().Label1);
+        w.form->textPanel().ShowLengthOnResize();
+        misfits << LabelMisfit(*w.ui().Label1);
+        misfits.removeAll(QString());
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
+    }
+};
+
+QTEST_MAIN(CaptionsFitTest)
+#include "captions_fit_test.moc"

@@ -1,0 +1,87 @@
+#include <QFile>
+#include <QTest>
+
+#include "ui/profile_panel.h"
+#include "window_fixture.h"
+
+using ui::MessageIcon;
+using uitest::Window;
+
+class ProfileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // A file that cannot be used changes no control and says which file and which key.
+    void aBadProfileIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QByteArray>("content");  // "<none>": no file at all
+        QTest::addColumn<QString>("named");       // besides the file's name
+
+        QTest::newRow("box value above its limit")
+            << QByteArray(R"({"pulses_per_revolution": 9000})") << "\"pulses_per_revolution\"";
+        QTest::newRow("list value outside its list")
+            << QByteArray(R"({"time_row": 13})") << "\"time_row\"";
+        QTest::newRow("unknown key")
+            << QByteArray(R"({"time_row": 2, "colour": "red"})") << "\"colour\"";
+        QTest::newRow("control character in the text")
+            << QByteArray(R"({"text": "a\tb"})") << "\"text\"";
+        QTest::newRow("not JSON") << QByteArray("{\"time_row\": 2,") << "JSON";
+        QTest::newRow("no file") << QByteArray("<none>") << "";
+    }
+    void aBadProfileIsReportedAndChangesNothing() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        Window w;
+        w.addPort(1);
+        w.start();
+        const QString path = w.dir.filePath(QStringLiteral("bad.json"));
+        if (content != "<none>") {
+            w.writeFile(QStringLiteral("bad.json"), content);
+        }
+        const protocol::SettingsModel before = w.form->settingsModel();
+        w.takeMessages();
+
+        w.form->profilePanel().Open(path);
+
+        const QList<uitest::Message> messages = w.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].icon, MessageIcon::Critical);
+        QVERIFY2(messages[0].text.contains(path), qPrintable(messages[0].text));
+        QVERIFY2(messages[0].text.contains(named), qPrintable(messages[0].text));
+        QVERIFY(w.form->settingsModel() == before);
+    }
+
+    // A profile the window cannot stand behind is not written: a file that cannot be made, a box
+    // a write refuses, a text the reader refuses.
+    void aProfileThatCannotBeSavedSaysWhy() {
+        Window w;
+        w.addPort(1);
+        w.start();
+        w.takeMessages();
+        const QString inMissingFolder = w.dir.filePath(QStringLiteral("no/such/folder/p.json"));
+        w.form->profilePanel().Save(inMissingFolder);
+        QList<uitest::Message> messages = w.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains(QStringLiteral("p.json")), qPrintable(messages[0].text));
+
+        w.ui().Text4->setText(QStringLiteral("0"));
+        const QString zeroPulses = w.dir.filePath(QStringLiteral("zero.json"));
+        w.form->profilePanel().Save(zeroPulses);
+        messages = w.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能为0"));
+        QVERIFY(!QFile::exists(zeroPulses));
+
+        w.ui().Text4->setText(QStringLiteral("1000"));
+        w.ui().RichTextBox1->setPlainText(QStringLiteral("a\tb"));
+        const QString withTab = w.dir.filePath(QStringLiteral("tab.json"));
+        w.form->profilePanel().Save(withTab);
+        messages = w.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains(QStringLiteral("\"text\"")),
+                 qPrintable(messages[0].text));
+        QVERIFY(!QFile::exists(withTab));
+    }
+};
+
+QTEST_MAIN(ProfileTest)
+#include "profile_test.moc"
