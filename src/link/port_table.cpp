@@ -246,10 +246,6 @@ QList<SystemPort> PortTable::SystemPorts() {
     return ports;
 }
 
-PortTable PortTable::FromPortsFile(const QByteArray& content) {
-    return Merge(ParsePortsFile(content), SystemPorts());
-}
-
 PortTable::PortTable(QList<PortDevice> devices) : devices_(std::move(devices)) {}
 
 std::optional<PortDevice> PortTable::device(int number) const {

@@ -68,8 +68,6 @@ struct PortsFileContent {
 // lowest number that is free and kept for no one.
 class PortTable {
   public:
-    // The ports file's content (empty when there is none) merged with the system's devices.
-    static PortTable FromPortsFile(const QByteArray& content);
     // The file part alone, for tests and the fuzzers.
     static QList<PortDevice> ParsePortsFile(const QByteArray& content);
     static PortsFileContent ReadPortsFile(const QByteArray& content);

@@ -51,7 +51,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
       messages_(sink_),
       files_(programDir, messages_),
       unit_(options.portTable ? std::move(*options.portTable)
-                              : PortTableOfFolder(programDir, portsFileFailure_),
+                              : PortTableOfFolder(programDir, portsFile_),
             device::UnitOptions{.settlePause = options.settlePause,
                                 .clock = [&clock] { return clock.now(); }}) {
     ui_->setupUi(this);
@@ -153,7 +153,8 @@ bool Form1::busy() const {
 
 void Form1::Load() {
     startupDone_ = false;
-    messages_.ShowFileFailure(portsFileFailure_);
+    messages_.ShowFileFailure(portsFile_.failure);
+    portPanel_->ShowSkippedLines(portsFile_.skipped);
     settingsPanel_->SelectFirstRange();
     LoadStoredText();
     portPanel_->SelectDesignPort();

@@ -15,7 +15,7 @@
 #include "message_translation.h"
 #include "outcome_messages.h"
 #include "protocol/settings_model.h"
-#include "storage/file_failure.h"
+#include "stored_file_messages.h"
 #include "window_files.h"
 
 namespace Ui {
@@ -117,7 +117,7 @@ class Form1 : public QWidget {
     WindowFiles files_;
     protocol::SettingsModel model_;
     // Set while the unit is made, shown by Load(); declared first so that it is made first.
-    std::optional<storage::FileFailure> portsFileFailure_;
+    PortsFileOutcome portsFile_;
     device::Unit unit_;
     std::unique_ptr<seriallink::PortMonitor> systemMonitor_;
     // Destroyed before the unit and the model they use, and before the widgets, which ~QWidget

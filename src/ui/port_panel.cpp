@@ -6,6 +6,7 @@
 #include "device/unit.h"
 #include "link/port_monitor.h"
 #include "link/port_scan.h"
+#include "link/port_table.h"
 #include "link/port_tracker.h"
 #include "list_selection.h"
 #include "message_translation.h"
@@ -57,6 +58,20 @@ void PortPanel::UseLine() {
 }
 
 // Shows a note in place of an entry name; the list keeps its entries and no handler runs.
+void PortPanel::ShowSkippedLines(const QList<seriallink::PortsFileProblem>& skipped) {
+    if (skipped.isEmpty()) {
+        return;
+    }
+    QStringList lines{TranslatedMessage(
+        QStringLiteral(QT_TRANSLATE_NOOP("Message", "“ports.txt”中以下各行无法识别，已跳过：")))};
+    for (const seriallink::PortsFileProblem& problem : skipped) {
+        lines << TranslatedMessage(QStringLiteral(QT_TRANSLATE_NOOP("Message", "第%1行：%2")))
+                     .arg(problem.line)
+                     .arg(problem.text);
+    }
+    ui_.Combo1->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
 void PortPanel::ShowNote(const QString& note) {
     QComboBox& list = *ui_.Combo1;
     const QSignalBlocker quiet(list);

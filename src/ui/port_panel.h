@@ -17,6 +17,7 @@ namespace seriallink {
 class PortMonitor;
 class PortTracker;
 struct PortDevice;
+struct PortsFileProblem;
 }  // namespace seriallink
 
 namespace ui {
@@ -53,6 +54,8 @@ class PortPanel : public QObject {
     // number, one that went away disappears. The port in use stays the port in use; if it went
     // away, the list shows its name with no entry chosen and the next exchange says it is missing.
     void FollowAdapters(seriallink::PortMonitor& monitor);
+    // The lines of "ports.txt" that name no port are skipped; the port list's tooltip lists them.
+    void ShowSkippedLines(const QList<seriallink::PortsFileProblem>& skipped);
     // Makes the port list usable (at the end of start-up).
     void Enable();
     // The first port of the list becomes the port in use (a chosen port that does not exist).

@@ -58,12 +58,14 @@ QString StoredFileMessage(const storage::FileFailure& failure) {
         .arg(path, Reason(failure));
 }
 
-seriallink::PortTable PortTableOfFolder(const QString& folder,
-                                        std::optional<storage::FileFailure>& failure) {
+seriallink::PortTable PortTableOfFolder(const QString& folder, PortsFileOutcome& outcome) {
     const storage::ReadResult read =
         storage::StoredFiles(folder).load(storage::StoredFile::PortTable);
-    failure = read.failure;
-    return seriallink::PortTable::FromPortsFile(read.content.value_or(QByteArray()));
+    outcome.failure = read.failure;
+    const seriallink::PortsFileContent file =
+        seriallink::PortTable::ReadPortsFile(read.content.value_or(QByteArray()));
+    outcome.skipped = file.problems;
+    return seriallink::PortTable::Merge(file.devices, seriallink::PortTable::SystemPorts());
 }
 
 QString UncreatableDirMessage(const QString& path) {

@@ -12,10 +12,15 @@ namespace ui {
 // file's path and the reason.
 QString StoredFileMessage(const storage::FileFailure& failure);
 
-// The ports to offer: "ports.txt" in the folder, plus the system's. A refused file is left out and
-// its failure kept for Load() to show.
-seriallink::PortTable PortTableOfFolder(const QString& folder,
-                                        std::optional<storage::FileFailure>& failure);
+// What reading "ports.txt" left for the window to show: a refused file's failure, and the lines
+// that were skipped because they name no port.
+struct PortsFileOutcome {
+    std::optional<storage::FileFailure> failure;
+    QList<seriallink::PortsFileProblem> skipped;
+};
+
+// The ports to offer: "ports.txt" in the folder, plus the system's. A refused file is left out.
+seriallink::PortTable PortTableOfFolder(const QString& folder, PortsFileOutcome& outcome);
 
 // The message for a user's data folder that cannot be created.
 QString UncreatableDirMessage(const QString& path);

@@ -225,6 +225,27 @@ class BadStoredFilesTest : public QObject {
         QVERIFY(testsupport::BadFileUntouched(static_cast<testsupport::BadFile>(kind), path,
                                               outside, oversize));
     }
+
+    // Lines that name no port are skipped, as the file's format allows, without a message box;
+    // the port list's tooltip names each with its line, so that a typo does not go unseen.
+    void portsFileLinesThatNameNoPortAreListed() {
+        Window w;
+        w.addPort(1);
+        w.portsFromFolder = true;
+        w.writeFile(QStringLiteral("ports.txt"),
+                    "# adapters\nCOM1:/dev/ttyUSB0\nCOM7=" + w.devices[0].devicePath.toUtf8() +
+                        "\nCOM99=/dev/ttyUSB1\n");
+
+        w.load();
+
+        QVERIFY(w.takeMessages().isEmpty());
+        QVERIFY(w.ui().Combo1->findText(QStringLiteral("COM7")) >= 0);
+        const QString tip = w.ui().Combo1->toolTip();
+        QVERIFY2(tip.contains(QStringLiteral("“ports.txt”")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("第2行：COM1:/dev/ttyUSB0")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("第4行：COM99=/dev/ttyUSB1")), qPrintable(tip));
+        QVERIFY2(!tip.contains(QStringLiteral("COM7")), qPrintable(tip));
+    }
 };
 
 QTEST_MAIN(BadStoredFilesTest)

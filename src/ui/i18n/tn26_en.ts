@@ -462,7 +462,7 @@
         <translation>The preset test value cannot be more than 9999999 mm</translation>
     </message>
     <message>
-        <location filename="../port_panel.h" line="+27"/>
+        <location filename="../port_panel.h" line="+28"/>
         <source>无串口</source>
         <translation>No port</translation>
     </message>
@@ -532,7 +532,7 @@
         <translation>Cannot read the file &quot;%1&quot;: %2. The defaults are used this time.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>无法创建保存设置的文件夹 %1，本次使用默认设置，所作的选择不会被保存。</source>
         <translation>Cannot create the folder for the stored settings, %1. This run uses the default settings, and the choices made in it are not kept.</translation>
     </message>
@@ -595,6 +595,16 @@
         <location line="+1"/>
         <source>串口服务器拒绝了串口参数</source>
         <translation>The serial server refused the line settings.</translation>
+    </message>
+    <message>
+        <location filename="../port_panel.cpp" line="+66"/>
+        <source>“ports.txt”中以下各行无法识别，已跳过：</source>
+        <translation>These lines of &quot;ports.txt&quot; name no port and are skipped:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>第%1行：%2</source>
+        <translation>line %1: %2</translation>
     </message>
 </context>
 <context>
