@@ -69,15 +69,25 @@ struct Window {
 };
 
 // The application and the window, made at the first input.
+struct Program {
+    Program(int& argc, char** argv) : app(argc, argv) {}
+    QApplication app;
+    Window window;
+};
+
 inline Window& TheWindow() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
-    static QApplication app(argc, argv);
-    static Window window;
-    (void)offscreen;
-    return window;
+    static Program* const program = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        Program* const made = new Program(argc, argv);
+        // Qt Gui's font caches are globals made while the window was built, so they would go
+        // before a static application and leave its caches unfreed; ended first, it frees them.
+        std::atexit([] { delete program; });
+        return made;
+    }();
+    return program->window;
 }
 
 inline QByteArray AsBytes(const std::uint8_t* data, std::size_t size) {
