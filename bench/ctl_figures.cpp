@@ -269,11 +269,11 @@ bool PrintCtlFigures(const char* workDir) {
         "  write   one unit %7.0f ms, %d at once %7.0f ms, ratio %.3f (target <= %.1f): %s\n",
         writeOne.milliseconds, kUnits, writeAll.milliseconds, writeRatio, kManyUnitsTarget,
         Verdict(writeRatio <= kManyUnitsTarget));
+    // Several units' settings are read as JSON lines: back to back they are no profile file.
+    const std::vector<std::string> read{"--json", "read"};
     for (const char* command : {"read", "verify"}) {
-        std::vector<std::string> words{command};
-        if (std::string(command) == "verify") {
-            words.push_back(profile);
-        }
+        const std::vector<std::string> words =
+            std::string(command) == "read" ? read : std::vector<std::string>{command, profile};
         PrintComparison(command, MedianMs(Arguments(portsFile, 1, words),
                                           Arguments(portsFile, kUnits, words), succeeded));
     }
@@ -292,8 +292,8 @@ bool PrintCtlFigures(const char* workDir) {
             }
             WriteTable(networkFile, addresses);
             std::printf("tn26ctl through ser2net on 127.0.0.1, one tcp:// port per unit\n");
-            PrintComparison("read", MedianMs(Arguments(networkFile, 1, {"read"}),
-                                             Arguments(networkFile, kUnits, {"read"}), succeeded));
+            PrintComparison("read", MedianMs(Arguments(networkFile, 1, read),
+                                             Arguments(networkFile, kUnits, read), succeeded));
         } else {
             succeeded = false;
         }

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -152,6 +153,19 @@ bool WindowAnswerTime(const std::string& dir) {
     return samples > 0;
 }
 
+// The unit closes its port on its own thread once `finished` has been handled, and an open port's
+// device is locked: the link's exchange waits, untimed, until the port is free.
+void WaitUntilFree(const seriallink::LineSettings& line) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        seriallink::SerialLink probe;
+        if (probe.OpenPort(line) == 0) {
+            probe.ClosePort();
+            return;
+        }
+        QThread::msleep(1);
+    }
+}
+
 // The median ReadCount through the engine (hand-over to the unit's thread and back included)
 // next to a raw termios exchange on the same line.
 bool ExchangeOverhead(const std::string& dir) {
@@ -172,8 +186,12 @@ bool ExchangeOverhead(const std::string& dir) {
     int failures = 0;
     for (int i = 0; i < kExchanges; ++i) {
         engine.push_back(Milliseconds(RunAll(units, [](device::Unit& u) { u.ReadCount(); })));
+        WaitUntilFree(line);
         const Clock::time_point onThisThread = Clock::now();
-        link.OpenPort(line);
+        if (link.OpenPort(line) != 0) {
+            ++failures;
+            continue;
+        }
         link.write(protocol::ReadCountFrame());
         failures += seriallink::ReceiveReply(link, protocol::kCountReplyBytes, 1000) ? 0 : 1;
         link.ClosePort();
