@@ -87,8 +87,8 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     overlayAction_.setCheckable(true);
     overlayAction_.setShortcut(Qt::Key_F2);
     addAction(&overlayAction_);
-    // The area is offered by the window's context menu (and F2), outside the specification's
-    // controls, so that hiding it gives back exactly the specification's window.
+    // The area is offered by the window's context menu (and F2), outside the form's
+    // controls, so that hiding it gives back exactly the form's 512 x 422 window.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     const bool shown = preferences_->value(kOverlayShownKey, true).toBool();
     overlayAction_.setChecked(shown);

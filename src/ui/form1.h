@@ -78,7 +78,7 @@ class Form1 : public QWidget {
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
     ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
-    // The area with the overlay beside the specification's controls; the choice is remembered.
+    // The area with the overlay beside the form's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
     // True from the start of an exchange until its outcome has been shown.
@@ -132,7 +132,7 @@ class Form1 : public QWidget {
     std::unique_ptr<QSettings> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
-    QSize controlsSize_;  // the specification's window, which the overlay area widens
+    QSize controlsSize_;  // the form's window, which the overlay area widens
     QTimer timer2_;
     bool startupDone_ = false;
 };

@@ -137,7 +137,7 @@ class OverlayAreaTest : public QObject {
         QCOMPARE(w.form->settingsPanel().markedLists()[0], ui.Combo12);
     }
 
-    // Hiding the area gives back the specification's window; the choice outlives the window and
+    // Hiding the area gives back the form's window; the choice outlives the window and
     // is kept with the user's preferences, not beside the program's files.
     void hiddenOrShownIsRemembered() {
         Window w;
