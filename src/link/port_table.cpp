@@ -1,10 +1,8 @@
 #include "port_table.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -12,7 +10,6 @@ namespace seriallink {
 
 namespace {
 
-const QString kPersistentNamesDir = QStringLiteral("/dev/serial/by-id");
 const QString kRawTcpScheme = QStringLiteral("tcp://");
 const QString kRfc2217Scheme = QStringLiteral("rfc2217://");
 
@@ -29,12 +26,6 @@ std::optional<int> ComNumber(const QString& name) {
         return std::nullopt;
     }
     return number;
-}
-
-// The same device under two names (a link and its target) must count once.
-QString Identity(const QString& path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
 }
 
 // Orders names so that runs of digits compare by value: ttyS2 before ttyS10.
@@ -81,32 +72,24 @@ bool Describes(const PortDevice& entry, const SystemPort& port) {
     if (entry.devicePath == port.devicePath) {
         return true;
     }
-    if (!port.persistentName.isEmpty() &&
-        entry.devicePath == kPersistentNamesDir + QLatin1Char('/') + port.persistentName) {
+    if (!port.persistentName.isEmpty() && entry.devicePath == QLatin1String(kPersistentNamesDir) +
+                                                                  QLatin1Char('/') +
+                                                                  port.persistentName) {
         return true;
     }
-    return Identity(entry.devicePath) == Identity(port.devicePath);
+    return DeviceIdentity(entry.devicePath) == DeviceIdentity(port.devicePath);
 }
 
 bool ByNumber(const PortDevice& a, const PortDevice& b) {
     return a.number < b.number;
 }
 
-// Device identity -> its name under /dev/serial/by-id.
-QHash<QString, QString> PersistentNames() {
-    QHash<QString, QString> names;
-    const QFileInfoList links =
-        QDir(kPersistentNamesDir).entryInfoList(QDir::Files | QDir::System, QDir::Name);
-    for (const QFileInfo& link : links) {
-        const QString target = link.canonicalFilePath();
-        if (!target.isEmpty() && !names.contains(target)) {
-            names.insert(target, link.fileName());
-        }
-    }
-    return names;
-}
-
 }  // namespace
+
+QString DeviceIdentity(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
 
 std::optional<NetworkPort> ParseNetworkPort(const QString& name) {
     NetworkPort port;
@@ -195,11 +178,11 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
     QSet<QString> namedIdentities;
     QHash<QString, QString> descriptions;
     for (const SystemPort& port : system) {
-        descriptions.insert(Identity(port.devicePath), port.description);
+        descriptions.insert(DeviceIdentity(port.devicePath), port.description);
     }
     QSet<int> usedNumbers;
     for (PortDevice& device : named) {
-        const QString identity = Identity(device.devicePath);
+        const QString identity = DeviceIdentity(device.devicePath);
         namedIdentities.insert(identity);
         usedNumbers.insert(device.number);
         if (device.description.isEmpty()) {
@@ -214,7 +197,7 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
     QList<PortDevice> devices = named;
     int number = kFirstComNumber;
     for (const SystemPort& port : system) {
-        const QString identity = Identity(port.devicePath);
+        const QString identity = DeviceIdentity(port.devicePath);
         if (namedIdentities.contains(identity)) {
             continue;
         }
@@ -234,16 +217,6 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
         table.fileNumbers_.append(device.number);
     }
     return table;
-}
-
-QList<SystemPort> PortTable::SystemPorts() {
-    const QHash<QString, QString> persistentNames = PersistentNames();
-    QList<SystemPort> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        const QString path = info.systemLocation();
-        ports.append(SystemPort{path, info.description(), persistentNames.value(Identity(path))});
-    }
-    return ports;
 }
 
 PortTable::PortTable(QList<PortDevice> devices) : devices_(std::move(devices)) {}

@@ -9,6 +9,9 @@ namespace seriallink {
 constexpr int kFirstComNumber = 1;
 constexpr int kLastComNumber = 20;
 
+// Where udev keeps the stable names of serial adapters.
+constexpr char kPersistentNamesDir[] = "/dev/serial/by-id";
+
 struct PortDevice {
     int number = 0;       // the N of "COMN", 1..20
     QString devicePath;   // /dev/ttyUSB0
@@ -21,6 +24,10 @@ struct SystemPort {
     QString description;
     QString persistentName;
 };
+
+// The same device under two names (a link and its target) counts once: its canonical path, or
+// the name itself when it names nothing.
+QString DeviceIdentity(const QString& path);
 
 // A port on a serial server: "tcp://HOST:PORT" (raw, bytes pass unchanged, the server's line has
 // its own rate) or "rfc2217://HOST:PORT" (Telnet with the COM-PORT option, which sets the line).
@@ -73,8 +80,6 @@ class PortTable {
     static PortsFileContent ReadPortsFile(const QByteArray& content);
     // The numbers the file leaves free go to the system's devices it does not name.
     static PortTable Merge(QList<PortDevice> named, QList<SystemPort> system);
-    // The serial devices the system lists now.
-    static QList<SystemPort> SystemPorts();
 
     PortTable() = default;
     explicit PortTable(QList<PortDevice> devices);

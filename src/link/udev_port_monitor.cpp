@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <cstring>
 
+#include "system_ports.h"
+
 namespace seriallink {
 
 namespace {
 
-const QString kPersistentNamePrefix = QStringLiteral("/dev/serial/by-id/");
+const QString kPersistentNamePrefix = QLatin1String(kPersistentNamesDir) + QLatin1Char('/');
 
 // The by-id name among a device's links ("DEVLINKS": paths separated by spaces).
 QString PersistentName(udev_device* device) {
@@ -21,17 +23,6 @@ QString PersistentName(udev_device* device) {
         }
     }
     return QString();
-}
-
-// The device as the start-up listing describes it; nothing for a tty that is no serial port
-// (a virtual console, say), which that listing leaves out as well.
-std::optional<SystemPort> ListedPort(const QString& devicePath) {
-    for (const SystemPort& port : PortTable::SystemPorts()) {
-        if (port.devicePath == devicePath) {
-            return port;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ void UdevPortMonitor::receive() {
         if (action && node) {
             const QString devicePath = QString::fromLocal8Bit(node);
             if (std::strcmp(action, "add") == 0) {
-                if (const std::optional<SystemPort> port = ListedPort(devicePath)) {
+                if (const std::optional<SystemPort> port = DescribeSystemPort(devicePath)) {
                     emit deviceAdded(*port);
                 }
             } else if (std::strcmp(action, "remove") == 0) {

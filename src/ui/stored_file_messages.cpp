@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cstring>
 
+#include "link/system_ports.h"
+
 namespace ui {
 
 namespace {
@@ -65,7 +67,7 @@ seriallink::PortTable PortTableOfFolder(const QString& folder, PortsFileOutcome&
     const seriallink::PortsFileContent file =
         seriallink::PortTable::ReadPortsFile(read.content.value_or(QByteArray()));
     outcome.skipped = file.problems;
-    return seriallink::PortTable::Merge(file.devices, seriallink::PortTable::SystemPorts());
+    return seriallink::PortTable::Merge(file.devices, seriallink::ListSystemPorts());
 }
 
 QString UncreatableDirMessage(const QString& path) {

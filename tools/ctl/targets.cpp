@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "link/system_ports.h"
 #include "storage/stored_files.h"
 
 namespace ctl {
@@ -128,7 +129,7 @@ TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
         read.content ? seriallink::PortTable::ParsePortsFile(*read.content)
                      : QList<seriallink::PortDevice>();
     const QList<seriallink::SystemPort> system = NeedsSystemPorts(given, named)
-                                                     ? seriallink::PortTable::SystemPorts()
+                                                     ? seriallink::ListSystemPorts()
                                                      : QList<seriallink::SystemPort>();
     if (!read.content) {
         load.table = seriallink::PortTable::Merge({}, system);
