@@ -83,6 +83,12 @@ QString StepText(device::WriteStep step) {
     return Tr(QT_TRANSLATE_NOOP("Overlay", "等待叠加器应答"));
 }
 
+QImage DrawPicture(preview::OverlayRenderer& renderer, const protocol::SettingsModel& model,
+                   std::int32_t count, protocol::ClockReading clock) {
+    return renderer.render(model, count, clock)
+        .scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent)
@@ -95,8 +101,7 @@ OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, Q
     secondTick_.setInterval(kSecondMs);
     connect(&secondTick_, &QTimer::timeout, this, [this] {
         if (model_.values.timeDisplay != 0) {
-            stale_ = true;
-            update(pictureRect());
+            Invalidate();
         }
     });
     countdown_.setInterval(kCountdownMs);
@@ -105,19 +110,13 @@ OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, Q
 }
 
 void OverlayPanel::Prepare() {
-    if (renderer_ || warmingRenderer_.valid()) {
+    if (renderer_ || warmingRenderer_.valid() || firstPicture_.valid()) {
         return;
     }
-    // The font, the test card and the glyphs of a first picture cost more than the rest of the
-    // window's start-up; made beside it, they are ready by the first frame.
-    protocol::SettingsModel everyItem = model_;
-    everyItem.values.textDisplay = 1;
-    everyItem.values.timeDisplay = 1;
-    warmingRenderer_ = std::async(std::launch::async, [everyItem, now = clock_.now()] {
-        auto renderer = std::make_unique<preview::OverlayRenderer>();
-        renderer->render(everyItem, 0, now);
-        return renderer;
-    });
+    // The font and the test card cost more than the rest of the window's start-up: made beside
+    // it, they are ready when the area is shown.
+    warmingRenderer_ =
+        std::async(std::launch::async, [] { return std::make_unique<preview::OverlayRenderer>(); });
 }
 
 QRect OverlayPanel::pictureRect() const {
@@ -130,12 +129,16 @@ void OverlayPanel::ModelChanged() {
         lines << WarningText(warning);
     }
     warnings_.setText(lines.join(u'\n'));
-    stale_ = true;
-    update(pictureRect());
+    Invalidate();
 }
 
 void OverlayPanel::ShowCount(std::int32_t count) {
     count_ = count;
+    Invalidate();
+}
+
+void OverlayPanel::Invalidate() {
+    ++changes_;
     stale_ = true;
     update(pictureRect());
 }
@@ -150,13 +153,24 @@ void OverlayPanel::Render() {
         renderer_ = warmingRenderer_.valid() ? warmingRenderer_.get()
                                              : std::make_unique<preview::OverlayRenderer>();
     }
-    picture_ =
-        renderer_->render(model_, count_, shownClock_)
-            .scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture_ = DrawPicture(*renderer_, model_, count_, shownClock_);
     stale_ = false;
 }
 
+void OverlayPanel::TakeFirstPicture() {
+    FirstPicture first = firstPicture_.get();
+    renderer_ = std::move(first.renderer);
+    if (first.changes == changes_) {
+        picture_ = std::move(first.picture);
+        shownClock_ = first.clock;
+        stale_ = false;
+    }
+}
+
 QImage OverlayPanel::picture() {
+    if (firstPicture_.valid()) {
+        TakeFirstPicture();
+    }
     if (stale_) {
         Render();
     }
@@ -165,6 +179,12 @@ QImage OverlayPanel::picture() {
 
 void OverlayPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (firstPicture_.valid() &&
+        firstPicture_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // The frame stays dark for the moment until its first picture is drawn.
+        painter.fillRect(pictureRect(), Qt::black);
+        return;
+    }
     painter.drawImage(pictureRect(), picture());
 }
 
@@ -185,6 +205,22 @@ void OverlayPanel::mousePressEvent(QMouseEvent* event) {
 void OverlayPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     secondTick_.start();
+    if (renderer_ || firstPicture_.valid()) {
+        return;
+    }
+    // The first picture, of the model as the window shows it now, is drawn on a thread while the
+    // window paints its controls; the window's thread would otherwise set the font up for it.
+    Prepare();
+    firstPicture_ = std::async(
+        std::launch::async, [this, warming = std::move(warmingRenderer_), model = model_,
+                             count = count_, now = clock_.now(), changes = changes_]() mutable {
+            FirstPicture first{warming.get(), QImage(), now, changes};
+            first.picture = DrawPicture(*first.renderer, model, count, now);
+            // Queued to the panel, which waits for this thread before it goes.
+            QMetaObject::invokeMethod(
+                this, [this] { update(pictureRect()); }, Qt::QueuedConnection);
+            return first;
+        });
 }
 
 void OverlayPanel::hideEvent(QHideEvent* event) {

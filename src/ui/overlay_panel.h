@@ -33,8 +33,9 @@ class OverlayPanel : public QWidget {
 
     OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent = nullptr);
 
-    // Starts making the picture's renderer (font, test card, first glyphs) on a thread of its
-    // own, so that it is ready by the first paint; without it the first picture makes it.
+    // Starts making the picture's renderer (font, test card) on a thread of its own; the first
+    // picture is drawn there too, when the area is first shown. Without it the first picture
+    // makes the renderer.
     void Prepare();
     // The model changed: the warnings follow now, the picture at its next paint.
     void ModelChanged();
@@ -61,14 +62,28 @@ class OverlayPanel : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // What the thread of the first picture hands over: the renderer, and the picture of the
+    // model as it was after `changes` changes.
+    struct FirstPicture {
+        std::unique_ptr<preview::OverlayRenderer> renderer;
+        QImage picture;
+        protocol::ClockReading clock;
+        unsigned changes = 0;
+    };
+
+    // The picture's content changed: drawn again at the next paint.
+    void Invalidate();
     void Render();
+    void TakeFirstPicture();
     void ShowTimeLeft();
 
     const protocol::SettingsModel& model_;
     Clock& clock_;
     // See Prepare(); taken by the first picture.
     std::future<std::unique_ptr<preview::OverlayRenderer>> warmingRenderer_;
+    std::future<FirstPicture> firstPicture_;
     std::unique_ptr<preview::OverlayRenderer> renderer_;
+    unsigned changes_ = 0;
     std::int32_t count_ = 0;
     protocol::ClockReading shownClock_{};
     QImage picture_;

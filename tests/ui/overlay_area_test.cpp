@@ -78,6 +78,23 @@ class OverlayAreaTest : public QObject {
         }
     }
 
+    // The first picture is drawn on a thread from the model as the window was shown: a change
+    // made meanwhile must not leave the area showing the older model.
+    void firstPictureIsOfTheModelNow() {
+        for (const bool changedWhileDrawn : {false, true}) {
+            Window w;
+            w.addPort(1);
+            w.start();
+            w.form->show();
+            ui::OverlayPanel& area = w.form->overlayPanel();
+            if (changedWhileDrawn) {
+                w.ui().Combo12->setCurrentIndex(5);
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            QCOMPARE(area.picture(), ExpectedOverlayPicture(w.form->settingsModel()));
+        }
+    }
+
     void warningsFollowTheLayout() {
         Window w;
         w.addPort(1);
