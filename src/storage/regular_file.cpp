@@ -245,6 +245,12 @@ std::optional<FileFailure> ReplaceRegularFile(const QString& path, const QByteAr
         if (!WritableRegularFile(path)) {
             return Failure(Action::Store, path, FileProblem::ReadOnly);
         }
+        // Already whole with this content (the window stores the baud rate at every start):
+        // rewriting it would only cost a flush to the disk.
+        if (previous.st_size == content.size() &&
+            ReadRegularFile(path, content.size(), Links::Refuse).content == content) {
+            return std::nullopt;
+        }
     }
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::access(folder.constData(), W_OK) == 0) {

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// The tool's own window icon, drawn rather than shipped as a file.
+// The window's icon: the menu entry's, built into the program.
 QIcon WindowIcon();
 
 }  // namespace ui

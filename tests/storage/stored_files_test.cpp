@@ -82,6 +82,34 @@ TEST(StoredFiles, ReplaceThenRead) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"btl.dat"});
 }
 
+// Storing what a file already holds leaves that file itself in place (no new file renamed over
+// it); a read-only file is still refused, whatever it holds.
+TEST(StoredFiles, TheSameContentAgainLeavesTheFileAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const StoredFiles files(dir.path());
+    const QByteArray content = QuotedLine("5");
+    ASSERT_FALSE(files.store(StoredFile::BaudIndex, content));
+    const QByteArray path = QFile::encodeName(files.path(StoredFile::BaudIndex));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+    ASSERT_FALSE(files.store(StoredFile::BaudIndex, content));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    ASSERT_FALSE(files.store(StoredFile::BaudIndex, QuotedLine("7")));
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(Content(files.load(StoredFile::BaudIndex)), QuotedLine("7"));
+
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    const auto failure = files.store(StoredFile::BaudIndex, QuotedLine("7"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->problem, FileProblem::ReadOnly);
+}
+
 // The limit is what the format holds: a file of exactly that size is read, one byte more is not.
 TEST(StoredFiles, ReadsUpToTheFormatsSizeAndNoMore) {
     QTemporaryDir dir;

@@ -27,7 +27,7 @@ class WindowControlsTest : public QObject {
         QCOMPARE(w.form->maximumSize(), QSize(512, 422));
         QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!w.form->windowIcon().isNull());
+        QVERIFY(!w.form->windowIcon().pixmap(48).isNull());
     }
 
     void designStateOfTheControls() {
