@@ -6,6 +6,7 @@
 #include "first_frame.h"
 
 int main(int argc, char** argv) {
+    const app::EarlyFontConfiguration fonts;
     QApplication application(argc, argv);
     if (argc != 2) {
         return 2;

@@ -1,5 +1,7 @@
 #include "window_program.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontMetrics>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +19,12 @@
 
 namespace app {
 
+EarlyFontConfiguration::EarlyFontConfiguration() : reading_([] { FcInit(); }) {}
+
+EarlyFontConfiguration::~EarlyFontConfiguration() {
+    reading_.join();
+}
+
 int RunWindowProgram(QApplication& application, const QString& programDir,
                      const std::function<void(QWidget&)>& shown) {
     // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
@@ -33,8 +41,8 @@ int RunWindowProgram(QApplication& application, const QString& programDir,
     if (!stored.uncreatable.isEmpty()) {
         thisRunOnly.emplace();
     }
-    // Setting the fonts up (fontconfig's configuration, the font files) takes as long as the port
-    // scan that making the window begins with: done beside it, the form finds them ready.
+    // Qt's list of the system's fonts and the form's font are set up beside the reading of the
+    // stored files and ports that making the window begins with.
     std::future<void> fonts =
         std::async(std::launch::async, [] { QFontMetrics(QApplication::font()).height(); });
     ui::MessageBoxSink messages;
