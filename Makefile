@@ -37,8 +37,10 @@ demo:
 	@$(MAKE) --no-print-directory build
 	@bash scripts/demo.sh $(BUILD)
 
+# The window's start-up is measured as a user meets it, on an X server: a virtual one when the
+# machine has no display.
 bench: build
-	$(BUILD)/bin/tn26-bench
+	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24") $(BUILD)/bin/tn26-bench
 
 # DESTDIR=/some/root puts the files under that root, as packagers do.
 install: build

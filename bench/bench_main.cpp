@@ -59,7 +59,8 @@ double CpuSeconds(int who) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The window's figure and the pictures need fonts, not a display.
+    // Started by hand without a display (make bench gives it a virtual one), the window's
+    // figures are taken on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
