@@ -28,13 +28,16 @@ QByteArray Attribute(const QString& path) {
 }
 
 // The product string of the adapter the port belongs to ("FT232R USB UART"); empty for a port
-// on the board.
+// on the board and for an adapter that gives none (the hub above it is not the adapter).
 QString ProductName(const QString& deviceDir) {
     QDir dir(QFileInfo(deviceDir).canonicalFilePath());
     for (int level = 0; level < kProductSearchLevels && !dir.isRoot(); ++level) {
         const QByteArray product = Attribute(dir.filePath(QStringLiteral("product")));
         if (!product.isEmpty()) {
             return QString::fromUtf8(product);
+        }
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("idVendor")))) {
+            break;  // the USB device itself, without a product string
         }
         dir.setPath(QFileInfo(dir.path()).path());
     }

@@ -72,12 +72,16 @@ TEST(SystemPorts, ListsTerminalsWithHardwareAndNamesTheirAdapters) {
     sys.write(sys.path(QStringLiteral("devices/usb1/1-1/product")), "FT232R USB UART\n");
     sys.addTerminal(QStringLiteral("ttyACM0"), QStringLiteral("usb1/1-2/1-2:1.0"));
     sys.write(sys.path(QStringLiteral("devices/usb1/1-2/product")), "CDC Serial");
+    // An adapter without a product string is not named after the hub it hangs on.
+    sys.write(sys.path(QStringLiteral("devices/usb1/product")), "xHCI Host Controller");
+    sys.addTerminal(QStringLiteral("ttyUSB1"), QStringLiteral("usb1/1-3/1-3:1.0/ttyUSB1"));
+    sys.write(sys.path(QStringLiteral("devices/usb1/1-3/idVendor")), "067b");
     // A node in a subdirectory of /dev is named with '!' in sysfs.
     sys.addTerminal(QStringLiteral("serial!port3"), QStringLiteral("platform/board-uart"), "1");
 
     EXPECT_EQ(Described(seriallink::ListSystemPorts(sys.places())),
               (QStringList{"/dev/serial/port3|", "/dev/ttyACM0|CDC Serial", "/dev/ttyS0|",
-                           "/dev/ttyUSB0|FT232R USB UART"}));
+                           "/dev/ttyUSB0|FT232R USB UART", "/dev/ttyUSB1|"}));
 
     const auto adapter =
         seriallink::DescribeSystemPort(QStringLiteral("/dev/ttyUSB0"), sys.places());
