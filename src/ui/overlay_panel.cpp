@@ -211,16 +211,17 @@ void OverlayPanel::showEvent(QShowEvent* event) {
     // The first picture, of the model as the window shows it now, is drawn on a thread while the
     // window paints its controls; the window's thread would otherwise set the font up for it.
     Prepare();
-    firstPicture_ = std::async(
-        std::launch::async, [this, warming = std::move(warmingRenderer_), model = model_,
-                             count = count_, now = clock_.now(), changes = changes_]() mutable {
-            FirstPicture first{warming.get(), QImage(), now, changes};
-            first.picture = DrawPicture(*first.renderer, model, count, now);
-            // Queued to the panel, which waits for this thread before it goes.
-            QMetaObject::invokeMethod(
-                this, [this] { update(pictureRect()); }, Qt::QueuedConnection);
-            return first;
-        });
+    firstPicture_ = std::async(std::launch::async,
+                               [this, warming = std::move(warmingRenderer_), model = model_,
+                                count = count_, now = clock_.now(), changes = changes_]() mutable {
+                                   FirstPicture first{warming.get(), QImage(), now, changes};
+                                   first.picture = DrawPicture(*first.renderer, model, count, now);
+                                   // Queued to the panel, which waits for this thread before it
+                                   // goes. By name: nothing this thread makes is read on the
+                                   // window's thread but the result it hands over.
+                                   QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
+                                   return first;
+                               });
 }
 
 void OverlayPanel::hideEvent(QHideEvent* event) {
