@@ -6,11 +6,11 @@
 #include "first_frame.h"
 
 int main(int argc, char** argv) {
-    const app::EarlyFontConfiguration fonts;
+    app::EarlyFontConfiguration fonts;
     QApplication application(argc, argv);
     if (argc != 2) {
         return 2;
     }
-    return app::RunWindowProgram(application, QString::fromLocal8Bit(argv[1]),
+    return app::RunWindowProgram(application, fonts, QString::fromLocal8Bit(argv[1]),
                                  startup::ReportFirstFrame);
 }

@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
         std::puts("tn26-config " TN26_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    const app::EarlyFontConfiguration fonts;
+    app::EarlyFontConfiguration fonts;
     QApplication application(argc, argv);
-    return app::RunWindowProgram(application, QCoreApplication::applicationDirPath());
+    return app::RunWindowProgram(application, fonts, QCoreApplication::applicationDirPath());
 }

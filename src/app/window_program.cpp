@@ -1,7 +1,5 @@
 #include "window_program.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QFontMetrics>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,20 +17,30 @@
 
 namespace app {
 
-EarlyFontConfiguration::EarlyFontConfiguration() : reading_([] { FcInit(); }) {}
+EarlyFontConfiguration::EarlyFontConfiguration()
+    : reading_([this] { songTiBitmapSizes_ = ui::SongTiBitmapSizes(); }) {}
 
 EarlyFontConfiguration::~EarlyFontConfiguration() {
-    reading_.join();
+    if (reading_.joinable()) {
+        reading_.join();
+    }
 }
 
-int RunWindowProgram(QApplication& application, const QString& programDir,
-                     const std::function<void(QWidget&)>& shown) {
+const std::vector<int>& EarlyFontConfiguration::songTiBitmapSizes() {
+    if (reading_.joinable()) {
+        reading_.join();
+    }
+    return songTiBitmapSizes_;
+}
+
+int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
+                     const QString& programDir, const std::function<void(QWidget&)>& shown) {
     // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
     // Docks group the window with its menu entry and show its icon; Wayland's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TN26_APP_ID));
     ui::UseLanguage(QLocale::system());
-    ui::UseProgramFont();
+    ui::UseProgramFont(fonts.songTiBitmapSizes());
     const storage::StoredFilesPlace stored = storage::ChooseStoredFilesFolder(
         programDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // Without a place to keep them, this run's files go to a folder removed at the end, so that
@@ -43,7 +51,7 @@ int RunWindowProgram(QApplication& application, const QString& programDir,
     }
     // Qt's list of the system's fonts and the form's font are set up beside the reading of the
     // stored files and ports that making the window begins with.
-    std::future<void> fonts =
+    std::future<void> fontList =
         std::async(std::launch::async, [] { QFontMetrics(QApplication::font()).height(); });
     ui::MessageBoxSink messages;
     ui::SystemClock clock;

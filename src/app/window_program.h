@@ -4,14 +4,15 @@
 #include <QString>
 #include <functional>
 #include <thread>
+#include <vector>
 
 class QWidget;
 
 namespace app {
 
-// Reads the system's font configuration and font cache on a thread of its own, made before the
-// application so that the work runs while the application connects to the display; the window's
-// first text finds it done. Waits for that thread when it goes.
+// Reads the system's font configuration and font cache, and finds the bitmap sizes of the
+// program's face, on a thread of its own made before the application, so that the work runs while
+// the application connects to the display; the window's first text finds it done.
 class EarlyFontConfiguration {
   public:
     EarlyFontConfiguration();
@@ -19,7 +20,11 @@ class EarlyFontConfiguration {
     EarlyFontConfiguration(const EarlyFontConfiguration&) = delete;
     EarlyFontConfiguration& operator=(const EarlyFontConfiguration&) = delete;
 
+    // Waits for the thread, the first time.
+    const std::vector<int>& songTiBitmapSizes();
+
   private:
+    std::vector<int> songTiBitmapSizes_;
     std::thread reading_;
 };
 
@@ -27,7 +32,7 @@ class EarlyFontConfiguration {
 // for a program in `programDir`, the window loaded and shown when a port was found; returns when
 // the application ends. `shown`, when given, is told the window right after it is shown (the
 // start-up benchmark measures by it).
-int RunWindowProgram(QApplication& application, const QString& programDir,
-                     const std::function<void(QWidget&)>& shown = {});
+int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
+                     const QString& programDir, const std::function<void(QWidget&)>& shown = {});
 
 }  // namespace app

@@ -46,8 +46,8 @@ constexpr int kSpriteMargin = kOutlinePixels + 4;
 
 }  // namespace
 
-OverlayRenderer::OverlayRenderer()
-    : testCard_(TestCard()), font_(OverlayFont()), baseline_(Baseline(font_)) {}
+OverlayRenderer::OverlayRenderer(int scale)
+    : scale_(scale), testCard_(TestCard(scale)), font_(OverlayFont()), baseline_(Baseline(font_)) {}
 
 QString OverlayRenderer::fontFamily() const {
     return QFontInfo(font_).family();
@@ -106,6 +106,9 @@ QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_
 
     QImage picture = testCard_.copy();
     QPainter painter(&picture);
+    // The characters are placed in the frame's pixels and drawn reduced.
+    painter.scale(1.0 / scale_, 1.0 / scale_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1);
     // Every outline before any fill, so that no outline covers a neighbour's stroke.
     for (const Placed& character : characters) {
         painter.drawImage(character.at, character.sprites->outline);

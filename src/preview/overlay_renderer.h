@@ -17,7 +17,9 @@ namespace preview {
 // character's images between pictures, so a picture is mostly copying; one renderer per thread.
 class OverlayRenderer {
   public:
-    OverlayRenderer();
+    // Pictures of the frame's size divided by `scale`, drawn at that size (a smaller picture
+    // costs neither the frame's memory nor a reduction of it).
+    explicit OverlayRenderer(int scale = 1);
 
     QImage render(const protocol::SettingsModel& model, std::int32_t count,
                   const protocol::ClockReading& clock) const;
@@ -34,6 +36,7 @@ class OverlayRenderer {
     };
     const Sprites& sprites(QChar character, int cellWidth) const;
 
+    int scale_;
     QImage testCard_;
     QFont font_;
     double baseline_;                                       // from a cell's top

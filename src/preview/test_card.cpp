@@ -16,10 +16,11 @@ constexpr int kRampLight = 180;
 
 }  // namespace
 
-QImage TestCard() {
+QImage TestCard(int scale) {
     using namespace geometry;
-    QImage card(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+    QImage card(kFrameWidth / scale, kFrameHeight / scale, QImage::Format_RGB32);
     QPainter painter(&card);
+    painter.scale(1.0 / scale, 1.0 / scale);
     const std::array<QColor, 7> bars = {QColor(kBarLevel, kBarLevel, kBarLevel),
                                         QColor(kBarLevel, kBarLevel, 0),
                                         QColor(0, kBarLevel, kBarLevel),

@@ -83,12 +83,6 @@ QString StepText(device::WriteStep step) {
     return Tr(QT_TRANSLATE_NOOP("Overlay", "等待叠加器应答"));
 }
 
-QImage DrawPicture(preview::OverlayRenderer& renderer, const protocol::SettingsModel& model,
-                   std::int32_t count, protocol::ClockReading clock) {
-    return renderer.render(model, count, clock)
-        .scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 }  // namespace
 
 OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent)
@@ -115,8 +109,8 @@ void OverlayPanel::Prepare() {
     }
     // The font and the test card cost more than the rest of the window's start-up: made beside
     // it, they are ready when the area is shown.
-    warmingRenderer_ =
-        std::async(std::launch::async, [] { return std::make_unique<preview::OverlayRenderer>(); });
+    warmingRenderer_ = std::async(
+        std::launch::async, [] { return std::make_unique<preview::OverlayRenderer>(kScale); });
 }
 
 QRect OverlayPanel::pictureRect() const {
@@ -151,9 +145,9 @@ void OverlayPanel::Render() {
     shownClock_ = clock_.now();
     if (!renderer_) {
         renderer_ = warmingRenderer_.valid() ? warmingRenderer_.get()
-                                             : std::make_unique<preview::OverlayRenderer>();
+                                             : std::make_unique<preview::OverlayRenderer>(kScale);
     }
-    picture_ = DrawPicture(*renderer_, model_, count_, shownClock_);
+    picture_ = renderer_->render(model_, count_, shownClock_);
     stale_ = false;
 }
 
@@ -215,7 +209,7 @@ void OverlayPanel::showEvent(QShowEvent* event) {
                                [this, warming = std::move(warmingRenderer_), model = model_,
                                 count = count_, now = clock_.now(), changes = changes_]() mutable {
                                    FirstPicture first{warming.get(), QImage(), now, changes};
-                                   first.picture = DrawPicture(*first.renderer, model, count, now);
+                                   first.picture = first.renderer->render(model, count, now);
                                    // Queued to the panel, which waits for this thread before it
                                    // goes. By name: nothing this thread makes is read on the
                                    // window's thread but the result it hands over.

@@ -12,9 +12,8 @@ namespace testsupport {
 // The picture the window's overlay area must hold for a model and count at the tests' fixed
 // clock: the frame drawn by the preview, at the area's scale.
 inline QImage ExpectedOverlayPicture(const protocol::SettingsModel& model, std::int32_t count = 0) {
-    const QImage frame = preview::OverlayRenderer().render(model, count, FixedClock().now());
-    return frame.scaled(frame.size() / ui::OverlayPanel::kScale, Qt::IgnoreAspectRatio,
-                        Qt::SmoothTransformation);
+    return preview::OverlayRenderer(ui::OverlayPanel::kScale)
+        .render(model, count, FixedClock().now());
 }
 
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "ui/fonts.h"
 #include "ui/language.h"
@@ -130,7 +132,7 @@ class CaptionsFitTest : public QObject {
     void everyTextFitsItsControl() {
         QFETCH(QLocale, language);
         ui::UseLanguage(language);
-        ui::UseProgramFont();
+        ui::UseProgramFont(ui::SongTiBitmapSizes());
         Window w;
         w.create();
         QStringList misfits = Misfits(*w.form);
@@ -140,6 +142,20 @@ class CaptionsFitTest : public QObject {
         misfits << LabelMisfit(*w.ui().Label1);
         misfits.removeAll(QString());
         QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
+    }
+
+    // The Song-style face that `make deps` installs carries bitmaps from 11 to 16 pixels: at the
+    // form's 9 points on this 96 dpi screen (12 pixels) they are drawn as they are, unsmoothed;
+    // a face without them keeps smoothed outlines.
+    void programFontUsesTheFacesBitmapsWhereItHasThem() {
+        const std::vector<int> sizes = ui::SongTiBitmapSizes();
+        QVERIFY2(std::find(sizes.begin(), sizes.end(), 12) != sizes.end(),
+                 "no 12-pixel bitmaps found in the face that stands for the form's font");
+        ui::UseProgramFont(sizes);
+        QVERIFY(QApplication::font().styleStrategy() & QFont::NoAntialias);
+        ui::UseProgramFont({11, 13});
+        QVERIFY(!(QApplication::font().styleStrategy() & QFont::NoAntialias));
+        ui::UseProgramFont(sizes);
     }
 };
 
