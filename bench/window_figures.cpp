@@ -6,13 +6,16 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "figures.h"
@@ -72,8 +75,26 @@ struct Start {
     double peakMegabytes = 0;
 };
 
-// Starts the program and waits for its "frame" line, which gives its peak memory until then.
-std::optional<Start> TimeStart(const std::string& program, const std::vector<std::string>& args) {
+// Starts the program with `environment` (NAME=value) over this process's and waits for its
+// "frame" line, which gives its peak memory until then.
+std::optional<Start> TimeStart(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& environment) {
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view inherited(*entry);
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(), [&](const std::string& own) {
+                const auto name = own.substr(0, own.find('=') + 1);
+                return inherited.substr(0, name.size()) == name;
+            });
+        if (!replaced) {
+            envp.push_back(*entry);
+        }
+    }
+    envp.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) {
         return std::nullopt;
@@ -89,7 +110,8 @@ std::optional<Start> TimeStart(const std::string& program, const std::vector<std
     argv.push_back(nullptr);
     pid_t pid = 0;
     const Clock::time_point begin = Clock::now();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
@@ -114,6 +136,24 @@ std::optional<Start> TimeStart(const std::string& program, const std::vector<std
     return Start{milliseconds, static_cast<double>(peakKilobytes) / 1024};
 }
 
+struct Starts {
+    std::string program;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    const char* name;
+    std::vector<double> milliseconds;
+    std::vector<double> peakMegabytes;
+};
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 bool PrintStartUp(const QString& programDir) {
     QTemporaryDir folder;
     sim::VirtualUnit::Options unitOptions;
@@ -124,45 +164,71 @@ bool PrintStartUp(const QString& programDir) {
         std::fprintf(stderr, "virtual unit: %s\n", error.c_str());
         return false;
     }
-    QFile ports(folder.filePath(QStringLiteral("ports.txt")));
-    if (!ports.open(QIODevice::WriteOnly) ||
-        ports.write("COM1=" + QByteArray::fromStdString(unitOptions.linkPath) + "\n") < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(ports.fileName()));
+    // The user's own choice of the overlay area stays out: each window reads the preferences of
+    // a folder of its own, the area shown by default or hidden as the user can choose.
+    const QString shownPreferences = folder.filePath(QStringLiteral("shown"));
+    const QString hiddenPreferences = folder.filePath(QStringLiteral("hidden"));
+    if (!QDir().mkpath(shownPreferences + QStringLiteral("/tn26-config")) ||
+        !QDir().mkpath(hiddenPreferences + QStringLiteral("/tn26-config")) ||
+        !WriteFile(folder.filePath(QStringLiteral("ports.txt")),
+                   "COM1=" + QByteArray::fromStdString(unitOptions.linkPath) + "\n") ||
+        !WriteFile(hiddenPreferences + QStringLiteral("/tn26-config/tn26-config.conf"),
+                   "[overlay]\nshown=false\n")) {
         return false;
     }
-    ports.close();
     const std::string window = (programDir + QStringLiteral("/tn26-startup-window")).toStdString();
-    const std::string minimal =
-        (programDir + QStringLiteral("/tn26-startup-minimal")).toStdString();
-    std::vector<double> windowTimes, minimalTimes, windowMemory, minimalMemory;
-    // In turn, so that drift in the machine's load hits both alike.
+    const std::vector<std::string> windowArgs{folder.path().toStdString()};
+    Starts programs[] = {
+        {window,
+         windowArgs,
+         {"XDG_CONFIG_HOME=" + shownPreferences.toStdString()},
+         "the tool's window, overlay area shown ",
+         {},
+         {}},
+        {window,
+         windowArgs,
+         {"XDG_CONFIG_HOME=" + hiddenPreferences.toStdString()},
+         "the tool's window, overlay area hidden",
+         {},
+         {}},
+        {(programDir + QStringLiteral("/tn26-startup-minimal")).toStdString(),
+         {},
+         {},
+         "a Qt window with one Chinese label    ",
+         {},
+         {}},
+    };
+    // In turn, so that drift in the machine's load hits all alike.
     for (int i = 0; i < kStarts; ++i) {
-        const auto own = TimeStart(window, {folder.path().toStdString()});
-        const auto plain = TimeStart(minimal, {});
-        if (!own || !plain) {
-            std::fprintf(stderr, "%s did not show its first frame\n",
-                         own ? minimal.c_str() : window.c_str());
-            return false;
+        for (Starts& starts : programs) {
+            const auto start = TimeStart(starts.program, starts.args, starts.environment);
+            if (!start) {
+                std::fprintf(stderr, "%s did not show its first frame\n", starts.program.c_str());
+                return false;
+            }
+            starts.milliseconds.push_back(start->milliseconds);
+            starts.peakMegabytes.push_back(start->peakMegabytes);
         }
-        windowTimes.push_back(own->milliseconds);
-        windowMemory.push_back(own->peakMegabytes);
-        minimalTimes.push_back(plain->milliseconds);
-        minimalMemory.push_back(plain->peakMegabytes);
     }
-    const double windowMs = figures::Median(windowTimes);
-    const double minimalMs = figures::Median(minimalTimes);
-    const double ratio = windowMs / minimalMs;
-    const double extraMb = figures::Median(windowMemory) - figures::Median(minimalMemory);
     std::printf("Start-up to the first frame, %d starts each in turn (%s)\n", kStarts,
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen platform" : "on the display");
-    std::printf("  the tool's window, overlay area shown  median %6.1f ms, peak memory %5.1f MB\n",
-                windowMs, figures::Median(windowMemory));
-    std::printf("  a Qt window with one Chinese label      median %6.1f ms, peak memory %5.1f MB\n",
-                minimalMs, figures::Median(minimalMemory));
-    std::printf("  ratio %.2f (target <= %.1f): %s\n", ratio, kStartRatioTarget,
-                figures::Verdict(ratio <= kStartRatioTarget));
-    std::printf("  %.1f MB more (target <= %.0f MB): %s\n", extraMb, kExtraMemoryTargetMb,
-                figures::Verdict(extraMb <= kExtraMemoryTargetMb));
+    for (const Starts& starts : programs) {
+        std::printf("  %s  median %6.1f ms, peak memory %5.1f MB\n", starts.name,
+                    figures::Median(starts.milliseconds), figures::Median(starts.peakMegabytes));
+    }
+    const Starts& minimal = programs[2];
+    for (const int shown : {1, 0}) {
+        const Starts& own = programs[shown ? 0 : 1];
+        const double ratio =
+            figures::Median(own.milliseconds) / figures::Median(minimal.milliseconds);
+        const double extraMb =
+            figures::Median(own.peakMegabytes) - figures::Median(minimal.peakMegabytes);
+        std::printf(
+            "  area %s: ratio %.2f (target <= %.1f): %s; %.1f MB more (target <= %.0f MB): %s\n",
+            shown ? "shown " : "hidden", ratio, kStartRatioTarget,
+            figures::Verdict(ratio <= kStartRatioTarget), extraMb, kExtraMemoryTargetMb,
+            figures::Verdict(extraMb <= kExtraMemoryTargetMb));
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include "box_value.h"
 #include "control_table.h"
@@ -44,6 +46,13 @@ const BoxRule kAlarmRule{BoxToInt32, QStringLiteral(QT_TRANSLATE_NOOP("Message",
 SettingsPanel::SettingsPanel(Ui::Form1& ui, protocol::SettingsModel& model,
                              OutcomeMessages& messages, QObject* parent)
     : QObject(parent), ui_(ui), model_(model), messages_(messages) {
+    // The form's frame etched, its caption set in the line, as the form was drawn. The built-in
+    // style draws it with lines; the application's style may draw it from an image, whose
+    // reading loads every image format plugin into the window's first paint.
+    if (QStyle* etched = QStyleFactory::create(QStringLiteral("Windows"))) {
+        etched->setParent(ui.Frame1);
+        ui.Frame1->setStyle(etched);
+    }
     WatchNumericField(*ui.Text2, NumericField::Circumference, messages);
     WatchNumericField(*ui.Text4, NumericField::Pulses, messages);
     WatchNumericField(*ui.Text3, NumericField::Alarm, messages);
