@@ -1,16 +1,15 @@
-# Precompiled headers: the Qt, GoogleTest and standard headers that most files of a group of
-# targets include. The group's first target compiles them, the others take its result
-# (REUSE_FROM). GCC uses it only in a file compiled with the same flags (-fPIC, sanitizers) and
+# Precompiled headers: the Qt and standard headers that most files of a group of targets include.
+# The group's first target compiles them, the others take its result (REUSE_FROM). GCC uses it only in a file compiled with the same flags (-fPIC, sanitizers) and
 # with every macro definition it was compiled with, so a group's first target is the one with the
 # fewest Qt modules; GCC warns of a mismatch (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-# builds without them.
+# builds without them. The GoogleTest programs have none: through one, GCC 12 reports its false
+# -Warray-bounds of std::string's operator+ that the library's own headers otherwise hide.
 set(tn26_pch_core <QByteArray> <QDir> <QFile> <QFileInfo> <QJsonArray> <QJsonDocument> <QJsonObject>
     <QList> <QObject> <QString> <QStringList> <QThread> <algorithm> <chrono> <functional> <memory>
     <optional> <string> <vector>)
 set(tn26_pch_widgets ${tn26_pch_core} <QApplication> <QComboBox> <QGroupBox> <QLabel> <QLineEdit>
     <QPlainTextEdit> <QPushButton> <QTimer> <QWidget>)
 set(tn26_pch_qtest ${tn26_pch_widgets} <QSignalSpy> <QTemporaryDir> <QTest>)
-set(tn26_pch_gtest ${tn26_pch_core} <QTemporaryDir> <gtest/gtest.h> <thread>)
 # Clang refuses a header compiled with other macro definitions: with clang every target compiles
 # its own.
 function(tn26_precompile target group)
@@ -23,34 +22,6 @@ function(tn26_precompile target group)
   endif()
 endfunction()
 
-# Sets out to ON when one of the libraries, or one they link, is a Qt module.
-function(tn26_links_qt out)
-  foreach(lib ${ARGN})
-    if(lib MATCHES "^Qt6::")
-      set(${out} ON PARENT_SCOPE)
-      return()
-    endif()
-    if(TARGET ${lib})
-      get_target_property(type ${lib} TYPE)
-      if(NOT type STREQUAL INTERFACE_LIBRARY)
-        get_target_property(deps ${lib} LINK_LIBRARIES)
-      else()
-        set(deps "")
-      endif()
-      get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
-      if(interface)
-        list(APPEND deps ${interface})
-      endif()
-      tn26_links_qt(found ${deps})
-      if(found)
-        set(${out} ON PARENT_SCOPE)
-        return()
-      endif()
-    endif()
-  endforeach()
-  set(${out} OFF PARENT_SCOPE)
-endfunction()
-
 # One GoogleTest program per test folder; its tests carry the program's name as their label.
 function(tn26_gtest name dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -60,12 +31,6 @@ function(tn26_gtest name dir)
   add_executable(${name} ${found})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
-  # The shared header holds Qt Core and is compiled with the -fPIC that Qt gives to whatever links
-  # it; a program without Qt compiles its headers itself.
-  tn26_links_qt(qt ${ARGN})
-  if(qt)
-    tn26_precompile(${name} gtest)
-  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()
