@@ -1,9 +1,10 @@
 # Precompiled headers: the Qt and standard headers that most files of a group of targets include.
-# The group's first target compiles them, the others take its result (REUSE_FROM). GCC uses it only in a file compiled with the same flags (-fPIC, sanitizers) and
-# with every macro definition it was compiled with, so a group's first target is the one with the
-# fewest Qt modules; GCC warns of a mismatch (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-# builds without them. The GoogleTest programs have none: through one, GCC 12 reports its false
-# -Warray-bounds of std::string's operator+ that the library's own headers otherwise hide.
+# The group's first target compiles them, the others take its result (REUSE_FROM). GCC uses it
+# only in a file compiled with the same flags (-fPIC, sanitizers) and with every macro definition
+# it was compiled with, so a group's first target is the one with the fewest Qt modules; GCC warns
+# of a mismatch (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. The
+# GoogleTest programs have none: through one, GCC 12 reports its false -Warray-bounds of
+# std::string's operator+ that the library's own headers otherwise hide.
 set(tn26_pch_core <QByteArray> <QDir> <QFile> <QFileInfo> <QJsonArray> <QJsonDocument> <QJsonObject>
     <QList> <QObject> <QString> <QStringList> <QThread> <algorithm> <chrono> <functional> <memory>
     <optional> <string> <vector>)
