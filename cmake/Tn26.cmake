@@ -1,3 +1,28 @@
+# Precompiled headers: the Qt and standard headers that most files of a group of targets include.
+# The group's first target compiles them, the others take its result (REUSE_FROM). GCC uses it
+# only in a file compiled with the same flags (-fPIC, sanitizers) and with every macro definition
+# it was compiled with, so a group's first target is the one with the fewest Qt modules; GCC warns
+# of a mismatch (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. The
+# GoogleTest programs have none: through one, GCC 12 reports its false -Warray-bounds of
+# std::string's operator+ that the library's own headers otherwise hide.
+set(tn26_pch_core <QByteArray> <QDir> <QFile> <QFileInfo> <QJsonArray> <QJsonDocument> <QJsonObject>
+    <QList> <QObject> <QString> <QStringList> <QThread> <algorithm> <chrono> <functional> <memory>
+    <optional> <string> <vector>)
+set(tn26_pch_widgets ${tn26_pch_core} <QApplication> <QComboBox> <QGroupBox> <QLabel> <QLineEdit>
+    <QPlainTextEdit> <QPushButton> <QTimer> <QWidget>)
+set(tn26_pch_qtest ${tn26_pch_widgets} <QSignalSpy> <QTemporaryDir> <QTest>)
+# Clang refuses a header compiled with other macro definitions: with clang every target compiles
+# its own.
+function(tn26_precompile target group)
+  get_property(first GLOBAL PROPERTY tn26_pch_first_${group})
+  if(first AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${tn26_pch_${group}})
+    set_property(GLOBAL PROPERTY tn26_pch_first_${group} ${target})
+  endif()
+endfunction()
+
 # One GoogleTest program per test folder; its tests carry the program's name as their label.
 function(tn26_gtest name dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -30,6 +55,7 @@ function(tn26_qtests prefix dir)
     set_target_properties(${fixture} PROPERTIES AUTOMOC ON)
     target_include_directories(${fixture} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${fixture} PUBLIC ${ARGN} Qt6::Test Threads::Threads)
+    tn26_precompile(${fixture} qtest)
   endif()
   foreach(test ${tests})
     get_filename_component(base ${test} NAME_WE)
@@ -38,6 +64,7 @@ function(tn26_qtests prefix dir)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${fixture} ${ARGN} Qt6::Test Threads::Threads)
+    tn26_precompile(${target} qtest)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
                                               LABELS ${prefix})
