@@ -10,8 +10,10 @@ PACKAGE_DIR = $(BUILD)/package
 deps:
 	@bash scripts/deps.sh
 
+# Optimised as the package is, with line tables only (-g1): backtraces and profiles keep their
+# file and line, and the build is shorter than with full debug information.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
