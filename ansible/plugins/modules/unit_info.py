@@ -20,7 +20,7 @@ requirements:
 options:
   port:
     description:
-      - The units' ports on the managed host, one or a list, as C(tn26ctl -p) takes them: C(COMn),
+      - The units' ports on the managed host, one or a list, as C(tn26ctl -p) takes them; C(COMn),
         a device path, C(tcp://HOST:PORT) or C(rfc2217://HOST:PORT).
     type: list
     elements: str
