@@ -173,6 +173,16 @@ class FleetTest(unittest.TestCase):
             self.assertLessEqual(set(frames), allowed, 'unit_info sent unit %s more than a read '
                                  'and a count' % name)
 
+    def test_7_bad_profile_fails_before_any_unit(self):
+        rc, results, output = self.fleet.playbook(settings=dict(self.profile, time_row=13))
+        self.assertEqual(rc, 2, output)
+        for port, item in self.all_items(results):
+            self.assertTrue(item['failed'], port)
+            self.assertIn('time_row', item['msg'], port)
+            self.assertTrue(item['msg'].startswith('tn26ctl: the settings: '), item['msg'])
+        for name, unit in self.fleet.units.items():
+            self.assertEqual(unit.new_frames(), [], 'unit %s was sent something' % name)
+
 
 if __name__ == '__main__':
     BIN_DIR = sys.argv.pop(1)

@@ -22,13 +22,16 @@ def unique(ports):
     return seen
 
 
-def run(module, arguments):
-    """tn26ctl with these arguments; a refusal (bad usage, a bad profile) fails the task."""
+def run(module, arguments, names=None):
+    """tn26ctl with these arguments; a refusal (bad usage, a bad profile) fails the task with its
+    words, where names ({path: words}) replace the paths of the module's own files."""
     command = [program(module), '--json', '--quiet'] + arguments
     rc, out, err = module.run_command(command)
     if rc == 2:
-        module.fail_json(msg='tn26ctl refused: %s' % (err.strip() or 'exit status 2'),
-                         cmd=command, rc=rc, stderr=err)
+        words = err.strip() or 'tn26ctl: exit status 2'
+        for path, name in (names or {}).items():
+            words = words.replace(path, name)
+        module.fail_json(msg=words, cmd=command, rc=rc, stderr=err)
     return command, rc, out, err
 
 

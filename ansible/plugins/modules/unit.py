@@ -170,7 +170,8 @@ def profile_path(module):
 
 def check_profile(module, path):
     """tn26ctl's warnings about the profile; a bad profile fails the task before any unit."""
-    command, rc, out, err = tn26ctl.run(module, ['check', path])
+    names = {} if module.params['profile'] else {path: 'the settings'}
+    command, rc, out, err = tn26ctl.run(module, ['check', path], names)
     try:
         warnings = json.loads(out)['warnings']
     except (ValueError, KeyError, TypeError):
