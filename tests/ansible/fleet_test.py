@@ -99,6 +99,8 @@ class FleetTest(unittest.TestCase):
         for port, item in self.all_items(results):
             self.assertTrue(item['changed'], port)
             self.assertEqual(item['differences'], ['counting', 'range', 'time_row'], port)
+            # A 10 km profile's circumference is taken in centimetres: check notes it.
+            self.assertTrue(any('circumference_mm' in note for note in item['profile_notes']), item)
             self.assertEqual(item['diff'], {
                 'before': {'counting': 'both', 'range': '1km', 'time_row': 12},
                 'after': {'counting': 'forward', 'range': '10km', 'time_row': 11}}, port)

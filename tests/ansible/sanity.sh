@@ -34,6 +34,9 @@ for test in ansible-doc import pep8 pylint runtime-metadata validate-modules yam
 (cd "$tree" && ansible-test sanity --local --python "$($python -c 'import sys; print("%d.%d" % sys.version_info[:2])')" \
   "${offline[@]}") >"$work/ansible-test.log" 2>&1 || fail "ansible-test sanity: $(cat "$work/ansible-test.log")"
 
+version=$(sed -n 's/^version: *//p' "$tree/galaxy.yml")
+grep -q "^project(tn26_config VERSION $version " "$source_dir/CMakeLists.txt" ||
+  fail "galaxy.yml gives the collection the version $version, the project's is another"
 ansible-galaxy collection build --output-path "$work/dist" "$tree" >"$work/galaxy.log" 2>&1 ||
   fail "ansible-galaxy collection build: $(cat "$work/galaxy.log")"
 ansible-galaxy collection install -p "$work/installed" "$work"/dist/tn26-overlay-*.tar.gz >"$work/galaxy.log" 2>&1 ||

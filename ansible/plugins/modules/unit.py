@@ -25,6 +25,7 @@ version_added: 1.65.0
 author: TN26 tool developers
 requirements:
   - tn26ctl on the managed host (the tn26-config package)
+  - Python 3 on the managed host
 options:
   port:
     description:
@@ -135,6 +136,13 @@ profile_warnings:
       description: The warning in words.
       type: str
   sample: [{"kind": "replaced", "message": "the unit cannot show \"Ø\" ..."}]
+profile_notes:
+  description:
+    - What C(tn26ctl check) notes about the profile without a warning, such as a 10 km profile's
+      C(circumference_mm) being taken in centimetres.
+  returned: always
+  type: list
+  elements: str
 error:
   description:
     - tn26ctl's short error code for the unit, such as C(no_reply), C(bad_crc), C(refused),
@@ -169,17 +177,19 @@ def profile_path(module):
 
 
 def check_profile(module, path):
-    """tn26ctl's warnings about the profile; a bad profile fails the task before any unit."""
+    """tn26ctl's warnings and notes about the profile; a bad profile fails the task before any
+    unit."""
     names = {} if module.params['profile'] else {path: 'the settings'}
     command, rc, out, err = tn26ctl.run(module, ['check', path], names)
     try:
-        warnings = json.loads(out)['warnings']
+        report = json.loads(out)
+        warnings, notes = report['warnings'], report['notes']
     except (ValueError, KeyError, TypeError):
         module.fail_json(msg='tn26ctl check gave no JSON for %s: %s' % (path, err.strip()),
                          cmd=command, rc=rc, stdout=out, stderr=err)
     for warning in warnings:
         module.warn('%s: %s' % (warning['kind'], warning['message']))
-    return warnings
+    return warnings, notes
 
 
 def load_profile(module, path):
@@ -230,7 +240,7 @@ def main():
     result = dict(changed=False, port=port)
 
     path = profile_path(module)
-    result['profile_warnings'] = check_profile(module, path)
+    result['profile_warnings'], result['profile_notes'] = check_profile(module, path)
     wanted = load_profile(module, path)
 
     unit = tn26ctl.serve_units(module, [port], baud, ['read'])[port]

@@ -17,6 +17,7 @@ version_added: 1.65.0
 author: TN26 tool developers
 requirements:
   - tn26ctl on the managed host (the tn26-config package)
+  - Python 3 on the managed host
 options:
   port:
     description:
