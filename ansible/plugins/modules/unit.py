@@ -265,10 +265,13 @@ def main():
         result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
         module.exit_json(**result)
     unit = tn26ctl.serve_units(module, [port], baud, ['write', path])[port]
-    try:
-        if not unit['ok']:
+    if not unit['ok']:
+        try:
             record.forget(port)
-            fail_unit(module, unit, result, 'write')
+        except RecordError as e:
+            module.warn(str(e))
+        fail_unit(module, unit, result, 'write')
+    try:
         record.store(port, wanted)
     except RecordError as e:
         module.fail_json(msg='%s: written, but %s' % (port, e), **result)

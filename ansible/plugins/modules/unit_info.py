@@ -125,6 +125,8 @@ def main():
         supports_check_mode=True,
     )
     ports = tn26ctl.unique(module.params['port'])
+    if not ports:
+        module.fail_json(msg='port: no port given', units=[])
     baud = module.params['baud']
     reads = tn26ctl.serve_units(module, ports, baud, ['read'])
     counts = tn26ctl.serve_units(module, ports, baud, ['count'])
