@@ -180,6 +180,7 @@ class FleetTest(unittest.TestCase):
         self.assertEqual(rc, 2, output)
         for port, item in self.all_items(results):
             self.assertTrue(item['failed'], port)
+            self.assertEqual(item['error'], 'bad_profile', item)
             self.assertIn('time_row', item['msg'], port)
             self.assertTrue(item['msg'].startswith('tn26ctl: the settings: '), item['msg'])
         for name, unit in self.fleet.units.items():

@@ -24,14 +24,20 @@ def unique(ports):
 
 def run(module, arguments, names=None):
     """tn26ctl with these arguments; a refusal (bad usage, a bad profile) fails the task with its
-    words, where names ({path: words}) replace the paths of the module's own files."""
+    words, where names ({path: words}) replace the paths of the module's own files, and with its
+    code when it gives one (bad_profile)."""
     command = [program(module), '--json', '--quiet'] + arguments
     rc, out, err = module.run_command(command)
     if rc == 2:
         words = err.strip() or 'tn26ctl: exit status 2'
         for path, name in (names or {}).items():
             words = words.replace(path, name)
-        module.fail_json(msg=words, cmd=command, rc=rc, stderr=err)
+        refusal = dict(msg=words, cmd=command, rc=rc, stderr=err)
+        try:
+            refusal['error'] = json.loads(out.splitlines()[0])['error']
+        except (IndexError, ValueError, KeyError, TypeError):
+            pass  # a refused command line gives no JSON, only the words
+        module.fail_json(**refusal)
     return command, rc, out, err
 
 

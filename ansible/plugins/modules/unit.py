@@ -146,8 +146,9 @@ profile_notes:
 error:
   description:
     - tn26ctl's short error code for the unit, such as C(no_reply), C(bad_crc), C(refused),
-      C(no_port), C(busy), C(permission), C(network).
-  returned: failure at the unit
+      C(no_port), C(busy), C(permission), C(network); C(bad_profile) for a profile tn26ctl refuses
+      (then no unit is read).
+  returned: failure at the unit, or a refused profile
   type: str
   sample: no_reply
 diff:
