@@ -5,7 +5,7 @@ PACKAGE_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 PREFIX ?= /usr/local
 PACKAGE_DIR = $(BUILD)/package
 
-.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench install package pictures clean
+.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench install package ansible pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -55,6 +55,12 @@ package: deps
 	mv ../tn26-config_$(PACKAGE_VERSION)_* ../tn26-config-dbgsym_$(PACKAGE_VERSION)_* $(PACKAGE_DIR)/
 	lintian --fail-on error $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_*.changes
 	bash tests/package/installed_package_test.sh . $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_$(shell dpkg --print-architecture).deb
+
+# The Ansible collection's archive, for "ansible-galaxy collection install" on machines without
+# the package.
+ansible: deps
+	mkdir -p $(BUILD)/ansible
+	ansible-galaxy collection build --force --output-path $(BUILD)/ansible ansible
 
 pictures: build
 	@bash scripts/pictures.sh $(BUILD)

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "link/comm_errors.h"
-#include "link/network_line.h"
+#include "port_errors.h"
 #include "protocol/command.h"
 #include "protocol/hex_text.h"
 
@@ -12,26 +11,10 @@ namespace device {
 
 namespace {
 
-std::string PortNotOpenedText(int portError) {
-    switch (portError) {
-        case seriallink::kNoSuchPort:
-            return "no such port";
-        case seriallink::kPortInUse:
-            return "port held by another program";
-        case seriallink::kPermissionDenied:
-            return "permission refused: join the dialout group and log in again";
-        case seriallink::kServerRefused:
-            return "the serial server refused the connection";
-        case seriallink::kServerUnreachable:
-            return "no connection to the serial server within " +
-                   std::to_string(seriallink::kServerConnectLimitMs) + " ms";
-        case seriallink::kNegotiationFailed:
-            return "the serial server did not complete the line settings (RFC 2217)";
-        case seriallink::kLineRefused:
-            return "the serial server refused the line settings (RFC 2217)";
-        default:
-            return "port not opened (error " + std::to_string(portError) + ")";
-    }
+bool Refusal(const Outcome& outcome) {
+    return outcome.reply &&
+           std::equal(outcome.reply->begin(), outcome.reply->end(), protocol::kRefusalBytes.begin(),
+                      protocol::kRefusalBytes.end());
 }
 
 }  // namespace
@@ -41,7 +24,7 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::None:
             return {};
         case Failure::PortNotOpened:
-            return PortNotOpenedText(outcome.portError);
+            return PortErrorText(outcome.portError);
         case Failure::NoReply:
             if (outcome.receivedBytes > 0) {
                 return "the unit answered " + std::to_string(outcome.receivedBytes) +
@@ -50,9 +33,7 @@ std::string FailureText(const Outcome& outcome) {
             }
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
-            if (outcome.reply &&
-                std::equal(outcome.reply->begin(), outcome.reply->end(),
-                           protocol::kRefusalBytes.begin(), protocol::kRefusalBytes.end())) {
+            if (Refusal(outcome)) {
                 return "the unit refused (NK)";
             }
             return "wrong reply " + protocol::HexText(outcome.reply.value_or(protocol::Bytes{}));
@@ -62,6 +43,26 @@ std::string FailureText(const Outcome& outcome) {
             return "stopped before the exchange ended";
         case Failure::StillTalking:
             return "the unit does not stop talking";
+    }
+    return {};
+}
+
+std::string FailureCode(const Outcome& outcome) {
+    switch (outcome.failure) {
+        case Failure::None:
+            return {};
+        case Failure::PortNotOpened:
+            return PortErrorCode(outcome.portError);
+        case Failure::NoReply:
+            return outcome.receivedBytes > 0 ? "bad_reply" : "no_reply";
+        case Failure::WrongReply:
+            return Refusal(outcome) ? "refused" : "bad_reply";
+        case Failure::BadCrc:
+            return "bad_crc";
+        case Failure::Stopped:
+            return "interrupted";
+        case Failure::StillTalking:
+            return "still_talking";
     }
     return {};
 }

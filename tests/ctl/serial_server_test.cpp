@@ -106,10 +106,13 @@ TEST(SerialServer, RefusingAndSilentServersFailWithTheirReasonWhileTheRestGoOn) 
     ASSERT_EQ(units.size(), 4) << run.out.toStdString();
     EXPECT_EQ(units[0]["count"].toInteger(), 5);
     EXPECT_EQ(units[1]["port"].toString(), closedRaw);
-    EXPECT_EQ(units[1]["error"].toString(), "the serial server refused the connection");
-    EXPECT_EQ(units[2]["error"].toString(), "the serial server refused the connection");
-    EXPECT_EQ(units[3]["error"].toString(),
+    EXPECT_EQ(units[1]["message"].toString(), "the serial server refused the connection");
+    EXPECT_EQ(units[2]["message"].toString(), "the serial server refused the connection");
+    EXPECT_EQ(units[3]["message"].toString(),
               "the serial server did not complete the line settings (RFC 2217)");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(units[i]["error"].toString(), "network");
+    }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ QByteArray HumanLine(const UnitReport& report) {
     // A failure the command put in words of its own (verify's differences) reads as those.
     line += QStringLiteral("  ") + (report.ok || !report.words.isEmpty()
                                         ? report.words
-                                        : QStringLiteral("failed: ") + report.error);
+                                        : QStringLiteral("failed: ") + report.message);
     return line.toUtf8() + '\n';
 }
 
@@ -27,6 +27,7 @@ QByteArray JsonLine(const UnitReport& report) {
     object.insert(QStringLiteral("ok"), report.ok);
     if (!report.ok) {
         object.insert(QStringLiteral("error"), report.error);
+        object.insert(QStringLiteral("message"), report.message);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
