@@ -39,11 +39,11 @@ QByteArray NoDisplayReason() {
     const QByteArray x11 = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    QByteArray reason =
-        x11.isEmpty() && wayland.isEmpty()
-            ? "no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
-              "unset)"
-            : "the display cannot be opened (DISPLAY=" + x11 + ", WAYLAND_DISPLAY=" + wayland + ")";
+    QByteArray reason = "no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (!x11.isEmpty() || !wayland.isEmpty()) {
+        reason =
+            "the display cannot be opened (DISPLAY=" + x11 + ", WAYLAND_DISPLAY=" + wayland + ")";
+    }
     if (!platform.isEmpty()) {
         reason += ", QT_QPA_PLATFORM=" + platform;
     }
