@@ -19,23 +19,35 @@ namespace {
 // The user's configuration folder of this test, set before anything reads it.
 QTemporaryDir* configHome = nullptr;
 
-// Answers the next file dialog with `path`, noting the folder it opened in.
-void AnswerFileDialog(const QString& path, QString& openedIn) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, path, &openedIn] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            return;
+// Answers every file dialog with `path` while it lives, noting the folder each opened in; any
+// other box is closed and noted, so that a test never waits on one.
+class FileDialogAnswer {
+  public:
+    explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+        poll_.start(20);
+    }
+    QString openedIn;
+    QStringList otherBoxes;
+
+  private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            openedIn = dialog->directory().absolutePath();
+            // Ended as chosen without the dialog's own checks, which may wait for its file
+            // list on a busy machine.
+            dialog->selectFile(path_);
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        } else if (modal) {
+            otherBoxes << modal->windowTitle();
+            modal->close();
         }
-        poll->stop();
-        poll->deleteLater();
-        openedIn = dialog->directory().absolutePath();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start();
-}
+    }
+
+    QString path_;
+    QTimer poll_;
+};
 
 // The files written in the user's configuration folder, but Qt's own (the file dialog's history).
 QStringList ConfigFiles() {
@@ -87,12 +99,12 @@ class WindowPreferencesTest : public QObject {
         QTemporaryDir profiles;
         const QString profile = profiles.filePath(QStringLiteral("unit.json"));
         QFile(profile).open(QIODevice::WriteOnly);
-        QString openedIn;
         {
             const std::unique_ptr<ui::Form1> window = ProgramWindow(w);
             window->overlayAction().toggle();
-            AnswerFileDialog(profile, openedIn);
+            const FileDialogAnswer answer(profile);
             window->profilePanel().openAction().trigger();
+            QCOMPARE(answer.otherBoxes, QStringList());
         }
         QCOMPARE(ConfigFiles(), QStringList{QStringLiteral("tn26-config/tn26-config.conf")});
         QSettings stored(configHome->filePath(QStringLiteral("tn26-config/tn26-config.conf")),
@@ -101,9 +113,10 @@ class WindowPreferencesTest : public QObject {
 
         const std::unique_ptr<ui::Form1> next = ProgramWindow(w);
         QVERIFY(!next->overlayAction().isChecked());
-        AnswerFileDialog(profile, openedIn);
+        const FileDialogAnswer answer(profile);
         next->profilePanel().openAction().trigger();
-        QCOMPARE(openedIn, profiles.path());
+        QCOMPARE(answer.otherBoxes, QStringList());
+        QCOMPARE(answer.openedIn, profiles.path());
     }
 };
 
