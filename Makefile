@@ -11,9 +11,11 @@ deps:
 	@bash scripts/deps.sh
 
 # Optimised as the package is, with line tables only (-g1): backtraces and profiles keep their
-# file and line, and the build is shorter than with full debug information.
+# file and line, and the build is shorter than with full debug information. CMAKE_OPTIONS adds
+# options of the first configuration (CI: -DTN26_WERROR=ON); make fuzz passes them on too.
+CMAKE_OPTIONS ?=
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" $(CMAKE_OPTIONS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +30,7 @@ test-tsan: deps
 	@bash scripts/test-tsan.sh
 
 fuzz: deps
-	@bash scripts/fuzz.sh
+	@CMAKE_OPTIONS="$(CMAKE_OPTIONS)" bash scripts/fuzz.sh
 
 run: build
 	$(BUILD)/bin/tn26-config
