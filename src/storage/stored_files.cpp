@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "protocol/overlay_text.h"
 
@@ -82,15 +83,25 @@ bool StoredFiles::holdsWritableFiles() const {
     return false;
 }
 
-StoredFilesPlace ChooseStoredFilesFolder(const QString& programDir, const QString& userDataDir) {
+QString StoredFilesFolder(const QString& programDir, const QString& userDataDir) {
     if (::access(QFile::encodeName(programDir).constData(), W_OK) == 0 ||
         StoredFiles(programDir).holdsWritableFiles()) {
-        return {programDir, {}};
+        return programDir;
     }
-    if (QDir().mkpath(userDataDir)) {
-        return {userDataDir, {}};
+    return userDataDir;
+}
+
+StoredFilesPlace ChooseStoredFilesFolder(const QString& programDir, const QString& userDataDir) {
+    const QString folder = StoredFilesFolder(programDir, userDataDir);
+    if (folder == programDir || QDir().mkpath(folder)) {
+        return {folder, {}};
     }
-    return {userDataDir, userDataDir};
+    return {folder, folder};
+}
+
+QString WindowUserDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tn26-config");
 }
 
 }  // namespace storage

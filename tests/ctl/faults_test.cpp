@@ -81,14 +81,15 @@ TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.exit, QProcess::NormalExit);
-    EXPECT_EQ(run.lines(),
-              (QStringList{
-                  "COM1 " + bench.devicePath(0) + "  count 0",
-                  "COM7  failed: no such port: COM7 is not in the COM table (from ports.txt, "
-                  "then the system's serial devices); 'tn26ctl ports' lists it",
-                  missing + "  failed: no such port: " + missing + " does not exist",
-                  "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
-              }))
+    EXPECT_EQ(
+        run.lines(),
+        (QStringList{
+            "COM1 " + bench.devicePath(0) + "  count 0",
+            "COM7  failed: no such port: COM7 is not in the COM table (from " + bench.portsFile() +
+                ", then the system's serial devices); 'tn26ctl ports' lists it",
+            missing + "  failed: no such port: " + missing + " does not exist",
+            "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
+        }))
         << run.out.toStdString();
 }
 

@@ -36,8 +36,10 @@ QString HelpText(const QCommandLineParser& parser) {
         text += QStringLiteral("  %1%2%3\n").arg(usage, gap, command.summary);
     }
     text += QStringLiteral(
-        "\nExit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"
-        "profile (and then nothing is sent). Options go before the command.\n");
+        "\nA PROFILE of - is standard input.\n"
+        "Exit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"
+        "profile (and then nothing is sent). Options go before the command. With --json a\n"
+        "failed unit carries error, a stable code (man tn26ctl lists them), and message.\n");
     return text;
 }
 
@@ -60,9 +62,10 @@ QList<QCommandLineOption> GlobalOptions() {
             QStringLiteral("PORT")),
         QCommandLineOption(
             QStringLiteral("ports-file"),
-            QStringLiteral("The COMn table (\"COM3=/dev/ttyUSB0\" lines); default: ports.txt in "
-                           "the current directory if there is one, then the system's serial "
-                           "devices."),
+            QStringLiteral("The COMn table (\"COM3=/dev/ttyUSB0\" lines); default: the "
+                           "window's ports.txt, where the window finds it (beside the program, "
+                           "else ~/.local/share/tn26-config), then the system's serial devices; "
+                           "'tn26ctl ports' says which."),
             QStringLiteral("FILE")),
         QCommandLineOption(QStringLiteral("baud"),
                            QStringLiteral("One of the window's eleven rates, 300 to 230400; "

@@ -20,11 +20,13 @@ const std::vector<CommandSpec>& Commands() {
          ReadCommand,
          {QCommandLineOption(
              QStringLiteral("output-dir"),
-             QStringLiteral("one profile file per unit there, named after its port"),
+             QStringLiteral("one profile file per unit there (created if missing), named after "
+                            "its port"),
              QStringLiteral("DIR"))}},
         {QStringLiteral("verify"),
          {QStringLiteral("PROFILE")},
-         QStringLiteral("reads back and names every setting that differs from the profile"),
+         QStringLiteral("reads back and names every setting that differs from the profile "
+                        "(the text cannot be read back: not compared)"),
          VerifyCommand},
         {QStringLiteral("count"), {}, QStringLiteral("the unit's count"), CountCommand},
         {QStringLiteral("clear"), {}, QStringLiteral("sets the count to 0"), ClearCommand},

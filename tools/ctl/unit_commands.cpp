@@ -45,11 +45,17 @@ int WriteCommand(const Invocation& invocation) {
 
 int ReadCommand(const Invocation& invocation) {
     const QString outputDir = invocation.commandOptions.value(QStringLiteral("output-dir"));
-    if (invocation.commandOptions.contains(QStringLiteral("output-dir")) &&
-        !QFileInfo(outputDir).isDir()) {
-        std::fprintf(stderr, "tn26ctl: read: --output-dir %s is not a directory\n",
-                     qPrintable(outputDir));
-        return kBadUsage;
+    if (invocation.commandOptions.contains(QStringLiteral("output-dir"))) {
+        if (QFileInfo::exists(outputDir) && !QFileInfo(outputDir).isDir()) {
+            std::fprintf(stderr, "tn26ctl: read: --output-dir %s is not a directory\n",
+                         qPrintable(outputDir));
+            return kBadUsage;
+        }
+        if (!QDir().mkpath(outputDir)) {
+            std::fprintf(stderr, "tn26ctl: read: --output-dir %s cannot be created\n",
+                         qPrintable(outputDir));
+            return kBadUsage;
+        }
     }
     if (!invocation.quiet) {
         std::fprintf(stderr,
@@ -97,16 +103,18 @@ int VerifyCommand(const Invocation& invocation) {
     if (!profile) {
         return kBadUsage;
     }
-    const QStringList uncompared = storage::UncomparedKeys(*profile);
-    if (!uncompared.isEmpty() && !invocation.quiet) {
-        std::fprintf(stderr, "tn26ctl: the unit does not report %s; not compared\n",
-                     qPrintable(uncompared.join(QStringLiteral(", "))));
+    // The text is never compared, given or not: a unit cannot report it.
+    QStringList uncompared = storage::UncomparedKeys(*profile);
+    if (!uncompared.contains(QStringLiteral("text"))) {
+        uncompared.prepend(QStringLiteral("text"));
     }
+    const QString notCompared = QStringLiteral("not compared: %1 (a unit cannot report them)")
+                                    .arg(uncompared.join(QStringLiteral(", ")));
     return ServeUnits(
         invocation,
         {QStringLiteral("verifying"), QStringLiteral("read back"),
          [](device::Unit& unit) { return unit.ReadBack(); },
-         [profile](const device::Outcome& outcome, UnitReport& r) {
+         [profile, uncompared, notCompared](const device::Outcome& outcome, UnitReport& r) {
              const std::vector<storage::Difference> differences =
                  storage::Differences(*profile, *outcome.settings);
              QJsonArray list;
@@ -120,11 +128,14 @@ int VerifyCommand(const Invocation& invocation) {
                                    storage::JsonText(d.unit));
              }
              r.fields.insert(QStringLiteral("differences"), list);
+             r.fields.insert(QStringLiteral("not_compared"),
+                             QJsonArray::fromStringList(uncompared));
              r.ok = differences.empty();
              if (r.ok) {
-                 r.words = QStringLiteral("matches");
+                 r.words = QStringLiteral("matches; ") + notCompared;
              } else {
-                 r.words = QStringLiteral("differs: ") + words.join(QStringLiteral("; "));
+                 r.words = QStringLiteral("differs: ") + words.join(QStringLiteral("; ")) +
+                           QStringLiteral("; ") + notCompared;
                  r.error = QStringLiteral("differs");
                  r.message = QStringLiteral("differs from the profile");
              }
