@@ -67,8 +67,9 @@ QList<int> LineRatesDuring(CtlBench& bench, const QStringList& arguments, CtlRun
 }
 
 TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRate) {
-    // The unit answers late, so that the line stays open long enough to be looked at.
-    CtlBench bench({"delay:300"});
+    // The unit answers late, so that the line stays open long enough to be looked at; within the
+    // settings' time-out, which count reads after the count.
+    CtlBench bench({"delay:150"});
     Ser2net server(bench.devicePath(0));
     for (const int baud : {19200, 4800}) {
         CtlRun run;

@@ -60,7 +60,8 @@ TEST(WindowPortTable, BesideTheProgramItIsReadFromAnyFolderAndAGivenFileWins) {
 
     const CtlRun count = installed.run(bench, {"-p", "COM4", "count"});
     EXPECT_EQ(count.status, 0) << count.out.toStdString() << count.err.toStdString();
-    EXPECT_EQ(count.lines(), QStringList{"COM4 " + bench.devicePath(0) + "  count 0"});
+    EXPECT_EQ(count.lines(), QStringList{"COM4 " + bench.devicePath(0) +
+                                         "  count 0, distance +000.000m (1km range, assumed)"});
 
     const CtlRun ports = installed.run(bench, {"ports"});
     EXPECT_EQ(ports.status, 0);
@@ -70,7 +71,8 @@ TEST(WindowPortTable, BesideTheProgramItIsReadFromAnyFolderAndAGivenFileWins) {
 
     const QString given = bench.writeFile("given.txt", ("COM4=" + bench.devicePath(1)).toUtf8());
     const CtlRun chosen = installed.run(bench, {"--ports-file", given, "-p", "COM4", "count"});
-    EXPECT_EQ(chosen.lines(), QStringList{"COM4 " + bench.devicePath(1) + "  count 0"});
+    EXPECT_EQ(chosen.lines(), QStringList{"COM4 " + bench.devicePath(1) +
+                                          "  count 0, distance +000.000m (1km range, assumed)"});
 }
 
 // A program folder that takes no files (an installed program): the window keeps its files in the
@@ -94,7 +96,8 @@ TEST(WindowPortTable, InTheUsersDataFolderWhenTheProgramsFolderTakesNoFiles) {
     installed.write(folder + "/ports.txt", ("COM6=" + bench.devicePath(0) + "\n").toUtf8());
     const CtlRun count = installed.run(bench, {"-p", "COM6", "count"});
     EXPECT_EQ(count.status, 0) << count.err.toStdString();
-    EXPECT_EQ(count.lines(), QStringList{"COM6 " + bench.devicePath(0) + "  count 0"});
+    EXPECT_EQ(count.lines(), QStringList{"COM6 " + bench.devicePath(0) +
+                                         "  count 0, distance +000.000m (1km range, assumed)"});
 }
 
 // The window's table is read as the window reads it: a FIFO there is refused, named, rather than

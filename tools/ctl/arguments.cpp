@@ -11,6 +11,9 @@ namespace {
 
 // "preview PROFILE [-o FILE]"
 QString Usage(const CommandSpec& command) {
+    if (!command.usage.isEmpty()) {
+        return command.usage;
+    }
     QStringList words = QStringList{command.name} + command.arguments;
     for (const QCommandLineOption& option : command.options) {
         const QString name = option.names().first();
@@ -184,11 +187,14 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             }
         }
     }
-    // A last argument named "NAME..." takes one or more.
-    const bool repeats =
-        !command->arguments.isEmpty() && command->arguments.last().endsWith(QStringLiteral("..."));
-    if (repeats ? invocation.arguments.size() < command->arguments.size()
-                : invocation.arguments.size() != command->arguments.size()) {
+    // A last argument named "NAME..." takes one or more, one named "[NAME]" none or one.
+    const QString last = command->arguments.isEmpty() ? QString() : command->arguments.last();
+    const qsizetype given = invocation.arguments.size();
+    const qsizetype named = command->arguments.size();
+    const bool fits = last.endsWith(QStringLiteral("...")) ? given >= named
+                      : last.startsWith(QChar(u'['))       ? given == named || given == named - 1
+                                                           : given == named;
+    if (!fits) {
         return Refuse(QStringLiteral("usage: tn26ctl [options] %1").arg(Usage(*command)));
     }
     if (!command->takesPorts && !invocation.ports.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
@@ -40,7 +41,8 @@ class Progress {
 }  // namespace
 
 RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
-                   const std::function<bool(device::Unit&)>& start) {
+                   const std::function<bool(device::Unit&)>& start, const NextExchange& next,
+                   InterruptWatch* watch) {
     // A unit whose exchange never ran counts as stopped, never as a success.
     device::Outcome notRun;
     notRun.failure = device::Failure::Stopped;
@@ -59,7 +61,11 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     }
 
     QEventLoop loop;
-    InterruptWatch interrupt;
+    std::optional<InterruptWatch> ownWatch;
+    if (watch == nullptr) {
+        watch = &ownWatch.emplace();
+    }
+    InterruptWatch& interrupt = *watch;
     QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
         std::fprintf(stderr,
                      "\ntn26ctl: interrupted by %s: stopping every unit and closing its port\n",
@@ -75,7 +81,17 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     for (std::size_t i = 0; i < units.size(); ++i) {
         QObject::connect(units[i].get(), &device::Unit::finished, &loop,
                          [&, i](const device::Outcome& outcome) {
+                             const device::Outcome earlier = outcomes[i];
                              outcomes[i] = outcome;
+                             if (!outcome.settings) {
+                                 outcomes[i].settings = earlier.settings;
+                             }
+                             if (!outcome.countText) {
+                                 outcomes[i].countText = earlier.countText;
+                             }
+                             if (outcome.ok() && next && next(*units[i], outcome)) {
+                                 return;
+                             }
                              ++done;
                              failed += outcome.ok() ? 0 : 1;
                              progress.show(done, failed);

@@ -6,6 +6,7 @@
 
 #include "device/outcome.h"
 #include "device/unit.h"
+#include "interrupt_watch.h"
 #include "targets.h"
 
 namespace ctl {
@@ -26,9 +27,17 @@ struct RunResult {
     int signalNumber = 0;                   // the signal that stopped the run; 0: none
 };
 
+// After an exchange of a unit has ended: starts the unit's next one and says true, or says false
+// when the unit is done.
+using NextExchange = std::function<bool(device::Unit&, const device::Outcome&)>;
+
 // Starts the exchange on every target at once, each on its own unit, and waits until all have
-// ended; SIGINT, SIGTERM and SIGHUP stop them at their next step.
+// ended, each with its last outcome; SIGINT, SIGTERM and SIGHUP stop them at their next step.
+// With `next`, a unit runs exchanges one after another, and its outcome keeps the settings and
+// count that earlier ones brought back. `watch` is the caller's, when it watches for signals
+// across several runs.
 RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
-                   const std::function<bool(device::Unit&)>& start);
+                   const std::function<bool(device::Unit&)>& start, const NextExchange& next = {},
+                   InterruptWatch* watch = nullptr);
 
 }  // namespace ctl
