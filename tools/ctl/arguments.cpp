@@ -78,6 +78,10 @@ QList<QCommandLineOption> GlobalOptions() {
                            QStringLiteral("One JSON object per unit on standard output.")),
         QCommandLineOption({QStringLiteral("q"), QStringLiteral("quiet")},
                            QStringLiteral("No progress on standard error.")),
+        QCommandLineOption({QStringLiteral("v"), QStringLiteral("verbose")},
+                           QStringLiteral("Every frame sent and received, and every pause, on "
+                                          "standard error: milliseconds since the start, the "
+                                          "unit, what happened, the bytes in hex.")),
     };
 }
 
@@ -140,6 +144,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     invocation.portsFile = parser.value(QStringLiteral("ports-file"));
     invocation.json = parser.isSet(QStringLiteral("json"));
     invocation.quiet = parser.isSet(QStringLiteral("quiet"));
+    invocation.verbose = parser.isSet(QStringLiteral("verbose"));
     bool numeric = false;
     const QString baud = parser.value(QStringLiteral("baud"));
     invocation.baud = baud.toInt(&numeric);

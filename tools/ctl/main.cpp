@@ -15,8 +15,10 @@
 #include "command_table.h"
 #include "open_files.h"
 #include "preview_command.h"
+#include "verbose_trace.h"
 
 int main(int argc, char** argv) {
+    ctl::StartTraceClock();
     // Qt's platform start looks for files in the session's runtime folder and warns on standard
     // error where there is none (cron, a shell without a login session); a picture keeps nothing
     // there, so a private folder for this run serves.

@@ -10,6 +10,7 @@
 
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
+#include "verbose_trace.h"
 
 namespace ctl {
 
@@ -54,6 +55,9 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     unitOptions.replyOverallFactor = kReplyOverallFactor;
     unitOptions.discardOnOpen = true;
     for (const Target& target : targets) {
+        if (options.verbose) {
+            unitOptions.trace = VerboseTrace([port = target.port] { return port; });
+        }
         units.push_back(std::make_unique<device::Unit>(target.table, unitOptions));
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
