@@ -29,7 +29,7 @@ struct ExchangeContext {
     // Told as each step of write-all begins; may be empty.
     std::function<void(const WriteProgress&)> progress;
     // Told of every frame sent, every reply or its absence, and every pause; may be empty.
-    LineTrace trace;
+    LineTrace trace{};
 };
 
 // Each exchange opens the port when it is closed and runs to its end on the calling thread; reply

@@ -39,7 +39,7 @@ struct UnitOptions {
     // Whatever waits on the port when it opens is dropped before the first frame.
     bool discardOnOpen = false;
     // Told on the unit's thread of every frame sent, reply received and pause; may be empty.
-    LineTrace trace;
+    LineTrace trace{};
 };
 
 // One overlay unit behind one port. Each exchange runs on a thread of the unit's own, so the
