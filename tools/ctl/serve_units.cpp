@@ -33,7 +33,7 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
     // Rounds that repeat say nothing on the way: their lines are the progress.
     const RunOptions options{invocation.baud, invocation.quiet || job.repeatEvery.has_value(),
                              invocation.verbose, job.doing, job.done};
-    const RunResult run = RunOnAll(targets, options, job.start, job.next, &interrupt);
+    const RunResult run = RunOnAll(targets, options, job.start, job.next, interrupt);
     // With the offset, so that a log from several sites reads in one time.
     const QDateTime local = QDateTime::currentDateTime();
     const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
@@ -43,7 +42,7 @@ class Progress {
 
 RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
                    const std::function<bool(device::Unit&)>& start, const NextExchange& next,
-                   InterruptWatch* watch) {
+                   InterruptWatch& interrupt) {
     // A unit whose exchange never ran counts as stopped, never as a success.
     device::Outcome notRun;
     notRun.failure = device::Failure::Stopped;
@@ -65,11 +64,6 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     }
 
     QEventLoop loop;
-    std::optional<InterruptWatch> ownWatch;
-    if (watch == nullptr) {
-        watch = &ownWatch.emplace();
-    }
-    InterruptWatch& interrupt = *watch;
     QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
         std::fprintf(stderr,
                      "\ntn26ctl: interrupted by %s: stopping every unit and closing its port\n",

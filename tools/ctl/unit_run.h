@@ -33,12 +33,12 @@ struct RunResult {
 using NextExchange = std::function<bool(device::Unit&, const device::Outcome&)>;
 
 // Starts the exchange on every target at once, each on its own unit, and waits until all have
-// ended, each with its last outcome; SIGINT, SIGTERM and SIGHUP stop them at their next step.
-// With `next`, a unit runs exchanges one after another, and its outcome keeps the settings and
-// count that earlier ones brought back. `watch` is the caller's, when it watches for signals
-// across several runs.
+// ended, each with its last outcome; SIGINT, SIGTERM and SIGHUP (seen by the caller's `watch`,
+// which may outlive several runs) stop them at their next step. With `next`, a unit runs
+// exchanges one after another, and its outcome keeps the settings and count that earlier ones
+// brought back.
 RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
-                   const std::function<bool(device::Unit&)>& start, const NextExchange& next = {},
-                   InterruptWatch* watch = nullptr);
+                   const std::function<bool(device::Unit&)>& start, const NextExchange& next,
+                   InterruptWatch& watch);
 
 }  // namespace ctl
