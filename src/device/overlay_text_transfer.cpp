@@ -12,10 +12,10 @@ namespace {
 constexpr std::size_t kHeaderBytes = 5;
 }
 
-void SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
-                     std::uint8_t address, std::u16string_view text) {
+protocol::Bytes SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
+                                std::uint8_t address, std::u16string_view text) {
     if (!port.isOpen()) {
-        return;
+        return {};
     }
     const protocol::Bytes transfer = protocol::TextTransferBytes(
         static_cast<std::uint8_t>(protocol::Command::TextHeader), row, column, address, text);
@@ -26,6 +26,7 @@ void SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_
     for (std::size_t i = kHeaderBytes; i < all.size(); ++i) {
         port.write(all.subspan(i, 1));
     }
+    return transfer;
 }
 
 }  // namespace device

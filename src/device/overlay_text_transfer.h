@@ -7,9 +7,9 @@
 
 namespace device {
 
-// The explanatory text with its row and column. Nothing happens when the port is closed; write
-// errors are ignored (the missing acknowledgement of the settings reports them).
-void SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
-                     std::uint8_t address, std::u16string_view text);
+// The explanatory text with its row and column; the bytes sent. Nothing happens when the port is
+// closed; write errors are ignored (the missing acknowledgement of the settings reports them).
+protocol::Bytes SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
+                                std::uint8_t address, std::u16string_view text);
 
 }  // namespace device

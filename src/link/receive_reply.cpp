@@ -45,6 +45,7 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
     // Nothing to wait for any more: the input is dropped, as after a time-out.
     auto giveUp = [&] {
         result.received = port.bufferedCount();
+        result.came = port.takeBuffered();
         port.setThreshold(0);
         port.discardInput();
         return result;

@@ -26,7 +26,8 @@ constexpr int kStopCheckMs = 50;
 struct ReplyWait {
     std::optional<protocol::Bytes> reply;  // as ReceiveReply returns it
     int received = 0;                      // the bytes that had come when the wait ended
-    bool stillTalking = false;             // ended by the overall end while bytes kept coming
+    protocol::Bytes came;       // those bytes, when they were no reply (at most kInputLimit)
+    bool stillTalking = false;  // ended by the overall end while bytes kept coming
     bool stopped = false;
 };
 ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard);

@@ -9,7 +9,9 @@ namespace ctl {
 namespace {
 
 QByteArray HumanLine(const UnitReport& report) {
-    QString line = report.port;
+    QString line = report.time.isValid()
+                       ? report.time.toString(QStringLiteral("HH:mm:ss.zzz ")) + report.port
+                       : report.port;
     if (!report.device.isEmpty() && report.device != report.port) {
         line += QChar(u' ') + report.device;
     }
@@ -25,6 +27,9 @@ QByteArray JsonLine(const UnitReport& report) {
     object.insert(QStringLiteral("port"), report.port);
     object.insert(QStringLiteral("device"), report.device);
     object.insert(QStringLiteral("ok"), report.ok);
+    if (report.time.isValid()) {
+        object.insert(QStringLiteral("time"), report.time.toString(Qt::ISODateWithMs));
+    }
     if (!report.ok) {
         object.insert(QStringLiteral("error"), report.error);
         object.insert(QStringLiteral("message"), report.message);
