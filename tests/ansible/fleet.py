@@ -34,10 +34,12 @@ def listening(port):
 class Unit:
     """A virtual unit on a pseudo-terminal that logs every frame it receives."""
 
-    def __init__(self, bin_dir, folder, name, fault=None):
+    def __init__(self, bin_dir, folder, name, fault=None, baud=9600):
         self.link = os.path.join(folder, name)
         self.log = self.link + '.log'
-        command = [os.path.join(bin_dir, 'tn26-sim'), '--link', self.link, '--log', self.log]
+        # Like a real unit, it understands frames only at its own line rate.
+        command = [os.path.join(bin_dir, 'tn26-sim'), '--link', self.link, '--log', self.log,
+                   '--baud', str(baud)]
         if fault:
             command += ['--fault', fault]
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
@@ -95,8 +97,8 @@ class Fleet:
         self.processes = []
         units = os.path.join(self.folder, 'units')
         os.makedirs(units)
-        names = ['a', 'b', 'c', 'd']
-        self.units = dict((name, Unit(self.bin_dir, units, name)) for name in names)
+        self.units = dict((name, Unit(self.bin_dir, units, name)) for name in ['a', 'c', 'd'])
+        self.units['b'] = Unit(self.bin_dir, units, 'b', baud=19200)
         self.silent = Unit(self.bin_dir, units, 'silent', fault='silent')
         self.processes = [unit.process for unit in list(self.units.values()) + [self.silent]]
         deadline = time.monotonic() + 10
@@ -188,14 +190,24 @@ class Fleet:
         return run.returncode, run.stdout + run.stderr
 
     def tn26ctl(self, ports, *arguments):
-        """tn26ctl alone on these ports, --json; its exit status and one object per port."""
-        command = [os.path.join(self.bin_dir, 'tn26ctl'), '--json', '-q']
-        for port in ports:
-            command += ['-p', port]
-        run = subprocess.run(command + list(arguments), capture_output=True, text=True,
-                             cwd=self.folder)
-        units = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
-        return run.returncode, dict((unit['port'], unit) for unit in units)
+        """tn26ctl alone on these ports, --json, once for each line rate among them; the worst
+        exit status and one object per port."""
+        rates = dict((unit['port'], unit.get('baud', 9600))
+                     for units in self.hosts.values() for unit in units)
+        status, found = 0, {}
+        for rate in sorted(set(rates.get(port, 9600) for port in ports)):
+            command = [os.path.join(self.bin_dir, 'tn26ctl'), '--json', '-q', '--baud', str(rate)]
+            for port in ports:
+                if rates.get(port, 9600) == rate:
+                    command += ['-p', port]
+            run = subprocess.run(command + list(arguments), capture_output=True, text=True,
+                                 cwd=self.folder)
+            status = max(status, run.returncode)
+            for line in run.stdout.splitlines():
+                if line.strip():
+                    unit = json.loads(line)
+                    found[unit['port']] = unit
+        return status, found
 
     def all_ports(self):
         return [unit['port'] for units in self.hosts.values() for unit in units]

@@ -19,6 +19,9 @@ class FleetTest(unittest.TestCase):
         cls.fleet = Fleet(BIN_DIR)
         with open(os.path.join(SOURCE, 'docs', 'example-profile.json'), encoding='utf-8') as file:
             cls.profile = json.load(file)
+        # A "Ø" has no code on the unit: check warns of it, and the profile still goes out.
+        cls.profile['text'] = cls.profile['text'].replace('DN300', 'Ø300')
+        assert 'Ø' in cls.profile['text'], 'the example profile no longer names DN300'
         cls.profile_file = cls.write_profile('fleet.json', cls.profile)
         # What a read sends, from tn26ctl itself: the frames a run that writes nothing may send.
         unit = cls.fleet.units['a']
@@ -73,7 +76,6 @@ class FleetTest(unittest.TestCase):
         self.assertEqual(rc, 0, output)
         for port, item in self.all_items(results):
             self.assertTrue(item['changed'], port)
-            # The profile's "Ø" has no code on the unit: check warns, and the profile still goes out.
             self.assertIn('replaced', [w['kind'] for w in item['profile_warnings']], port)
         self.assertIn('[WARNING]: replaced: ', output)
         self.assert_written('first run')
@@ -154,17 +156,27 @@ class FleetTest(unittest.TestCase):
         allowed = set()
         for each in self.fleet.units.values():
             allowed.update(each.new_frames())
-        tree = os.path.join(self.fleet.folder, 'info')
-        rc, output = self.fleet.ansible('all', 'tn26.overlay.unit_info',
-                                        'port={{ tn26_units | map(attribute="port") | list }}',
-                                        ['--check', '--tree', tree])
-        self.assertEqual(rc, 0, output)
+        # One call serves the units of a host that share a line rate: the 9600 baud units of
+        # every host, then vehicle1's unit at 19200.
+        calls = [('all', 'port={{ tn26_units | rejectattr("baud", "defined") | map(attribute="port")'
+                  ' | list }}'),
+                 ('vehicle1', 'port={{ tn26_units | selectattr("baud", "defined")'
+                  ' | map(attribute="port") | list }} baud=19200')]
+        found = dict((host, []) for host in self.fleet.hosts)
+        for number, (hosts, arguments) in enumerate(calls):
+            tree = os.path.join(self.fleet.folder, 'info-%d' % number)
+            rc, output = self.fleet.ansible(hosts, 'tn26.overlay.unit_info', arguments,
+                                            ['--check', '--tree', tree])
+            self.assertEqual(rc, 0, output)
+            for host in os.listdir(tree):
+                with open(os.path.join(tree, host), encoding='utf-8') as file:
+                    result = json.load(file)
+                self.assertFalse(result['changed'], host)
+                found[host] += result['units']
         for host, units in self.fleet.hosts.items():
-            with open(os.path.join(tree, host), encoding='utf-8') as file:
-                result = json.load(file)
-            self.assertFalse(result['changed'], host)
-            self.assertEqual([u['port'] for u in result['units']], [u['port'] for u in units], host)
-            for info in result['units']:
+            self.assertEqual(sorted(u['port'] for u in found[host]),
+                             sorted(u['port'] for u in units), host)
+            for info in found[host]:
                 port = info['port']
                 self.assertTrue(info['ok'], info)
                 self.assertEqual(info['settings'], reads[port]['settings'], port)
