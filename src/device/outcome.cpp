@@ -1,6 +1,8 @@
 #include "outcome.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
 
 #include "link/comm_errors.h"
@@ -29,9 +31,48 @@ std::string PortNotOpenedText(int portError) {
             return "the serial server did not complete the line settings (RFC 2217)";
         case seriallink::kLineRefused:
             return "the serial server refused the line settings (RFC 2217)";
+        case seriallink::kServerClosed:
+            return "the serial server closed the connection";
+        case seriallink::kNameNotResolved:
+            return "the serial server's name could not be resolved within " +
+                   std::to_string(seriallink::kServerConnectLimitMs) + " ms";
         default:
             return "port not opened (error " + std::to_string(portError) + ")";
     }
+}
+
+// A serial server that cannot serve the port says so in words ("port already in use") where the
+// unit's reply was awaited: those words, when what came reads as a line of text.
+std::optional<std::string> ServerText(const Outcome& outcome) {
+    constexpr std::size_t kShortestText = 8;
+    const protocol::Bytes& bytes = outcome.unexpected;
+    if (!outcome.serverLine || bytes.size() < kShortestText) {
+        return std::nullopt;
+    }
+    std::string text;
+    bool letter = false;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\r' || byte == '\n' || byte == '\t') {
+            if (!text.empty() && text.back() != ' ') {
+                text += ' ';
+            }
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            letter = letter || std::isalpha(byte);
+            text += static_cast<char>(byte);
+        } else {
+            return std::nullopt;
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    if (!letter) {
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(outcome.receivedBytes) > bytes.size()) {
+        text += "...";
+    }
+    return "the serial server answered with text: \"" + text + "\"";
 }
 
 }  // namespace
@@ -43,6 +84,9 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::PortNotOpened:
             return PortNotOpenedText(outcome.portError);
         case Failure::NoReply:
+            if (const std::optional<std::string> text = ServerText(outcome)) {
+                return *text;
+            }
             if (outcome.receivedBytes > 0) {
                 return "the unit answered " + std::to_string(outcome.receivedBytes) +
                        (outcome.receivedBytes == 1 ? " byte" : " bytes") + ", expected " +
@@ -62,6 +106,11 @@ std::string FailureText(const Outcome& outcome) {
             return "stopped before the exchange ended";
         case Failure::StillTalking:
             return "the unit does not stop talking";
+        case Failure::ConnectionClosed:
+            if (const std::optional<std::string> text = ServerText(outcome)) {
+                return *text + ", then closed the connection";
+            }
+            return "the serial server closed the connection";
     }
     return {};
 }

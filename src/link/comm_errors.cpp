@@ -42,6 +42,9 @@ const QHash<int, QString>& MessageTable() {
         {kNegotiationFailed,
          QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器没有完成串口参数设置"))},
         {kLineRefused, QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器拒绝了串口参数"))},
+        {kServerClosed, QStringLiteral(QT_TRANSLATE_NOOP("Message", "串口服务器关闭了连接"))},
+        {kNameNotResolved,
+         QStringLiteral(QT_TRANSLATE_NOOP("Message", "无法解析串口服务器的名称"))},
     };
     return table;
 }

@@ -19,6 +19,9 @@ constexpr int kServerRefused = 8101;
 constexpr int kServerUnreachable = 8102;
 constexpr int kNegotiationFailed = 8103;
 constexpr int kLineRefused = 8104;
+// The serial server ended the connection before the line was set; its host name gave no address.
+constexpr int kServerClosed = 8105;
+constexpr int kNameNotResolved = 8106;
 
 // The message shown for an error number; a number without a row shows as itself ("8017").
 QString CommErrorMessage(int errorNumber);

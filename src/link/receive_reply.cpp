@@ -44,7 +44,11 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
     const milliseconds step = guard.stopped ? milliseconds(kStopCheckMs) : milliseconds::max();
     // Nothing to wait for any more: the input is dropped, as after a time-out.
     auto giveUp = [&] {
-        result.received = port.bufferedCount();
+        const protocol::Bytes came = port.takeBuffered();
+        result.received = static_cast<int>(came.size());
+        result.unexpected.assign(came.begin(),
+                                 came.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                    came.size(), kKeptUnexpectedBytes)));
         port.setThreshold(0);
         port.discardInput();
         return result;
@@ -83,6 +87,10 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         const milliseconds left =
             std::min({CeilMilliseconds(std::min(deadline, overall) - now), step});
         if (!port.waitForInput(static_cast<int>(left.count()))) {
+            if (port.hungUp()) {
+                result.hungUp = true;
+                return giveUp();
+            }
             const milliseconds stillLeft =
                 CeilMilliseconds(std::min(deadline, overall) - Clock::now());
             if (stillLeft > milliseconds(0)) {

@@ -23,11 +23,16 @@ struct ReplyGuard {
 };
 constexpr int kStopCheckMs = 50;
 
+// How much of a failed wait's bytes is kept, to tell what answered instead of the unit.
+constexpr std::size_t kKeptUnexpectedBytes = 80;
+
 struct ReplyWait {
     std::optional<protocol::Bytes> reply;  // as ReceiveReply returns it
     int received = 0;                      // the bytes that had come when the wait ended
+    protocol::Bytes unexpected;            // of a failed wait: the first of them
     bool stillTalking = false;             // ended by the overall end while bytes kept coming
     bool stopped = false;
+    bool hungUp = false;  // ended at once: the other end closed the connection
 };
 ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard);
 

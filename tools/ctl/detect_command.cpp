@@ -109,7 +109,8 @@ int DetectCommand(const Invocation& invocation) {
                              // has only the server's.
                              const bool portFailed =
                                  outcome.failure == device::Failure::PortNotOpened ||
-                                 outcome.failure == device::Failure::Stopped;
+                                 outcome.failure == device::Failure::Stopped ||
+                                 outcome.failure == device::Failure::ConnectionClosed;
                              if (portFailed) {
                                  s.error = QString::fromStdString(device::FailureText(outcome));
                              }
