@@ -46,18 +46,23 @@ std::string PortNotOpenedText(int portError) {
 std::optional<std::string> ServerText(const Outcome& outcome) {
     constexpr std::size_t kShortestText = 8;
     const protocol::Bytes& bytes = outcome.unexpected;
-    if (!outcome.serverLine || bytes.size() < kShortestText) {
+    // A flood of bytes is no message: the text must have come whole, and hold words.
+    if (!outcome.serverLine || bytes.size() < kShortestText ||
+        static_cast<std::size_t>(outcome.receivedBytes) > bytes.size()) {
         return std::nullopt;
     }
     std::string text;
     bool letter = false;
+    bool space = false;
     for (const std::uint8_t byte : bytes) {
         if (byte == '\r' || byte == '\n' || byte == '\t') {
+            space = true;
             if (!text.empty() && text.back() != ' ') {
                 text += ' ';
             }
         } else if (byte >= 0x20 && byte < 0x7F) {
             letter = letter || std::isalpha(byte);
+            space = space || byte == ' ';
             text += static_cast<char>(byte);
         } else {
             return std::nullopt;
@@ -66,11 +71,8 @@ std::optional<std::string> ServerText(const Outcome& outcome) {
     while (!text.empty() && text.back() == ' ') {
         text.pop_back();
     }
-    if (!letter) {
+    if (!letter || !space) {
         return std::nullopt;
-    }
-    if (static_cast<std::size_t>(outcome.receivedBytes) > bytes.size()) {
-        text += "...";
     }
     return "the serial server answered with text: \"" + text + "\"";
 }

@@ -56,6 +56,9 @@ std::optional<QHostAddress> ResolveHost(const QString& host, int limitMs,
     if (literal.setAddress(host)) {
         return literal;
     }
+    if (limitMs <= 0) {
+        return std::nullopt;
+    }
     // The system's resolver cannot be cut short: it runs on a thread of its own, which a caller
     // that gives up leaves to end by itself.
     const auto lookup = std::make_shared<Lookup>();
