@@ -23,12 +23,12 @@ enum class Exchange {
 
 enum class Failure {
     None,
-    PortNotOpened,  // `portError` holds the error number
-    NoReply,        // not exactly the expected bytes within the time-out
-    WrongReply,     // a reply of the right length that is not the one expected
-    BadCrc,         // a settings reply whose CRC does not match
-    Stopped,        // stopped from outside before it ended
-    StillTalking,   // the line kept sending past the wait's overall end (command line only)
+    PortNotOpened,     // `portError` holds the error number
+    NoReply,           // not exactly the expected bytes within the time-out
+    WrongReply,        // a reply of the right length that is not the one expected
+    BadCrc,            // a settings reply whose CRC does not match
+    Stopped,           // stopped from outside before it ended
+    StillTalking,      // the line kept sending past the wait's overall end (command line only)
     ConnectionClosed,  // a serial server closed or reset the connection during the exchange
 };
 

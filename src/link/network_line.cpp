@@ -1,8 +1,16 @@
 #include "network_line.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QHostInfo>
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -23,21 +31,12 @@ constexpr milliseconds kStopStep{50};
 // The most taken from the server at one go while the line settings are awaited: their answers
 // are a few dozen bytes, and a server that floods must not keep the clock from being read.
 constexpr qint64 kNegotiationChunk = 512;
+// What is kept of the first input: enough for a server's one line of excuse.
+constexpr qsizetype kFirstInputKept = 80;
 
 int WaitMs(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::clamp(left, milliseconds(0), kStopStep).count());
-}
-
-int ConnectErrorNumber(QAbstractSocket::SocketError error) {
-    switch (error) {
-        case QAbstractSocket::ConnectionRefusedError:
-            return kServerRefused;
-        case QAbstractSocket::RemoteHostClosedError:
-            return kServerClosed;
-        default:
-            return kServerUnreachable;
-    }
 }
 
 // One lookup, shared between the waiter and the thread that asks the resolver.
@@ -111,6 +110,7 @@ int NetworkLine::open(qint32 baudRate) {
     const Clock::time_point start = Clock::now();
     givenUp_ = false;
     input_.clear();
+    firstInput_.clear();
     const int connected = connect(start + milliseconds(kServerConnectLimitMs));
     if (connected != 0) {
         socket_.abort();
@@ -121,8 +121,8 @@ int NetworkLine::open(qint32 baudRate) {
         const Clock::time_point deadline =
             start + milliseconds(kServerConnectLimitMs + kServerNegotiationLimitMs);
         telnet_ = std::make_unique<ComPortTelnet>(static_cast<std::uint32_t>(baudRate));
-        const int settled = send(telnet_->opening(), deadline) ? awaitSettled(deadline)
-                                                                : kNegotiationFailed;
+        const int settled =
+            send(telnet_->opening(), deadline) ? awaitSettled(deadline) : kNegotiationFailed;
         if (settled != 0) {
             telnet_.reset();
             socket_.abort();
@@ -135,21 +135,60 @@ int NetworkLine::open(qint32 baudRate) {
 
 int NetworkLine::connect(Clock::time_point deadline) {
     const std::optional<QHostAddress> address = ResolveHost(
-        address_.host, static_cast<int>(std::chrono::ceil<milliseconds>(deadline - Clock::now())
-                                            .count()),
+        address_.host,
+        static_cast<int>(std::chrono::ceil<milliseconds>(deadline - Clock::now()).count()),
         [this] { return stopped(); });
     if (!address) {
         return stopped() ? kServerUnreachable : kNameNotResolved;
     }
-    socket_.connectToHost(*address, address_.port);
-    while (socket_.state() != QAbstractSocket::ConnectedState) {
-        if (socket_.state() == QAbstractSocket::UnconnectedState) {
-            return ConnectErrorNumber(socket_.error());
-        }
+    // Connected here rather than by the socket: its wait gives up the attempt at the first
+    // time-out, and a stop must be looked for while the server takes its time.
+    sockaddr_storage peer{};
+    socklen_t peerSize = 0;
+    if (address->protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&peer);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(address_.port);
+        const Q_IPV6ADDR bytes = address->toIPv6Address();
+        std::memcpy(&v6->sin6_addr, bytes.c, sizeof v6->sin6_addr);
+        peerSize = sizeof *v6;
+    } else {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&peer);
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(address_.port);
+        v4->sin_addr.s_addr = htonl(address->toIPv4Address());
+        peerSize = sizeof *v4;
+    }
+    const int fd = ::socket(peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return kServerUnreachable;
+    }
+    int failure =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), peerSize) == 0 ? 0 : errno;
+    // Interrupted by a signal, the attempt goes on as one in progress.
+    if (failure == EINTR) {
+        failure = EINPROGRESS;
+    }
+    while (failure == EINPROGRESS) {
         if (stopped() || Clock::now() >= deadline) {
+            ::close(fd);
             return kServerUnreachable;
         }
-        socket_.waitForConnected(WaitMs(deadline));
+        pollfd writable{fd, POLLOUT, 0};
+        if (::poll(&writable, 1, WaitMs(deadline)) > 0) {
+            socklen_t size = sizeof failure;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size);
+        }
+    }
+    if (failure != 0) {
+        ::close(fd);
+        return failure == ECONNREFUSED ? kServerRefused
+               : failure == ECONNRESET ? kServerClosed
+                                       : kServerUnreachable;
+    }
+    if (!socket_.setSocketDescriptor(fd)) {
+        ::close(fd);
+        return kServerUnreachable;
     }
     return 0;
 }
@@ -212,9 +251,9 @@ bool NetworkLine::write(protocol::ByteView bytes) {
     if (!open_) {
         return false;
     }
-    return send(telnet_ ? ComPortTelnet::Escape(bytes)
-                        : protocol::Bytes(bytes.begin(), bytes.end()),
-                Clock::now() + kWriteFlushLimit);
+    return send(
+        telnet_ ? ComPortTelnet::Escape(bytes) : protocol::Bytes(bytes.begin(), bytes.end()),
+        Clock::now() + kWriteFlushLimit);
 }
 
 bool NetworkLine::takeIn(qint64 most) {
@@ -226,6 +265,7 @@ bool NetworkLine::takeIn(qint64 most) {
     const QByteArray raw = socket_.read(room);
     if (!telnet_) {
         input_ += raw;
+        keepFirstInput(raw);
         return input_.size() > before;
     }
     protocol::Bytes data;
@@ -233,7 +273,10 @@ bool NetworkLine::takeIn(qint64 most) {
     telnet_->feed(protocol::ByteView(reinterpret_cast<const std::uint8_t*>(raw.constData()),
                                      static_cast<std::size_t>(raw.size())),
                   data, answer);
-    input_.append(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    const QByteArray dataBytes(reinterpret_cast<const char*>(data.data()),
+                               static_cast<qsizetype>(data.size()));
+    input_ += dataBytes;
+    keepFirstInput(dataBytes);
     if (telnet_->fault()) {
         giveUp();
         return input_.size() > before;
@@ -295,6 +338,10 @@ bool NetworkLine::send(const protocol::Bytes& bytes, Clock::time_point deadline)
         socket_.waitForBytesWritten(WaitMs(deadline));
     }
     return true;
+}
+
+void NetworkLine::keepFirstInput(const QByteArray& data) {
+    firstInput_ += data.first(std::min(data.size(), kFirstInputKept - firstInput_.size()));
 }
 
 void NetworkLine::giveUp() {

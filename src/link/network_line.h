@@ -41,6 +41,7 @@ class NetworkLine final : public Transport {
     bool waitForInput(int timeoutMs) override;
     bool write(protocol::ByteView bytes) override;
     bool hungUp() const override;
+    QByteArray firstInput() const override { return firstInput_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -54,11 +55,13 @@ class NetworkLine final : public Transport {
     // Sends every byte by `deadline`; a send that cannot end by then gives the connection up.
     bool send(const protocol::Bytes& bytes, Clock::time_point deadline);
     void giveUp();
+    void keepFirstInput(const QByteArray& data);
 
     NetworkPort address_;
     QTcpSocket socket_;
     std::unique_ptr<ComPortTelnet> telnet_;  // for rfc2217:// while open
     QByteArray input_;
+    QByteArray firstInput_;
     bool open_ = false;
     bool givenUp_ = false;  // ended by this side: a stalled send or a broken Telnet stream
 };

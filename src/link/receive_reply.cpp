@@ -47,8 +47,8 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         const protocol::Bytes came = port.takeBuffered();
         result.received = static_cast<int>(came.size());
         result.unexpected.assign(came.begin(),
-                                 came.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                    came.size(), kKeptUnexpectedBytes)));
+                                 came.begin() + static_cast<std::ptrdiff_t>(
+                                                    std::min(came.size(), kKeptUnexpectedBytes)));
         port.setThreshold(0);
         port.discardInput();
         return result;
@@ -89,7 +89,12 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         if (!port.waitForInput(static_cast<int>(left.count()))) {
             if (port.hungUp()) {
                 result.hungUp = true;
-                return giveUp();
+                giveUp();
+                // What it said may have come before the frame, and been discarded as stale.
+                if (result.unexpected.empty()) {
+                    result.unexpected = port.firstInput();
+                }
+                return result;
             }
             const milliseconds stillLeft =
                 CeilMilliseconds(std::min(deadline, overall) - Clock::now());

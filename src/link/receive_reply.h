@@ -29,8 +29,9 @@ constexpr std::size_t kKeptUnexpectedBytes = 80;
 struct ReplyWait {
     std::optional<protocol::Bytes> reply;  // as ReceiveReply returns it
     int received = 0;                      // the bytes that had come when the wait ended
-    protocol::Bytes unexpected;            // of a failed wait: the first of them
-    bool stillTalking = false;             // ended by the overall end while bytes kept coming
+    protocol::Bytes unexpected;  // of a failed wait: the first of them (after a hang-up with
+                                 // none: the first the line sent since the open)
+    bool stillTalking = false;   // ended by the overall end while bytes kept coming
     bool stopped = false;
     bool hungUp = false;  // ended at once: the other end closed the connection
 };

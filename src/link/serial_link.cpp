@@ -174,6 +174,11 @@ bool SerialLink::hungUp() const {
     return isOpen() && state_->line->hungUp();
 }
 
+protocol::Bytes SerialLink::firstInput() const {
+    const QByteArray first = isOpen() ? state_->line->firstInput() : QByteArray();
+    return protocol::Bytes(first.begin(), first.end());
+}
+
 protocol::Bytes& SerialLink::ReplyBuffer() {
     return state_->replyBuffer;
 }

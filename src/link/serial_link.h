@@ -60,6 +60,8 @@ class SerialLink : public QObject {
     bool waitForInput(int timeoutMs);
     // The other end ended the connection (a serial server's): no more input will come.
     bool hungUp() const;
+    // The first bytes the line sent since the port opened, as far as its transport keeps them.
+    protocol::Bytes firstInput() const;
 
     // The bytes of the last reply (or the zero bytes a time-out left); replaced by ReceiveReply
     // and by the restore of stored settings.

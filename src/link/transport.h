@@ -44,6 +44,9 @@ class Transport {
     // The other end ended the connection (a serial server that closed or reset it): no reply
     // can come any more.
     virtual bool hungUp() const { return false; }
+    // The first bytes the other end sent since the open, taken or not: a serial server that
+    // cannot serve the port says why as it accepts, and then hangs up.
+    virtual QByteArray firstInput() const { return {}; }
 
   protected:
     void tell(bool lineError) const {

@@ -1,3 +1,5 @@
+#include "link/network_line.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <thread>
 
 #include "link/comm_errors.h"
-#include "link/network_line.h"
 #include "link/receive_reply.h"
 #include "link/serial_link.h"
 #include "support/hostile_server.h"
@@ -13,9 +14,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 using seriallink::LineSettings;
 using seriallink::SerialLink;
+using std::chrono::milliseconds;
 
 milliseconds Since(Clock::time_point start) {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);

@@ -190,7 +190,8 @@ TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable
         } else {
             target = FromDevicePath(name, DevicePathOf(name), table);
         }
-        const QString identity = target.device.isEmpty() ? target.port : Identity(target.device, lookupsEnd);
+        const QString identity =
+            target.device.isEmpty() ? target.port : Identity(target.device, lookupsEnd);
         if (!served.contains(identity)) {
             served.insert(identity);
             load.targets.push_back(std::move(target));
