@@ -251,6 +251,8 @@ bool NetworkLine::write(protocol::ByteView bytes) {
     if (!open_) {
         return false;
     }
+    // Taken in first: a write into a connection the server has closed loses what it said.
+    pullInput();
     return send(
         telnet_ ? ComPortTelnet::Escape(bytes) : protocol::Bytes(bytes.begin(), bytes.end()),
         Clock::now() + kWriteFlushLimit);
