@@ -10,6 +10,7 @@
 
 #include "protocol/settings_fields.h"
 #include "storage/regular_file.h"
+#include "storage/shown_text.h"
 
 namespace storage {
 
@@ -18,6 +19,10 @@ namespace {
 using protocol::FieldKind;
 using protocol::SettingsField;
 using protocol::SettingsModel;
+
+// The most of a key a message quotes: any key of ours is far shorter, and a message that quotes
+// a whole file's worth of key freezes the box that shows it.
+constexpr qsizetype kShownKeyLength = 64;
 
 QLatin1String KeyName(std::string_view key) {
     return QLatin1String(key.data(), static_cast<qsizetype>(key.size()));
@@ -307,7 +312,7 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
     }
     if (const std::optional<QString> twice = DuplicateKey(content)) {
         load.error = QStringLiteral("%1: key \"%2\" is given twice; give each key once")
-                         .arg(fileName, *twice);
+                         .arg(fileName, ShownText(*twice, kShownKeyLength));
         return load;
     }
     const QJsonObject object = document.object();
@@ -316,7 +321,7 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
         const bool isText = entry.key() == KeyName(protocol::kTextField.key);
         if (!field && !isText) {
             load.error = QStringLiteral("%1: unknown key \"%2\"; the keys are: %3")
-                             .arg(fileName, entry.key(), KnownKeys());
+                             .arg(fileName, ShownText(entry.key(), kShownKeyLength), KnownKeys());
             return load;
         }
         load.error = field ? Apply(fileName, *field, entry.value(), use, load.profile)

@@ -11,6 +11,7 @@
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
 #include "report.h"
+#include "storage/shown_text.h"
 #include "targets.h"
 #include "unit_run.h"
 
@@ -54,12 +55,12 @@ TargetsLoad DetectTargets(const Invocation& invocation, const seriallink::PortTa
 int DetectCommand(const Invocation& invocation) {
     const TableLoad load = LoadPortTable(invocation.portsFile, invocation.ports);
     if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
         return kBadUsage;
     }
     const TargetsLoad found = DetectTargets(invocation, load.table);
     if (!found.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(found.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(found.error)));
         return kBadUsage;
     }
     const std::vector<Target>& targets = found.targets;

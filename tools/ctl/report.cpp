@@ -4,29 +4,34 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "storage/shown_text.h"
+
 namespace ctl {
 
 namespace {
 
+// The port and device as given, and words that may quote them or what a server said: shown with
+// their control and direction-changing characters escaped, in either form.
 QByteArray HumanLine(const UnitReport& report) {
-    QString line = report.port;
+    QString line = storage::ShownText(report.port);
     if (!report.device.isEmpty() && report.device != report.port) {
-        line += QChar(u' ') + report.device;
+        line += QChar(u' ') + storage::ShownText(report.device);
     }
     // A failure the command put in words of its own (verify's differences) reads as those.
-    line += QStringLiteral("  ") + (report.ok || !report.words.isEmpty()
-                                        ? report.words
-                                        : QStringLiteral("failed: ") + report.error);
+    line +=
+        QStringLiteral("  ") + storage::ShownText(report.ok || !report.words.isEmpty()
+                                                      ? report.words
+                                                      : QStringLiteral("failed: ") + report.error);
     return line.toUtf8() + '\n';
 }
 
 QByteArray JsonLine(const UnitReport& report) {
     QJsonObject object = report.fields;
-    object.insert(QStringLiteral("port"), report.port);
-    object.insert(QStringLiteral("device"), report.device);
+    object.insert(QStringLiteral("port"), storage::ShownText(report.port));
+    object.insert(QStringLiteral("device"), storage::ShownText(report.device));
     object.insert(QStringLiteral("ok"), report.ok);
     if (!report.ok) {
-        object.insert(QStringLiteral("error"), report.error);
+        object.insert(QStringLiteral("error"), storage::ShownText(report.error));
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }

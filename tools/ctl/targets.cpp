@@ -10,6 +10,7 @@
 
 #include "link/network_line.h"
 #include "link/system_ports.h"
+#include "storage/shown_text.h"
 #include "storage/stored_files.h"
 
 namespace ctl {
@@ -215,7 +216,7 @@ void SayWhereBaudDoesNotApply(bool baudGiven, const std::vector<Target>& targets
             std::fprintf(stderr,
                          "tn26ctl: %s: --baud does not apply to a tcp:// port; its line runs at "
                          "the rate set on the server\n",
-                         qPrintable(target.port));
+                         qPrintable(storage::ShownText(target.port)));
         }
     }
 }
