@@ -20,8 +20,8 @@ using protocol::FieldKind;
 using protocol::SettingsField;
 using protocol::SettingsModel;
 
-// The most of a key a message quotes: any key of ours is far shorter, and a message that quotes
-// a whole file's worth of key freezes the box that shows it.
+// The most of a key or a value a message quotes: any key of ours is far shorter, and a message
+// that quotes a whole file's worth of key freezes the box that shows it.
 constexpr qsizetype kShownKeyLength = 64;
 
 QLatin1String KeyName(std::string_view key) {
@@ -124,7 +124,7 @@ QJsonValue ProfileValue(const SettingsField& field, std::uint32_t number) {
 QString NotAllowed(const QString& fileName, std::string_view key, const QString& what,
                    const QString& allowed) {
     return QStringLiteral("%1: key \"%2\": %3 is not allowed; allowed: %4")
-        .arg(fileName, KeyName(key), what, allowed);
+        .arg(fileName, KeyName(key), ShownText(what, kShownKeyLength), allowed);
 }
 
 // The first key that the top-level object of a valid JSON document gives twice, if any; the JSON
