@@ -4,15 +4,19 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QString>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
-#include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -64,7 +68,14 @@ class HostileServer {
 
     explicit HostileServer(Behaviour behaviour,
                            std::chrono::seconds life = std::chrono::seconds(30))
-        : behaviour_(std::move(behaviour)), end_(std::chrono::steady_clock::now() + life) {
+        : end_(std::chrono::steady_clock::now() + life) {
+        // Shared with the server's processes: how many connections came, and the stop.
+        void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED) {
+            return;
+        }
+        shared_ = new (shared) Shared{};
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -76,18 +87,27 @@ class HostileServer {
             return;
         }
         port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { acceptLoop(); });
+        // In a process of its own, one more for each connection: the test's process starts no
+        // thread for it (a thread sanitizer refuses the forks of a test that did), and a
+        // behaviour that blocks holds only its own connection.
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::setpgid(0, 0);
+            acceptLoop(behaviour);
+            std::_Exit(0);
+        }
     }
     ~HostileServer() {
-        stop_ = true;
-        if (acceptor_.joinable()) {
-            acceptor_.join();
-        }
-        const std::lock_guard lock(mutex_);
-        for (std::thread& connection : connections_) {
-            connection.join();
+        stop();
+        if (server_ > 0) {
+            ::kill(-server_, SIGKILL);
+            ::kill(server_, SIGKILL);
+            ::waitpid(server_, nullptr, 0);
         }
         ::close(listener_);
+        if (shared_ != nullptr) {
+            ::munmap(shared_, sizeof(Shared));
+        }
     }
     HostileServer(const HostileServer&) = delete;
     HostileServer& operator=(const HostileServer&) = delete;
@@ -97,14 +117,24 @@ class HostileServer {
     QString url(const char* scheme) const {
         return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(scheme)).arg(port_);
     }
-    int accepted() const { return accepted_; }
+    int accepted() const { return shared_ != nullptr ? shared_->accepted.load() : 0; }
     // Ends every connection now (the peer then sees them closed).
-    void stop() { stop_ = true; }
+    void stop() {
+        if (shared_ != nullptr) {
+            shared_->stop = true;
+        }
+    }
 
   private:
-    bool going() const { return !stop_ && std::chrono::steady_clock::now() < end_; }
+    struct Shared {
+        std::atomic<int> accepted{0};
+        std::atomic<bool> stop{false};
+    };
 
-    void acceptLoop() {
+    bool going() const { return !shared_->stop && std::chrono::steady_clock::now() < end_; }
+
+    void acceptLoop(const Behaviour& behaviour) {
+        ::signal(SIGCHLD, SIG_IGN);  // the connections' processes end unwaited
         while (going()) {
             pollfd in{listener_, POLLIN, 0};
             if (::poll(&in, 1, 20) <= 0) {
@@ -114,24 +144,21 @@ class HostileServer {
             if (fd < 0) {
                 continue;
             }
-            ++accepted_;
-            const std::lock_guard lock(mutex_);
-            connections_.emplace_back([this, fd] {
-                behaviour_(Connection{fd, [this] { return going(); }});
+            ++shared_->accepted;
+            if (::fork() == 0) {
+                behaviour(Connection{fd, [this] { return going(); }});
                 ::close(fd);
-            });
+                std::_Exit(0);
+            }
+            ::close(fd);
         }
     }
 
-    Behaviour behaviour_;
     std::chrono::steady_clock::time_point end_;
+    Shared* shared_ = nullptr;
     int listener_ = -1;
     quint16 port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> accepted_{0};
-    std::mutex mutex_;
-    std::vector<std::thread> connections_;
-    std::thread acceptor_;
+    pid_t server_ = -1;
 };
 
 // The behaviours the tests share.
