@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
@@ -508,7 +508,9 @@ TEST(SimProgram, AScreenThatCannotStartOrALogNobodyReadsIsExitTwoAndNoLink) {
         const char* said;
     } cases[] = {
         {{"--link", link, "--screen"}, "DISPLAY", ":97", "the screen cannot be drawn"},
-        {{"--link", link, "--snapshot", snapshot}, "QT_QPA_PLATFORM", "bogus",
+        {{"--link", link, "--snapshot", snapshot},
+         "QT_QPA_PLATFORM",
+         "bogus",
          "the screen cannot be drawn"},
         {{"--link", link, "--log", fifo}, "", "", "is a FIFO that nobody reads"},
     };
