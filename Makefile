@@ -5,15 +5,17 @@ PACKAGE_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 PREFIX ?= /usr/local
 PACKAGE_DIR = $(BUILD)/package
 
-.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench install package pictures clean
+.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench install package ansible pictures clean
 
 deps:
 	@bash scripts/deps.sh
 
 # Optimised as the package is, with line tables only (-g1): backtraces and profiles keep their
-# file and line, and the build is shorter than with full debug information.
+# file and line, and the build is shorter than with full debug information. CMAKE_OPTIONS adds
+# options of the first configuration (CI: -DTN26_WERROR=ON); make fuzz passes them on too.
+CMAKE_OPTIONS ?=
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" $(CMAKE_OPTIONS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +30,7 @@ test-tsan: deps
 	@bash scripts/test-tsan.sh
 
 fuzz: deps
-	@bash scripts/fuzz.sh
+	@CMAKE_OPTIONS="$(CMAKE_OPTIONS)" bash scripts/fuzz.sh
 
 run: build
 	$(BUILD)/bin/tn26-config
@@ -55,6 +57,12 @@ package: deps
 	mv ../tn26-config_$(PACKAGE_VERSION)_* ../tn26-config-dbgsym_$(PACKAGE_VERSION)_* $(PACKAGE_DIR)/
 	lintian --fail-on error $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_*.changes
 	bash tests/package/installed_package_test.sh . $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_$(shell dpkg --print-architecture).deb
+
+# The Ansible collection's archive, for "ansible-galaxy collection install" on machines without
+# the package.
+ansible: deps
+	mkdir -p $(BUILD)/ansible
+	ansible-galaxy collection build --force --output-path $(BUILD)/ansible ansible
 
 pictures: build
 	@bash scripts/pictures.sh $(BUILD)

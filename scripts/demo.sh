@@ -7,7 +7,8 @@ set -euo pipefail
 build="${1:-build}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: no display (\$DISPLAY and \$WAYLAND_DISPLAY are empty), so the window cannot open." >&2
-  echo "demo: on a machine without a desktop run it under a virtual one: xvfb-run -a make demo" >&2
+  echo "demo: run 'make demo' in a desktop session, or over 'ssh -X' from one." >&2
+  echo "demo: without a display, the virtual unit works with tn26ctl: see \"Try it without a unit\" in README.md." >&2
   exit 1
 fi
 if [ "$build" = "--check-display" ]; then

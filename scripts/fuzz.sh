@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + ASan + UBSan) and runs each for FUZZ_SECONDS.
 # Any finding stops the run with a non-zero status; the crashing input is left in build-fuzz/findings.
+# CMAKE_OPTIONS adds options to the configuration (CI: -DTN26_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 cmake -S . -B $build -DTN26_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_OPTIONS:-} >/dev/null
 cmake --build $build -j "$(nproc)" --target fuzz_all
 mkdir -p $build/findings
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

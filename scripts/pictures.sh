@@ -13,7 +13,7 @@ if [ "${2:-}" != --on-display ]; then
   "$build/bin/tn26ctl" preview "$docs/example-profile.json" -o "$docs/preview-default.png" \
     --count 1234567 --time "2026-12-16 09:05:07"
   echo "pictures: $docs/preview-default.png"
-  exec xvfb-run -a -s "-screen 0 1640x620x24" bash "$0" "$build" --on-display
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" --on-display
 fi
 
 # The user's own choices (the overlay area hidden, say) stay out of the pictures.

@@ -19,10 +19,15 @@ bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
     const protocol::CommandInfo info = *protocol::FindCommand(static_cast<std::uint8_t>(code));
     outcome.replyBytes = info.replyBytes;
     outcome.timeoutMs = info.timeoutMs;
+    // Without an overall bound only a quiet line ends the wait; ending it from outside is then
+    // the one way out of a line that never goes quiet. A unit that answers in time is still
+    // heard: that end comes only after twice the time-out.
     seriallink::ReplyGuard guard{ctx.replyOverallFactor};
-    if (ctx.replyOverallFactor > 0) {
-        guard.stopped = ctx.stopped;
-    }
+    const auto heard =
+        std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(info.timeoutMs);
+    guard.stopped = [&ctx, heard] {
+        return ctx.stopped() || (ctx.waitEnded() && std::chrono::steady_clock::now() >= heard);
+    };
     const seriallink::ReplyWait wait =
         seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs, guard);
     outcome.reply = wait.reply;

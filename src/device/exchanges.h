@@ -20,6 +20,8 @@ struct ExchangeContext {
     seriallink::LineSettings line;
     std::function<bool(std::chrono::milliseconds)> pause;
     std::function<bool()> stopped;
+    // True once the owner has ended the reply waits (Unit::endWaits).
+    std::function<bool()> waitEnded;
     std::function<protocol::ClockReading()> clock;
     std::chrono::milliseconds settlePause{1000};
     // The window's ways unless the owner asks otherwise: see UnitOptions.

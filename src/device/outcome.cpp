@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "link/comm_errors.h"
-#include "link/network_line.h"
+#include "port_errors.h"
 #include "protocol/command.h"
 #include "protocol/hex_text.h"
 
@@ -14,31 +13,10 @@ namespace device {
 
 namespace {
 
-std::string PortNotOpenedText(int portError) {
-    switch (portError) {
-        case seriallink::kNoSuchPort:
-            return "no such port";
-        case seriallink::kPortInUse:
-            return "port held by another program";
-        case seriallink::kPermissionDenied:
-            return "permission refused: join the dialout group and log in again";
-        case seriallink::kServerRefused:
-            return "the serial server refused the connection";
-        case seriallink::kServerUnreachable:
-            return "no connection to the serial server within " +
-                   std::to_string(seriallink::kServerConnectLimitMs) + " ms";
-        case seriallink::kNegotiationFailed:
-            return "the serial server did not complete the line settings (RFC 2217)";
-        case seriallink::kLineRefused:
-            return "the serial server refused the line settings (RFC 2217)";
-        case seriallink::kServerClosed:
-            return "the serial server closed the connection";
-        case seriallink::kNameNotResolved:
-            return "the serial server's name could not be resolved within " +
-                   std::to_string(seriallink::kServerConnectLimitMs) + " ms";
-        default:
-            return "port not opened (error " + std::to_string(portError) + ")";
-    }
+bool Refusal(const Outcome& outcome) {
+    return outcome.reply &&
+           std::equal(outcome.reply->begin(), outcome.reply->end(), protocol::kRefusalBytes.begin(),
+                      protocol::kRefusalBytes.end());
 }
 
 // A serial server that cannot serve the port says so in words ("port already in use") where the
@@ -84,7 +62,7 @@ std::string FailureText(const Outcome& outcome) {
         case Failure::None:
             return {};
         case Failure::PortNotOpened:
-            return PortNotOpenedText(outcome.portError);
+            return PortErrorText(outcome.portError);
         case Failure::NoReply:
             if (const std::optional<std::string> text = ServerText(outcome)) {
                 return *text;
@@ -96,9 +74,7 @@ std::string FailureText(const Outcome& outcome) {
             }
             return "no reply within " + std::to_string(outcome.timeoutMs) + " ms";
         case Failure::WrongReply:
-            if (outcome.reply &&
-                std::equal(outcome.reply->begin(), outcome.reply->end(),
-                           protocol::kRefusalBytes.begin(), protocol::kRefusalBytes.end())) {
+            if (Refusal(outcome)) {
                 return "the unit refused (NK)";
             }
             return "wrong reply " + protocol::HexText(outcome.reply.value_or(protocol::Bytes{}));
@@ -113,6 +89,28 @@ std::string FailureText(const Outcome& outcome) {
                 return *text + ", then closed the connection";
             }
             return "the serial server closed the connection";
+    }
+    return {};
+}
+
+std::string FailureCode(const Outcome& outcome) {
+    switch (outcome.failure) {
+        case Failure::None:
+            return {};
+        case Failure::PortNotOpened:
+            return PortErrorCode(outcome.portError);
+        case Failure::NoReply:
+            return outcome.receivedBytes > 0 ? "bad_reply" : "no_reply";
+        case Failure::WrongReply:
+            return Refusal(outcome) ? "refused" : "bad_reply";
+        case Failure::BadCrc:
+            return "bad_crc";
+        case Failure::Stopped:
+            return "interrupted";
+        case Failure::StillTalking:
+            return "still_talking";
+        case Failure::ConnectionClosed:
+            return "closed";
     }
     return {};
 }

@@ -61,4 +61,7 @@ struct Outcome {
 // Plain English words for a failure, for the command line and logs ("no reply within 550 ms").
 std::string FailureText(const Outcome& outcome);
 
+// The stable code for a failure that scripts act on ("no_reply"); empty for a success.
+std::string FailureCode(const Outcome& outcome);
+
 }  // namespace device

@@ -56,6 +56,11 @@ struct Unit::Impl {
         return stopRequested;
     }
 
+    bool WaitEnded() {
+        const std::lock_guard lock(stopMutex);
+        return waitsEnded;
+    }
+
     seriallink::PortTable table;  // on the owner's thread only
     UnitOptions options;
     WorkerThread thread;
@@ -68,6 +73,7 @@ struct Unit::Impl {
     std::mutex stopMutex;
     std::condition_variable stopWake;
     bool stopRequested = false;
+    bool waitsEnded = false;
 };
 
 Unit::Unit(seriallink::PortTable table, UnitOptions options, QObject* parent)
@@ -168,6 +174,11 @@ void Unit::stop() {
     impl_->stopWake.notify_all();
 }
 
+void Unit::endWaits() {
+    const std::lock_guard lock(impl_->stopMutex);
+    impl_->waitsEnded = true;
+}
+
 // Starts `run` on the unit's thread unless an exchange is running; its outcome comes back as
 // `finished` on the owner's thread.
 bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run) {
@@ -180,6 +191,7 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
     {
         const std::lock_guard lock(impl.stopMutex);
         impl.stopRequested = false;
+        impl.waitsEnded = false;
     }
     emit started(exchange);
     impl.worker.post([&unit, &impl, run, line = impl.line] {
@@ -188,6 +200,7 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
             .line = line,
             .pause = [&impl](std::chrono::milliseconds length) { return impl.Pause(length); },
             .stopped = [&impl] { return impl.Stopped(); },
+            .waitEnded = [&impl] { return impl.WaitEnded(); },
             .clock = impl.options.clock,
             .settlePause = impl.options.settlePause,
             .replyOverallFactor = impl.options.replyOverallFactor,

@@ -86,6 +86,11 @@ class Unit : public QObject {
     bool busy() const;
     // Ends a running exchange at its next step: the outcome `Stopped`.
     void stop();
+    // Ends the running exchange's reply wait with the outcome `Stopped` once it has lasted twice
+    // its time-out; its pauses and frames go on, so an exchange whose unit answers runs to its
+    // end. The way out of a line that never goes quiet, for an owner that must not cut a healthy
+    // exchange.
+    void endWaits();
     // Closes the port and ends the unit's thread without waiting for either: after it no exchange
     // starts and no port call may be made. The destructor then only waits, so that many units can
     // end together.

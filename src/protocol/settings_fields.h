@@ -69,6 +69,9 @@ struct SettingsField {
     std::span<const std::string_view> choices = {};  // Choice: a profile's name of each position
     std::uint32_t firstRun = 0;                      // the window's value before any stored file
     bool reported = false;                           // carried by the unit's settings reply
+    // Number: a profile may also give 0, what a unit reports before the value was ever set, so
+    // that a fresh unit's read writes back as it came.
+    bool zeroWhenUnset = false;
 };
 
 // The unit's character grid: the rows and columns a place on the screen can name.
@@ -199,7 +202,8 @@ inline constexpr SettingsField kSettingsFields[] = {
      .low = 1,
      .high = kAlarmLimit,
      .firstRun = 999000,
-     .reported = true},
+     .reported = true,
+     .zeroWhenUnset = true},
     {.key = "range",
      .access = InValues<&SettingsValues::range>(),
      .block = 26,

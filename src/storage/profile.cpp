@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -48,9 +49,11 @@ QString Allowed(const SettingsField& field, ProfileUse use) {
             const protocol::FieldLimits limits = protocol::LimitsOf(field);
             return use == ProfileUse::Verify
                        ? QStringLiteral("a whole number from 0 to %1").arg(protocol::LineMax(field))
-                       : QStringLiteral("a whole number from %1 to %2")
+                       : QStringLiteral("a whole number from %1 to %2%3")
                              .arg(limits.low)
-                             .arg(limits.high);
+                             .arg(limits.high)
+                             .arg(field.zeroWhenUnset ? QStringLiteral(", or 0 (never set)")
+                                                      : QString());
         }
         case FieldKind::Switch:
             return QStringLiteral("true or false") + AnyReported(field, use);
@@ -91,8 +94,13 @@ std::optional<std::uint32_t> FieldNumber(const SettingsField& field, const QJson
                                          ProfileUse use) {
     if (field.kind == FieldKind::Number) {
         const protocol::FieldLimits limits = protocol::LimitsOf(field);
-        return use == ProfileUse::Verify ? WholeNumber(value, 0, protocol::LineMax(field))
-                                         : WholeNumber(value, limits.low, limits.high);
+        if (use == ProfileUse::Verify) {
+            return WholeNumber(value, 0, protocol::LineMax(field));
+        }
+        if (field.zeroWhenUnset && WholeNumber(value, 0, 0)) {
+            return 0;
+        }
+        return WholeNumber(value, limits.low, limits.high);
     }
     if (field.kind == FieldKind::Switch && value.isBool()) {
         return value.toBool() ? 1 : 0;
@@ -204,12 +212,58 @@ QString FirstRunNote(const QString& fileName, const Profile& profile) {
         .arg(fileName, values.join(QStringLiteral(", ")));
 }
 
-QString KnownKeys() {
+QStringList KnownKeyNames() {
     QStringList names{KeyName(protocol::kTextField.key)};
     for (const SettingsField& field : protocol::kSettingsFields) {
         names << KeyName(field.key);
     }
-    return names.join(QStringLiteral(", "));
+    return names;
+}
+
+// Letters to insert, delete or replace to turn one word into the other.
+qsizetype EditDistance(const QString& from, const QString& to) {
+    std::vector<qsizetype> row(static_cast<std::size_t>(to.size()) + 1);
+    for (qsizetype j = 0; j <= to.size(); ++j) {
+        row[static_cast<std::size_t>(j)] = j;
+    }
+    for (qsizetype i = 1; i <= from.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= to.size(); ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            const qsizetype replaced = diagonal + (from[i - 1] == to[j - 1] ? 0 : 1);
+            diagonal = row[at];
+            row[at] = std::min({replaced, row[at] + 1, row[at - 1] + 1});
+        }
+    }
+    return row.back();
+}
+
+// The known key a mistyped one most likely meant: the nearest by letters, when it is near enough
+// (a third of the word) to be a slip rather than another word.
+std::optional<QString> NearestKey(const QString& key) {
+    std::optional<QString> nearest;
+    qsizetype best = std::max<qsizetype>(2, key.size() / 3) + 1;
+    for (const QString& name : KnownKeyNames()) {
+        const qsizetype distance = EditDistance(key.toLower(), name);
+        if (distance < best) {
+            best = distance;
+            nearest = name;
+        }
+    }
+    return nearest;
+}
+
+QString UnknownKeyError(const QString& fileName, const QString& key) {
+    // A key longer than any quoted is no slip of one of ours, and comparing it letter by letter
+    // with each would take long.
+    const std::optional<QString> nearest =
+        key.size() <= kShownKeyLength ? NearestKey(key) : std::nullopt;
+    const QString suggestion =
+        nearest ? QStringLiteral("did you mean \"%1\"? ").arg(*nearest) : QString();
+    return QStringLiteral("%1: unknown key \"%2\"; %3the keys are: %4")
+        .arg(fileName, ShownText(key, kShownKeyLength), suggestion,
+             KnownKeyNames().join(QStringLiteral(", ")));
 }
 
 // Applies the text's value to the profile; the error, or empty.
@@ -320,8 +374,7 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
         const SettingsField* field = FieldOf(entry.key());
         const bool isText = entry.key() == KeyName(protocol::kTextField.key);
         if (!field && !isText) {
-            load.error = QStringLiteral("%1: unknown key \"%2\"; the keys are: %3")
-                             .arg(fileName, ShownText(entry.key(), kShownKeyLength), KnownKeys());
+            load.error = UnknownKeyError(fileName, entry.key());
             return load;
         }
         load.error = field ? Apply(fileName, *field, entry.value(), use, load.profile)

@@ -242,14 +242,14 @@ std::optional<FileFailure> ReplaceRegularFile(const QString& path, const QByteAr
         if (const auto problem = KindProblem(previous.st_mode)) {
             return Failure(Action::Store, path, *problem);
         }
-        if (!WritableRegularFile(path)) {
-            return Failure(Action::Store, path, FileProblem::ReadOnly);
-        }
         // Already whole with this content (the window stores the baud rate at every start):
-        // rewriting it would only cost a flush to the disk.
+        // there is nothing to write, so a read-only file that holds it is no failure either.
         if (previous.st_size == content.size() &&
             ReadRegularFile(path, content.size(), Links::Refuse).content == content) {
             return std::nullopt;
+        }
+        if (!WritableRegularFile(path)) {
+            return Failure(Action::Store, path, FileProblem::ReadOnly);
         }
     }
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());

@@ -32,8 +32,8 @@ ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit);
 // temporary file and a rename, so that a failure leaves the previous content whole, and with the
 // old file's owner and mode. In a folder that takes no new file, an existing writable file is
 // written in place. Nothing but a regular file is ever replaced, and nothing is written through a
-// link: those, a read-only file and a file the system refuses are the failure returned. A
-// writable file that already holds the content is left untouched.
+// link: those, a read-only file and a file the system refuses are the failure returned. A file
+// that already holds the content is left untouched, read-only or not.
 std::optional<FileFailure> ReplaceRegularFile(const QString& path, const QByteArray& content);
 
 // True for a regular file, not a link, that this user may write and that is not write-protected

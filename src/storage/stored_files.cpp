@@ -4,15 +4,17 @@
 
 #include <QDir>
 #include <QFile>
-
-#include "protocol/overlay_text.h"
+#include <QFileInfo>
 
 namespace storage {
 
 namespace {
 
-// Hand-edited one-line files get room for spaces and a line end or two.
-constexpr qint64 kOneLineLimit = 256;
+// The limits only keep an endless or foreign file from being read whole: the program reads what
+// it needs from the start of a file (a line, 40 digits, a text it counts and cuts itself), so a
+// hand-edited file with notes after that, or a text far over the unit's, is still read.
+constexpr qint64 kOneLineLimit = 4 * 1024;
+constexpr qint64 kTextLimit = 64 * 1024;
 
 struct StoredFileRow {
     StoredFile file;
@@ -21,12 +23,10 @@ struct StoredFileRow {
     bool writtenByProgram;
 };
 
-// The editor holds at most kOverlayTextLimit UTF-16 units, each at most two bytes in code page
-// 936 (a line break is two units and two bytes); a hand-edited file may end with a line break.
 constexpr StoredFileRow kStoredFiles[] = {
     {StoredFile::BaudIndex, "btl.dat", kOneLineLimit, true},
     {StoredFile::PortName, "Com.TXT", kOneLineLimit, true},
-    {StoredFile::Text, "end.txt", protocol::kOverlayTextLimit * 2 + 2, true},
+    {StoredFile::Text, "end.txt", kTextLimit, true},
     {StoredFile::Settings, "cs.txt", kOneLineLimit, true},
     {StoredFile::PortTable, "ports.txt", 8 * 1024, false},
 };
@@ -38,6 +38,27 @@ const StoredFileRow& Row(StoredFile file) {
         }
     }
     Q_UNREACHABLE();
+}
+
+// Folders of the system's own software: an installed program never writes there, even when run by
+// root, who could.
+bool IsSystemFolder(const QString& folder) {
+    static const char* const kSystemFolders[] = {"/usr", "/opt",   "/bin",   "/sbin",
+                                                 "/lib", "/lib32", "/lib64", "/libx32",
+                                                 "/etc", "/boot",  "/snap"};
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    if (path == QStringLiteral("/")) {
+        return true;
+    }
+    for (const char* system : kSystemFolders) {
+        const QString root = QString::fromLatin1(system);
+        if (path == root || path.startsWith(root + u'/')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -83,8 +104,10 @@ bool StoredFiles::holdsWritableFiles() const {
 }
 
 StoredFilesPlace ChooseStoredFilesFolder(const QString& programDir, const QString& userDataDir) {
-    if (::access(QFile::encodeName(programDir).constData(), W_OK) == 0 ||
-        StoredFiles(programDir).holdsWritableFiles()) {
+    const bool besideTheProgram = !IsSystemFolder(programDir) &&
+                                  (::access(QFile::encodeName(programDir).constData(), W_OK) == 0 ||
+                                   StoredFiles(programDir).holdsWritableFiles());
+    if (besideTheProgram) {
         return {programDir, {}};
     }
     if (QDir().mkpath(userDataDir)) {

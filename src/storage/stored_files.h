@@ -20,7 +20,8 @@ enum class StoredFile {
 
 // The file's name as the program writes it.
 QString FileName(StoredFile file);
-// The most bytes the file's format can hold; a larger file is refused as damaged.
+// The most bytes read of the file, far more than any real content; a larger file is refused as
+// damaged (an endless file or not this file at all).
 qint64 SizeLimit(StoredFile file);
 
 // The stored files of one folder. A file is looked up whatever the case of its name ("cs.TXT"
@@ -43,7 +44,8 @@ class StoredFiles {
 
 // Where the window keeps its files: beside the program when it can write there or finds its own
 // writable files there (a copy in a folder an administrator locked against new files), else in
-// the user's data folder, created here (the installed program).
+// the user's data folder, created here. A program in a system folder (/usr, /opt and the like:
+// the installed program) always uses the user's data folder, whoever runs it.
 struct StoredFilesPlace {
     QString folder;
     // The user's data folder when it was needed but could not be created; empty otherwise.

@@ -41,7 +41,7 @@ ExchangeLife::ExchangeLife(QWidget& window, device::Unit& unit,
     : window_(window), unit_(unit) {
     closeGrace_.setSingleShot(true);
     closeGrace_.setInterval(closeGrace);
-    connect(&closeGrace_, &QTimer::timeout, this, &ExchangeLife::Stop);
+    connect(&closeGrace_, &QTimer::timeout, this, &ExchangeLife::EndWaits);
     connect(&unit, &device::Unit::started, this, &ExchangeLife::Hold);
 }
 
@@ -103,23 +103,32 @@ bool ExchangeLife::mayClose() {
     if (!busy()) {
         return true;
     }
-    if (closeRequested_) {
-        Stop();
-    } else {
+    // A second close changes nothing: cutting a write whose unit answers would leave the unit
+    // with part of it. The grace, counted from the first, bounds only a wait that never ends.
+    if (!closeRequested_) {
         closeRequested_ = true;
         closeGrace_.start();
     }
     return false;
 }
 
-void ExchangeLife::Stop() {
+void ExchangeLife::EndWaits() {
     stopping_ = true;
-    unit_.stop();
+    unit_.endWaits();
 }
 
 bool ExchangeLife::eventFilter(QObject* watched, QEvent* event) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    return IsInput(event->type()) && widget && widget->window() == &window_;
+    if (!IsInput(event->type()) || !widget || widget->window() != &window_) {
+        return false;
+    }
+    // A shortcut is matched before its key reaches any widget; the focus taking the key as its own
+    // is what keeps the window's actions (F2, Ctrl+O, Ctrl+S) from running, and the key press that
+    // follows is then held like any other.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+    }
+    return true;
 }
 
 }  // namespace ui

@@ -18,9 +18,10 @@ namespace ui {
 // it lasts the window keeps painting, can be moved and answers the desktop's queries, but takes
 // no input (keys, clicks, drops) that could start another exchange or change what is being
 // sent; the cursor shows that it is busy. What would otherwise run meanwhile waits for its end:
-// the start-up tick, and closing the window. A unit that never goes quiet does not keep the
-// window open: a second close, or the first one after `closeGrace`, stops the exchange at its
-// next step.
+// the start-up tick, and closing the window. A close lets the exchange run to its end, however
+// often it is asked; a line that never goes quiet does not keep the window open: `closeGrace`
+// after the first close, the exchange's reply wait is ended, and the window closes once that
+// has been told.
 class ExchangeLife : public QObject {
     Q_OBJECT
   public:
@@ -38,7 +39,7 @@ class ExchangeLife : public QObject {
     // Runs `action` now when no exchange runs, else once it has ended.
     void whenIdle(std::function<void()> action);
     // The window's close: true when it may close now. Otherwise it closes once the exchange has
-    // ended; `stopping` tells when the exchange was asked to stop.
+    // ended; `stopping` tells when the exchange's waits were ended.
     bool mayClose();
     bool stopping() const { return stopping_; }
 
@@ -51,7 +52,7 @@ class ExchangeLife : public QObject {
   private:
     void Hold();
     void Release();
-    void Stop();
+    void EndWaits();
 
     QWidget& window_;
     device::Unit& unit_;

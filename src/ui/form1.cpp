@@ -33,11 +33,13 @@ QString ReplyText(const device::Outcome& outcome) {
 
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
 
+// The program's name, given once where the application is set up, names the one file:
+// ~/.config/tn26-config/tn26-config.conf, in the folder QStandardPaths gives for it.
 std::unique_ptr<QSettings> Preferences(const QString& file) {
     if (file.isEmpty()) {
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                           QStringLiteral("tn26-config"),
-                                           QStringLiteral("tn26-config"));
+        const QString name = QCoreApplication::applicationName();
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, name,
+                                           name);
     }
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
@@ -67,10 +69,10 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     FollowAdapters(options);
     counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
     diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
-    profilePanel_ =
-        std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_, messages_);
-    life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
     preferences_ = Preferences(options.preferencesFile);
+    profilePanel_ = std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_,
+                                                   messages_, *preferences_);
+    life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
 
     model_.text = textPanel_->text().toStdU16String();
     overlayPanel_ = std::make_unique<OverlayPanel>(model_, clock, this);

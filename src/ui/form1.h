@@ -36,8 +36,8 @@ struct Form1Options {
     std::chrono::milliseconds settlePause{1000};
     // How long a close waits for a running exchange before it stops it.
     std::chrono::milliseconds closeGrace{3000};
-    // Where the user's choices beyond the stored files live (the overlay area shown or not): an
-    // INI file, or by default the user's own settings of the program.
+    // Where the user's choices beyond the stored files live (the overlay area shown or not, the
+    // profiles' folder): an INI file, or by default the user's own settings of the program.
     QString preferencesFile;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "link/comm_errors.h"
+#include "device/port_errors.h"
 #include "program_settings.h"
 #include "stored_file_messages.h"
 
@@ -55,7 +55,7 @@ const QString kStoppedMessage =
 
 void OutcomeMessages::ShowCommError(int errorNumber) {
     if (errorNumber != 0) {
-        ShowFieldError(seriallink::CommErrorMessage(errorNumber));
+        ShowFieldError(device::PortErrorMessage(errorNumber));
     }
 }
 

@@ -31,14 +31,6 @@ QString ShownInBox(const QString& reason) {
     return storage::ShownText(reason, kLongestReason);
 }
 
-QString LastFolder() {
-    return QSettings().value(kFolderKey).toString();
-}
-
-void RememberFolderOf(const QString& path) {
-    QSettings().setValue(kFolderKey, QFileInfo(path).absolutePath());
-}
-
 QString FileFilter() {
     return Words(QT_TRANSLATE_NOOP("Profile", "配置文件 (*.json)"));
 }
@@ -47,13 +39,14 @@ QString FileFilter() {
 
 ProfilePanel::ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                            const protocol::SettingsModel& model, OutcomeMessages& messages,
-                           QObject* parent)
+                           QSettings& preferences, QObject* parent)
     : QObject(parent),
       window_(window),
       text_(text),
       settings_(settings),
       model_(model),
       messages_(messages),
+      preferences_(preferences),
       open_(new QAction(Words(QT_TRANSLATE_NOOP("Profile", "打开配置文件…")), &window)),
       save_(new QAction(Words(QT_TRANSLATE_NOOP("Profile", "保存配置文件…")), &window)) {
     open_->setShortcut(QKeySequence::Open);
@@ -93,6 +86,14 @@ void ProfilePanel::Save(const QString& path) {
         return;
     }
     messages_.ShowFileFailure(storage::ReplaceRegularFile(path, content));
+}
+
+QString ProfilePanel::LastFolder() const {
+    return preferences_.value(kFolderKey).toString();
+}
+
+void ProfilePanel::RememberFolderOf(const QString& path) {
+    preferences_.setValue(kFolderKey, QFileInfo(path).absolutePath());
 }
 
 void ProfilePanel::ChooseAndOpen() {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAction;
+class QSettings;
 class QWidget;
 
 namespace protocol {
@@ -24,7 +25,7 @@ class ProfilePanel : public QObject {
   public:
     ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                  const protocol::SettingsModel& model, OutcomeMessages& messages,
-                 QObject* parent = nullptr);
+                 QSettings& preferences, QObject* parent = nullptr);
 
     // A profile into the controls: the lists, then the boxes through their field checks, then the
     // text. A file that cannot be used changes nothing and is reported with the file and the key.
@@ -39,12 +40,16 @@ class ProfilePanel : public QObject {
   private:
     void ChooseAndOpen();
     void ChooseAndSave();
+    QString LastFolder() const;
+    void RememberFolderOf(const QString& path);
 
     QWidget& window_;
     TextPanel& text_;
     SettingsPanel& settings_;
     const protocol::SettingsModel& model_;
     OutcomeMessages& messages_;
+    // The window's preferences: the folder last used.
+    QSettings& preferences_;
     QAction* open_;
     QAction* save_;
 };

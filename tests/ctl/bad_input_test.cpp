@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadProfile{"invalid_json", R"({"time_row": 5,})", {"not valid JSON"}},
         BadProfile{"not_an_object", R"([1, 2])", {"one JSON object"}},
-        BadProfile{"unknown_key", R"({"time_rows": 5})", {"\"time_rows\"", "time_row,"}},
+        BadProfile{"unknown_key",
+                   R"({"time_rows": 5})",
+                   {"\"time_rows\"", "did you mean \"time_row\"?", "time_row,"}},
+        BadProfile{"unknown_key_far_from_any", R"({"colour": 5})", {"\"colour\"", "the keys are"}},
         BadProfile{
             "wrong_type", R"({"time_row": "5"})", {"\"time_row\"", "a whole number from 1 to 12"}},
         BadProfile{"not_whole",
@@ -56,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"pulses_per_revolution": 8001})",
                    {"\"pulses_per_revolution\"", "8001", "from 1 to 8000"},
                    false},
-        BadProfile{
-            "below_range", R"({"alarm_mm": 0})", {"\"alarm_mm\"", "from 1 to 9999999"}, false},
+        BadProfile{"below_range",
+                   R"({"circumference_mm": 0})",
+                   {"\"circumference_mm\"", "from 1 to 8000"},
+                   false},
         BadProfile{
             "switch_as_text", R"({"time_shown": "yes"})", {"\"time_shown\"", "true or false"}},
         BadProfile{"unknown_choice",

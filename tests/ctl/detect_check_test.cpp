@@ -63,7 +63,10 @@ TEST(Detect, ABadCrcIsNoUnitAndAMissingPortSaysWhy) {
     ASSERT_EQ(ports.size(), 2) << run.out.toStdString();
     EXPECT_FALSE(ports[0]["ok"].toBool());
     EXPECT_EQ(bench.sim(0).received().size(), 11u);  // every rate tried
-    EXPECT_EQ(ports[1]["error"].toString(), "no such port");
+    EXPECT_EQ(ports[0]["error"].toString(), "no_unit");
+    EXPECT_EQ(ports[1]["error"].toString(), "no_port");
+    EXPECT_EQ(ports[1]["message"].toString(),
+              "no such port: " + bench.devicePath(0) + "-gone does not exist");
 }
 
 protocol::SettingsModel Shown(const std::u16string& text) {

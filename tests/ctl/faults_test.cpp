@@ -13,7 +13,8 @@ using ctltest::CtlRun;
 struct FaultCase {
     const char* fault;
     const char* command;
-    const char* error;  // the failed unit's reason
+    const char* message;  // the failed unit's reason, in words
+    const char* error;    // and as a code
 };
 
 class OneFaultyUnitAmongThree : public ::testing::TestWithParam<FaultCase> {};
@@ -33,7 +34,8 @@ TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
     EXPECT_TRUE(units[0]["ok"].toBool()) << run.out.toStdString();
     EXPECT_TRUE(units[2]["ok"].toBool()) << run.out.toStdString();
     EXPECT_FALSE(units[1]["ok"].toBool());
-    EXPECT_TRUE(units[1]["error"].toString().startsWith(c.error)) << run.out.toStdString();
+    EXPECT_TRUE(units[1]["message"].toString().startsWith(c.message)) << run.out.toStdString();
+    EXPECT_EQ(units[1]["error"].toString(), c.error);
     if (QLatin1String(c.command) == QLatin1String("clear")) {
         EXPECT_EQ(bench.sim(0).state().count, 0);
         EXPECT_EQ(bench.sim(2).state().count, 0);
@@ -42,14 +44,16 @@ TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, OneFaultyUnitAmongThree,
-    ::testing::Values(FaultCase{"silent", "clear", "no reply within 550 ms"},
-                      FaultCase{"nak", "clear", "the unit refused (NK)"},
-                      FaultCase{"drip:700", "clear", "the unit answered 1 byte, expected 2"},
-                      FaultCase{"extra-byte", "count", "the unit answered 6 bytes, expected 5"},
-                      FaultCase{"hangup", "clear", "no reply within 550 ms"},
-                      FaultCase{"silent", "read", "no reply within 200 ms"},
-                      FaultCase{"corrupt-crc", "read", "settings reply with a bad CRC"},
-                      FaultCase{"silent", "count", "no reply within 1000 ms"}),
+    ::testing::Values(
+        FaultCase{"silent", "clear", "no reply within 550 ms", "no_reply"},
+        FaultCase{"nak", "clear", "the unit refused (NK)", "refused"},
+        FaultCase{"drip:700", "clear", "the unit answered 1 byte, expected 2", "bad_reply"},
+        FaultCase{"extra-byte", "count", "the unit answered 6 bytes, expected 5", "bad_reply"},
+        FaultCase{"hangup", "clear", "no reply within 550 ms", "no_reply"},
+        FaultCase{"silent", "read", "no reply within 200 ms", "no_reply"},
+        FaultCase{"corrupt-crc", "read", "settings reply with a bad CRC", "bad_crc"},
+        FaultCase{"garbage", "clear", "the unit answered", "bad_reply"},
+        FaultCase{"silent", "count", "no reply within 1000 ms", "no_reply"}),
     [](const auto& info) {
         std::string name = std::string(info.param.command) + "_" + info.param.fault;
         for (char& c : name) {

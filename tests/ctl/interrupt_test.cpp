@@ -63,7 +63,8 @@ TEST_P(SignalDuringWrite, EachUnitReportsWhatReachedItAndThePortsAreFree) {
     ASSERT_EQ(units.size(), 2) << run.out.toStdString();
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(units[i]["ok"].toBool());
-        EXPECT_EQ(units[i]["error"].toString(), QLatin1String(c.words));
+        EXPECT_EQ(units[i]["message"].toString(), QLatin1String(c.words));
+        EXPECT_EQ(units[i]["error"].toString(), "interrupted");
         EXPECT_EQ(units[i]["delivered"].toString(), QLatin1String(c.delivered));
         EXPECT_EQ(!bench.sim(i).state().textHex.empty(), c.textArrived);
         EXPECT_EQ(bench.sim(i).state().settings != sim::FactorySettings(), c.settingsArrived);

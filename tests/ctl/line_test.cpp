@@ -46,7 +46,8 @@ TEST(Line, AUnitThatNeverStopsTalkingFailsAfterTheOverallEnd) {
     EXPECT_EQ(run.status, 1);
     const QList<QJsonObject> units = run.jsonLines();
     ASSERT_EQ(units.size(), 2) << run.out.toStdString();
-    EXPECT_EQ(units[0]["error"].toString(), "the unit does not stop talking");
+    EXPECT_EQ(units[0]["message"].toString(), "the unit does not stop talking");
+    EXPECT_EQ(units[0]["error"].toString(), "still_talking");
     EXPECT_TRUE(units[1]["ok"].toBool());
 }
 

@@ -85,7 +85,7 @@ TEST(Output, OutsideTextIsShownEscaped) {
     EXPECT_EQ(json.status, 1);
     ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
     EXPECT_EQ(json.jsonLines()[0]["port"].toString(), "./" + shown);
-    EXPECT_TRUE(json.jsonLines()[0]["error"].toString().endsWith(shown + " does not exist"));
+    EXPECT_TRUE(json.jsonLines()[0]["message"].toString().endsWith(shown + " does not exist"));
     EXPECT_FALSE(json.out.contains(QChar(0x202E)));
 
     // The key begins with an escape, written as JSON writes it.

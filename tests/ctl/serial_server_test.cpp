@@ -109,10 +109,13 @@ TEST(SerialServer, RefusingAndSilentServersFailWithTheirReasonWhileTheRestGoOn) 
     ASSERT_EQ(units.size(), 4) << run.out.toStdString();
     EXPECT_EQ(units[0]["count"].toInteger(), 5);
     EXPECT_EQ(units[1]["port"].toString(), closedRaw);
-    EXPECT_EQ(units[1]["error"].toString(), "the serial server refused the connection");
-    EXPECT_EQ(units[2]["error"].toString(), "the serial server refused the connection");
-    EXPECT_EQ(units[3]["error"].toString(),
+    EXPECT_EQ(units[1]["message"].toString(), "the serial server refused the connection");
+    EXPECT_EQ(units[2]["message"].toString(), "the serial server refused the connection");
+    EXPECT_EQ(units[3]["message"].toString(),
               "the serial server did not complete the line settings (RFC 2217)");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(units[i]["error"].toString(), "network");
+    }
 }
 
 // One misbehaving server among the ports: every command ends in time with that unit failed for
@@ -121,7 +124,8 @@ struct HostileCase {
     const char* name;
     HostileServer::Behaviour behaviour;
     const char* scheme;
-    const char* error;
+    const char* code;
+    const char* message;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) {
@@ -147,7 +151,9 @@ TEST_P(HostileServerAmongThePorts, EveryCommandEndsInTimeAndTheOtherUnitIsServed
         const QList<QJsonObject> units = run.jsonLines();
         ASSERT_EQ(units.size(), 2) << run.out.toStdString();
         EXPECT_TRUE(units[0]["ok"].toBool()) << command.join(' ').toStdString();
-        EXPECT_EQ(units[1]["error"].toString().toStdString(), c.error)
+        EXPECT_EQ(units[1]["error"].toString().toStdString(), c.code)
+            << command.join(' ').toStdString();
+        EXPECT_EQ(units[1]["message"].toString().toStdString(), c.message)
             << command.join(' ').toStdString();
     }
 }
@@ -155,14 +161,15 @@ TEST_P(HostileServerAmongThePorts, EveryCommandEndsInTimeAndTheOtherUnitIsServed
 INSTANTIATE_TEST_SUITE_P(
     Servers, HostileServerAmongThePorts,
     ::testing::Values(
-        HostileCase{"RepeatedOptionRequests", hostile::RepeatOptionRequests, "rfc2217",
+        HostileCase{"RepeatedOptionRequests", hostile::RepeatOptionRequests, "rfc2217", "network",
                     "the serial server did not complete the line settings (RFC 2217)"},
-        HostileCase{"EndlessSubnegotiation", hostile::EndlessSubnegotiation, "rfc2217",
+        HostileCase{"EndlessSubnegotiation", hostile::EndlessSubnegotiation, "rfc2217", "network",
                     "the serial server did not complete the line settings (RFC 2217)"},
-        HostileCase{"ClosesAtOnce", hostile::CloseAtOnce, "tcp",
+        HostileCase{"ClosesAtOnce", hostile::CloseAtOnce, "tcp", "closed",
                     "the serial server closed the connection"},
-        HostileCase{"Resets", hostile::Reset, "rfc2217", "the serial server closed the connection"},
-        HostileCase{"PortInUseText", hostile::PortInUse, "tcp",
+        HostileCase{"Resets", hostile::Reset, "rfc2217", "closed",
+                    "the serial server closed the connection"},
+        HostileCase{"PortInUseText", hostile::PortInUse, "tcp", "closed",
                     "the serial server answered with text: \"Port already in use\", then closed "
                     "the connection"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -9,8 +9,6 @@ using e2e::Bench;
 
 namespace {
 
-const QString kStopped = QStringLiteral("窗口关闭，与设备的通信已中止");
-
 QByteArray Stored(const Bench& bench) {
     return bench.fileContent(QStringLiteral("cs.txt"));
 }
@@ -100,31 +98,6 @@ class ExchangeLifeTest : public QObject {
             const QList<e2e::Message> messages = bench.takeMessages();
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
-        }
-    }
-
-    // A second close, or one that has waited out its grace, stops the write at its next step
-    // and says so; nothing is stored.
-    void aSecondCloseOrTheGraceStopsTheWrite() {
-        for (const bool second : {true, false}) {
-            Bench bench(second ? std::chrono::seconds(10) : Bench::kSettlePause / 4);
-            Show(bench);
-            const QByteArray before = Stored(bench);
-            bench.ui().Text4->setText(QStringLiteral("2500"));
-            bench.ui().Command10->click();
-            QVERIFY(bench.waitForReceived(1));
-            QVERIFY(!bench.window->close());
-            if (second) {
-                QVERIFY(!bench.window->close());
-            }
-            QVERIFY(WaitUntilClosed(bench));
-
-            QCOMPARE(bench.received().size(), std::size_t{1});
-            QCOMPARE(Stored(bench), before);
-            const QList<e2e::Message> messages = bench.takeMessages();
-            QCOMPARE(messages.size(), 1);
-            QCOMPARE(messages[0].text, kStopped);
-            QVERIFY(!bench.portOpen());
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "bench.h"
+#include "device/port_errors.h"
 #include "link/comm_errors.h"
 #include "protocol/settings.h"
 #include "protocol/stored_text.h"
@@ -186,7 +187,7 @@ class FaultModesTest : public QObject {
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
-        QCOMPARE(messages[0].text, seriallink::CommErrorMessage(seriallink::kNoSuchPort));
+        QCOMPARE(messages[0].text, device::PortErrorMessage(seriallink::kNoSuchPort));
         QVERIFY(!bench.portOpen());
         QCOMPARE(StoredFiles(bench), before);
         QCOMPARE(bench.received().size(), std::size_t{0});

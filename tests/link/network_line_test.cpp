@@ -86,8 +86,6 @@ TEST(NetworkLine, UnknownHostNameIsNotResolved) {
     SerialLink port;
     EXPECT_EQ(port.OpenPort(LineSettings{QStringLiteral("tcp://no-such-host.invalid:4001"), 9600}),
               seriallink::kNameNotResolved);
-    EXPECT_EQ(seriallink::CommErrorMessage(seriallink::kNameNotResolved),
-              QStringLiteral("无法解析串口服务器的名称"));
 }
 
 // A raw server that floods and never reads: the input stays bounded and writes do not wait on

@@ -166,17 +166,4 @@ TEST(ScanPorts, ListsSerialServersWithoutConnecting) {
     EXPECT_FALSE(port.isOpen());
 }
 
-TEST(CommErrorMessage, TableRowsAndUnlistedNumbers) {
-    using seriallink::CommErrorMessage;
-    EXPECT_EQ(CommErrorMessage(8002), QStringLiteral("该串口不存在！"));
-    EXPECT_EQ(CommErrorMessage(8005), QStringLiteral("串口已被占用"));
-    EXPECT_EQ(CommErrorMessage(8007), QStringLiteral("The Device 's baud rate is unsupported"));
-    EXPECT_EQ(CommErrorMessage(8012), QStringLiteral("串口还没打开，先选好波特率！"));
-    EXPECT_EQ(CommErrorMessage(8018), QStringLiteral("串口尚未打开!"));
-    EXPECT_EQ(CommErrorMessage(1), QStringLiteral("发送字符"));
-    EXPECT_EQ(CommErrorMessage(8017), QStringLiteral("8017"));
-    EXPECT_EQ(CommErrorMessage(380), QStringLiteral("380"));
-    EXPECT_TRUE(CommErrorMessage(seriallink::kPermissionDenied).contains("dialout"));
-}
-
 }  // namespace

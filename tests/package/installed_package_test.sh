@@ -46,6 +46,21 @@ for page in tn26-config tn26-sim tn26ctl; do
   compgen -G "$share/man/man1/$page.1*" >/dev/null || fail "the package lacks the manual page of $page"
 done
 desktop-file-validate "$share/applications/com.example.tn26config.desktop"
+# The Ansible collection where Ansible looks by default; its modules' documentation loads from there.
+collection=$share/ansible/collections/ansible_collections/tn26/overlay
+for file in galaxy.yml README.md meta/runtime.yml plugins/modules/unit.py plugins/modules/unit_info.py \
+  plugins/module_utils/tn26ctl.py plugins/module_utils/written_record.py; do
+  [ -f "$collection/$file" ] || fail "the package lacks the collection's $file"
+done
+[ -z "$(find "$collection" -name __pycache__)" ] || fail "the package holds the collection's __pycache__"
+if command -v ansible-doc >/dev/null; then
+  for module in unit unit_info; do
+    HOME=$work ANSIBLE_COLLECTIONS_PATH=$share/ansible/collections ANSIBLE_LOCAL_TEMP=$work/ansible-tmp \
+      ansible-doc "tn26.overlay.$module" >"$work/doc.txt" 2>&1 ||
+      fail "ansible-doc tn26.overlay.$module: $(cat "$work/doc.txt")"
+    grep -q "plugins/modules/$module.py" "$work/doc.txt" || fail "ansible-doc tn26.overlay.$module: $(cat "$work/doc.txt")"
+  done
+fi
 appstreamcli validate --no-net "$share/metainfo/com.example.tn26config.metainfo.xml" >/dev/null ||
   fail "appstreamcli: $(appstreamcli validate --no-net "$share/metainfo/com.example.tn26config.metainfo.xml")"
 

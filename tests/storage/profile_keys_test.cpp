@@ -41,7 +41,7 @@ const std::vector<KeyCase>& Cases() {
         {"counting", {"forward", "both"}, {1, "backward"}, 255},
         {"pulses_per_revolution", {1, 8000}, {0, 8001}, 65535},
         {"circumference_mm", {1, 8000}, {0, 8001}, 65535},
-        {"alarm_mm", {1, 9999999}, {0, 10000000}, 16777215},
+        {"alarm_mm", {0, 1, 9999999}, {-1, 10000000}, 16777215},  // 0: never set
         {"range", {"1km", "10km"}, {0, "100km"}, 255},
     };
     return cases;

@@ -76,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LockedCase{"OnlyThePortsTable", "ports.txt", 0644, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An installed program never writes beside itself, even for root, who could: the user's data
+// folder serves whoever runs it.
+TEST(StoredFilesPlace, ASystemFolderIsNeverWritten) {
+    Folders folders;
+    for (const char* system : {"/usr/bin", "/usr/local/bin", "/opt", "/opt/tn26/bin", "/bin",
+                               "/usr/lib/x86_64-linux-gnu", "/"}) {
+        const QString program = QString::fromLatin1(system);
+        const storage::StoredFilesPlace chosen =
+            storage::ChooseStoredFilesFolder(program, folders.user);
+        EXPECT_EQ(chosen.folder, folders.user) << system;
+        EXPECT_TRUE(chosen.uncreatable.isEmpty()) << system;
+    }
+    EXPECT_TRUE(QDir(folders.user).exists());
+}
+
 // A read-only home, here a home that is a file: the folder is reported as uncreatable.
 TEST(StoredFilesPlace, AnUncreatableUserFolderIsReported) {
     Folders folders;

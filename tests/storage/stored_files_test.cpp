@@ -83,7 +83,7 @@ TEST(StoredFiles, ReplaceThenRead) {
 }
 
 // Storing what a file already holds leaves that file itself in place (no new file renamed over
-// it); a read-only file is still refused, whatever it holds.
+// it), read-only or not: there is nothing to write. Other content is refused by a read-only file.
 TEST(StoredFiles, TheSameContentAgainLeavesTheFileAlone) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -105,12 +105,14 @@ TEST(StoredFiles, TheSameContentAgainLeavesTheFileAlone) {
     EXPECT_EQ(Content(files.load(StoredFile::BaudIndex)), QuotedLine("7"));
 
     ASSERT_EQ(::chmod(path.constData(), 0444), 0);
-    const auto failure = files.store(StoredFile::BaudIndex, QuotedLine("7"));
+    EXPECT_FALSE(files.store(StoredFile::BaudIndex, QuotedLine("7")));
+    const auto failure = files.store(StoredFile::BaudIndex, QuotedLine("5"));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->problem, FileProblem::ReadOnly);
+    EXPECT_EQ(Content(files.load(StoredFile::BaudIndex)), QuotedLine("7"));
 }
 
-// The limit is what the format holds: a file of exactly that size is read, one byte more is not.
+// A file of exactly the limit is read, one byte more is not.
 TEST(StoredFiles, ReadsUpToTheFormatsSizeAndNoMore) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -127,8 +129,14 @@ TEST(StoredFiles, ReadsUpToTheFormatsSizeAndNoMore) {
         EXPECT_EQ(over.failure->sizeLimit, limit);
         EXPECT_EQ(over.failure->path, files.path(file));
     }
-    // 120 characters of two bytes each in code page 936, and a final line end.
-    EXPECT_EQ(storage::SizeLimit(StoredFile::Text), 242);
+    // No real text is refused: a text many times the unit's 120 characters, each of two bytes in
+    // code page 936, is read and then cut by the window with its message.
+    EXPECT_GE(storage::SizeLimit(StoredFile::Text), 16 * 1024);
+    // A hand-edited one-line file or "cs.txt" with notes after the value is read too.
+    for (const StoredFile file :
+         {StoredFile::BaudIndex, StoredFile::PortName, StoredFile::Settings}) {
+        EXPECT_GE(storage::SizeLimit(file), 1024) << storage::FileName(file).toStdString();
+    }
 }
 
 // Where the folder or the file refuses writing. A locked folder allows no new file but leaves

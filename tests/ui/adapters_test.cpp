@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "device/port_errors.h"
 #include "link/comm_errors.h"
 #include "link/port_monitor.h"
 #include "support/exchange_wait.h"
@@ -92,7 +93,7 @@ class AdaptersTest : public QObject {
         const QList<uitest::Message> messages = f.w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text,
-                 ui::TranslatedMessage(seriallink::CommErrorMessage(seriallink::kNoSuchPort)));
+                 ui::TranslatedMessage(device::PortErrorMessage(seriallink::kNoSuchPort)));
         QCOMPARE(list.currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.w.form->portPanel().portNumber(), 1);
     }

@@ -137,7 +137,8 @@ class EnglishWindowTest : public QObject {
     void storedFileFailuresAreEnglish() {
         Window w;
         w.addPort(1);
-        w.writeFile("btl.dat", "\"5\"\r\n");
+        // Without its line end: the index is stored again, and the read-only file refuses it.
+        w.writeFile("btl.dat", "\"5\"");
         const QString baudFile = w.dir.filePath(QStringLiteral("btl.dat"));
         QVERIFY(QFile::setPermissions(baudFile, QFile::ReadOwner | QFile::ReadGroup));
         const QString settingsFile = w.dir.filePath(QStringLiteral("cs.txt"));

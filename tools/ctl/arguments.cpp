@@ -182,7 +182,11 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             }
         }
     }
-    if (invocation.arguments.size() != command->arguments.size()) {
+    // A last argument named "NAME..." takes one or more.
+    const bool repeats =
+        !command->arguments.isEmpty() && command->arguments.last().endsWith(QStringLiteral("..."));
+    if (repeats ? invocation.arguments.size() < command->arguments.size()
+                : invocation.arguments.size() != command->arguments.size()) {
         return Refuse(QStringLiteral("usage: tn26ctl [options] %1").arg(Usage(*command)));
     }
     if (!command->takesPorts && !invocation.ports.isEmpty()) {

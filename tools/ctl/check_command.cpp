@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -32,15 +33,19 @@ QStringList Notes(const protocol::SettingsModel& model) {
 
 }  // namespace
 
-int CheckCommand(const Invocation& invocation) {
-    const QString& path = invocation.arguments[0];
-    const std::optional<storage::Profile> profile = LoadOrSay(path, storage::ProfileUse::Write);
+namespace {
+
+// Checks one profile and says what it found; the exit status it alone would give.
+int CheckOne(const QString& path, bool json) {
+    const std::optional<storage::Profile> profile =
+        LoadOrSay(path, storage::ProfileUse::Write, json);
     if (!profile) {
         return kBadUsage;
     }
     const std::vector<ProfileWarning> warnings = CheckProfile(profile->model);
     const QStringList notes = Notes(profile->model);
-    if (invocation.json) {
+    const QString name = ProfileName(path);
+    if (json) {
         QJsonArray list;
         for (const ProfileWarning& warning : warnings) {
             list.append(QJsonObject{{QStringLiteral("kind"), KindName(warning.kind)},
@@ -53,18 +58,29 @@ int CheckCommand(const Invocation& invocation) {
         std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
     } else {
         if (warnings.empty()) {
-            std::printf("%s: no warnings\n", qPrintable(path));
+            std::printf("%s: no warnings\n", qPrintable(name));
         }
         for (const ProfileWarning& warning : warnings) {
-            std::printf("%s: %s: %s\n", qPrintable(path), qPrintable(KindName(warning.kind)),
+            std::printf("%s: %s: %s\n", qPrintable(name), qPrintable(KindName(warning.kind)),
                         qPrintable(warning.message));
         }
         for (const QString& note : notes) {
-            std::printf("%s: note: %s\n", qPrintable(path), qPrintable(note));
+            std::printf("%s: note: %s\n", qPrintable(name), qPrintable(note));
         }
     }
     std::fflush(stdout);
     return warnings.empty() ? kAllSucceeded : kSomeUnitFailed;
+}
+
+}  // namespace
+
+int CheckCommand(const Invocation& invocation) {
+    // Every profile is checked; the worst outcome decides: a refused file, else a warning.
+    int status = kAllSucceeded;
+    for (const QString& path : invocation.arguments) {
+        status = std::max(status, CheckOne(path, invocation.json));
+    }
+    return status;
 }
 
 }  // namespace ctl

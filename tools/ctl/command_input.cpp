@@ -1,5 +1,8 @@
 #include "command_input.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -8,10 +11,47 @@
 
 namespace ctl {
 
-std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use) {
-    storage::ProfileLoad load = storage::LoadProfile(path, use);
+namespace {
+
+// The same bound as a profile file's.
+constexpr qint64 kProfileLimit = 1024 * 1024;
+
+storage::ProfileLoad LoadFromStandardInput(storage::ProfileUse use) {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        storage::ProfileLoad load;
+        load.error = QStringLiteral("standard input cannot be read: %1").arg(input.errorString());
+        return load;
+    }
+    const QByteArray content = input.read(kProfileLimit + 1);
+    if (content.size() > kProfileLimit) {
+        storage::ProfileLoad load;
+        load.error = QStringLiteral("standard input: more than %1 bytes, too long for a profile")
+                         .arg(kProfileLimit);
+        return load;
+    }
+    return storage::ParseProfile(ProfileName(QStringLiteral("-")), content, use);
+}
+
+}  // namespace
+
+QString ProfileName(const QString& path) {
+    return path == QLatin1String("-") ? QStringLiteral("standard input") : path;
+}
+
+std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use, bool json) {
+    storage::ProfileLoad load =
+        path == QLatin1String("-") ? LoadFromStandardInput(use) : storage::LoadProfile(path, use);
     if (!load.error.isEmpty()) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
+        if (json) {
+            const QJsonObject object{{QStringLiteral("profile"), storage::ShownText(path)},
+                                     {QStringLiteral("ok"), false},
+                                     {QStringLiteral("error"), QStringLiteral("bad_profile")},
+                                     {QStringLiteral("message"), storage::ShownText(load.error)}};
+            std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+            std::fflush(stdout);
+        }
         return std::nullopt;
     }
     // What goes to a unit or into a picture; verify sends none of it.

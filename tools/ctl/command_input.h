@@ -7,8 +7,13 @@
 
 namespace ctl {
 
-// The profile at `path`, or nothing after saying on standard error why it is refused.
-std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use);
+// The profile at `path` ("-": standard input), or nothing after saying on standard error why it
+// is refused; with `json`, also as an object with the code "bad_profile" on standard output, so
+// that a script reading only that learns it too.
+std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use, bool json);
+
+// How a profile's path is named in messages: "standard input" for "-".
+QString ProfileName(const QString& path);
 
 // A whole number within [low, high], written in plain decimal digits with an optional sign.
 std::optional<long> WholeNumber(const QString& text, long low, long high);

@@ -48,9 +48,9 @@ const std::vector<CommandSpec>& Commands() {
          QStringLiteral("finds the unit and its baud rate on each port (every port without -p)"),
          DetectCommand},
         {QStringLiteral("check"),
-         {QStringLiteral("PROFILE")},
-         QStringLiteral("what the profile would show badly (overlap, clipped, replaced), without "
-                        "a unit"),
+         {QStringLiteral("PROFILE...")},
+         QStringLiteral("what each profile would show badly (overlap, clipped, replaced), "
+                        "without a unit"),
          CheckCommand,
          {},
          {},

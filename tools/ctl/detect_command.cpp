@@ -8,6 +8,7 @@
 
 #include "command_table.h"
 #include "device/unit.h"
+#include "failure_words.h"
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
 #include "report.h"
@@ -36,7 +37,7 @@ struct Search {
     qsizetype rateIndex = 0;
     std::optional<int> baud;  // the rate a unit answered at
     bool found = false;
-    QString error;  // the port could not be used at all
+    std::optional<device::Outcome> portFailure;  // the port could not be used at all
 };
 
 TargetsLoad DetectTargets(const Invocation& invocation, const seriallink::PortTable& table) {
@@ -113,7 +114,7 @@ int DetectCommand(const Invocation& invocation) {
                                  outcome.failure == device::Failure::Stopped ||
                                  outcome.failure == device::Failure::ConnectionClosed;
                              if (portFailed) {
-                                 s.error = QString::fromStdString(device::FailureText(outcome));
+                                 s.portFailure = outcome;
                              }
                              if (portFailed || RateIsTheServers(targets[i]) ||
                                  ++s.rateIndex >= rates.size() || !tryRate(i)) {
@@ -155,11 +156,12 @@ int DetectCommand(const Invocation& invocation) {
             report.fields.insert(QStringLiteral("baud"), *search.baud);
         } else if (search.found) {
             report.words = QStringLiteral("unit at the server's rate");
-        } else if (search.error.isEmpty()) {
+        } else if (!search.portFailure) {
             report.words = QStringLiteral("no unit");
-            report.error = QStringLiteral("no unit");
+            report.error = QStringLiteral("no_unit");
+            report.message = QStringLiteral("no unit");
         } else {
-            report.error = search.error;
+            DescribeFailure(targets[i], *search.portFailure, load.source, report);
         }
         reports.push_back(std::move(report));
     }

@@ -26,7 +26,7 @@ int Refuse(const QString& problem) {
 int PreviewCommand(const Invocation& invocation) {
     // A profile is refused exactly as `write` refuses it: the picture shows what it would write.
     const std::optional<storage::Profile> profile =
-        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write);
+        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write, invocation.json);
     if (!profile) {
         return kBadUsage;
     }

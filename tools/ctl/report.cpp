@@ -18,10 +18,10 @@ QByteArray HumanLine(const UnitReport& report) {
         line += QChar(u' ') + storage::ShownText(report.device);
     }
     // A failure the command put in words of its own (verify's differences) reads as those.
-    line +=
-        QStringLiteral("  ") + storage::ShownText(report.ok || !report.words.isEmpty()
-                                                      ? report.words
-                                                      : QStringLiteral("failed: ") + report.error);
+    line += QStringLiteral("  ") +
+            storage::ShownText(report.ok || !report.words.isEmpty()
+                                   ? report.words
+                                   : QStringLiteral("failed: ") + report.message);
     return line.toUtf8() + '\n';
 }
 
@@ -31,7 +31,8 @@ QByteArray JsonLine(const UnitReport& report) {
     object.insert(QStringLiteral("device"), storage::ShownText(report.device));
     object.insert(QStringLiteral("ok"), report.ok);
     if (!report.ok) {
-        object.insert(QStringLiteral("error"), storage::ShownText(report.error));
+        object.insert(QStringLiteral("error"), report.error);
+        object.insert(QStringLiteral("message"), storage::ShownText(report.message));
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }

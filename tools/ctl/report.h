@@ -12,7 +12,8 @@ struct UnitReport {
     QString port;
     QString device;
     bool ok = false;
-    QString error;       // why it failed
+    QString error;       // why it failed, as a stable code for scripts ("no_reply")
+    QString message;     // why it failed, in words
     QString words;       // the human result ("written", "count 120"); a failure's own words, if any
     QJsonObject fields;  // what --json adds ("settings", "differences", "count")
     QByteArray document;  // a whole file the unit produced (read: its profile), if any

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "command_table.h"
-#include "link/comm_errors.h"
+#include "failure_words.h"
 #include "open_files.h"
 #include "storage/shown_text.h"
 #include "unit_run.h"
@@ -11,19 +11,6 @@
 namespace ctl {
 
 namespace {
-
-// What a unit stopped by a signal had received.
-QString StoppedWords(const device::Outcome& outcome) {
-    switch (outcome.delivered) {
-        case device::Delivered::Nothing:
-            return QStringLiteral("stopped: nothing reached the unit");
-        case device::Delivered::TextOnly:
-            return QStringLiteral("stopped: the text reached the unit, the settings did not");
-        case device::Delivered::Everything:
-            return QStringLiteral("stopped: everything reached the unit, unconfirmed");
-    }
-    return {};
-}
 
 QString DeliveredName(device::Delivered delivered) {
     switch (delivered) {
@@ -35,28 +22,6 @@ QString DeliveredName(device::Delivered delivered) {
             return QStringLiteral("everything");
     }
     return {};
-}
-
-QString FailureWords(const Target& target, const device::Outcome& outcome,
-                     const QString& tableSource) {
-    if (outcome.failure == device::Failure::Stopped) {
-        return StoppedWords(outcome);
-    }
-    if (outcome.failure == device::Failure::PortNotOpened) {
-        if (outcome.portError == seriallink::kNoSuchPort) {
-            return target.device.isEmpty()
-                       ? QStringLiteral(
-                             "no such port: %1 is not in the COM table (from %2); "
-                             "'tn26ctl ports' lists it")
-                             .arg(target.port, tableSource)
-                       : QStringLiteral("no such port: %1 does not exist").arg(target.device);
-        }
-        if (outcome.portError == seriallink::kCommStateFailed) {
-            return QStringLiteral("%1 is not a serial port: it takes no line settings")
-                .arg(target.device);
-        }
-    }
-    return QString::fromStdString(device::FailureText(outcome));
 }
 
 }  // namespace
@@ -112,7 +77,7 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
         if (report.ok) {
             job.describe(outcome, report);
         } else {
-            report.error = FailureWords((*targets)[i], outcome, tableSource);
+            DescribeFailure((*targets)[i], outcome, tableSource, report);
         }
         if (run.signalNumber != 0) {
             report.fields.insert(QStringLiteral("delivered"), DeliveredName(outcome.delivered));

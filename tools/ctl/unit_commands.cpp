@@ -33,7 +33,7 @@ auto Saying(const QString& words) {
 
 int WriteCommand(const Invocation& invocation) {
     const std::optional<storage::Profile> profile =
-        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write);
+        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write, invocation.json);
     if (!profile) {
         return kBadUsage;
     }
@@ -75,8 +75,9 @@ int ReadCommand(const Invocation& invocation) {
                             storage::ReplaceRegularFile(path, profile)) {
                         r.ok = false;
                         r.words.clear();
-                        r.error = QStringLiteral("read, but %1 cannot be written: %2")
-                                      .arg(path, storage::EnglishReason(*failure));
+                        r.error = QStringLiteral("file");
+                        r.message = QStringLiteral("read, but %1 cannot be written: %2")
+                                        .arg(path, storage::EnglishReason(*failure));
                         return;
                     }
                     r.words = QStringLiteral("read into ") + path;
@@ -93,7 +94,7 @@ int ReadCommand(const Invocation& invocation) {
 
 int VerifyCommand(const Invocation& invocation) {
     const std::optional<storage::Profile> profile =
-        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Verify);
+        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Verify, invocation.json);
     if (!profile) {
         return kBadUsage;
     }
@@ -125,7 +126,8 @@ int VerifyCommand(const Invocation& invocation) {
                  r.words = QStringLiteral("matches");
              } else {
                  r.words = QStringLiteral("differs: ") + words.join(QStringLiteral("; "));
-                 r.error = QStringLiteral("differs from the profile");
+                 r.error = QStringLiteral("differs");
+                 r.message = QStringLiteral("differs from the profile");
              }
          }});
 }

@@ -110,10 +110,11 @@ int RunScreen(QApplication& app, const sim::VirtualUnit& unit, const ScreenOptio
         return 1;
     }
     if (options.window) {
-        // At the screen's right edge, so that it stands beside the tool's window.
+        // In the screen's lower right corner: desktops open the tool's window at the upper left,
+        // and on a screen 1280 pixels wide the two would overlap at the top, over the unit's text.
         window.setFixedSize(window.sizeHint());  // the whole frame, one picture pixel a pixel
         const QRect screen = window.screen()->availableGeometry();
-        window.move(screen.right() - window.width(), screen.top());
+        window.move(screen.right() - window.width(), screen.bottom() - window.height());
         window.show();
     }
     QTimer frames;

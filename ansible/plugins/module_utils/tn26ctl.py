@@ -1,0 +1,70 @@
+# -*- coding: utf-8 -*-
+# Runs tn26ctl for the modules: the program is the one that speaks to the units; the modules only
+# read its JSON.
+
+from __future__ import absolute_import, division, print_function
+__metaclass__ = type
+
+import json
+
+
+def program(module):
+    """The tn26ctl the task names, else the one on PATH."""
+    return module.params['tn26ctl'] or module.get_bin_path('tn26ctl', required=True)
+
+
+def unique(ports):
+    """The ports in their order, each once: tn26ctl serves a port given twice once."""
+    seen = []
+    for port in ports:
+        if port not in seen:
+            seen.append(port)
+    return seen
+
+
+def run(module, arguments, names=None):
+    """tn26ctl with these arguments; a refusal (bad usage, a bad profile) fails the task with its
+    words, where names ({path: words}) replace the paths of the module's own files, and with its
+    code when it gives one (bad_profile)."""
+    command = [program(module), '--json', '--quiet'] + arguments
+    rc, out, err = module.run_command(command)
+    if rc == 2:
+        words = err.strip() or 'tn26ctl: exit status 2'
+        for path, name in (names or {}).items():
+            words = words.replace(path, name)
+        refusal = dict(msg=words, cmd=command, rc=rc, stderr=err)
+        try:
+            refusal['error'] = json.loads(out.splitlines()[0])['error']
+        except (IndexError, ValueError, KeyError, TypeError):
+            pass  # a refused command line gives no JSON, only the words
+        module.fail_json(**refusal)
+    return command, rc, out, err
+
+
+def serve_units(module, ports, baud, arguments):
+    """One tn26ctl command for all the units at once; their JSON objects by the port as given."""
+    port_arguments = [] if baud is None else ['--baud', str(baud)]
+    for port in ports:
+        port_arguments += ['--port', port]
+    command, rc, out, err = run(module, port_arguments + arguments)
+    units = {}
+    try:
+        for line in out.splitlines():
+            if line.strip():
+                unit = json.loads(line)
+                units[unit['port']] = unit
+    except (ValueError, KeyError, TypeError) as e:
+        module.fail_json(msg='tn26ctl %s gave output that is not its JSON: %s' % (arguments[0], e),
+                         cmd=command, rc=rc, stdout=out, stderr=err)
+    missing = [port for port in ports if port not in units]
+    if missing:
+        module.fail_json(msg='tn26ctl %s gave no report for %s: %s'
+                         % (arguments[0], ', '.join(missing), err.strip() or 'exit status %d' % rc),
+                         cmd=command, rc=rc, stdout=out, stderr=err)
+    return units
+
+
+def failure(unit):
+    """A failed unit's error code and its message; older tn26ctl put the words in "error"."""
+    code = unit.get('error', 'failed')
+    return code, unit.get('message', code)

@@ -1,0 +1,284 @@
+#!/usr/bin/python
+# -*- coding: utf-8 -*-
+
+from __future__ import absolute_import, division, print_function
+__metaclass__ = type
+
+DOCUMENTATION = r'''
+---
+module: unit
+short_description: The overlay unit on a port holds this profile
+description:
+  - Reads the video character-overlay unit on C(port) with C(tn26ctl read) and compares the
+    settings it reports with the profile; writes the profile with C(tn26ctl write) only when
+    something differs. A write also sets the unit's clock to the managed host's.
+  - The unit cannot report its text, the text's row and column, nor the range. These keys are
+    compared with a record of what this module last wrote to that port, kept on the managed host
+    in C(~/.local/share/tn26-config/ansible-written.json) (C($XDG_DATA_HOME/tn26-config) when set),
+    keyed by the port as given. Without a record they count as changed.
+  - Only the keys the profile has are compared; a write puts the first-run values in place of the
+    missing ones, as C(tn26ctl write) does.
+  - A profile that C(tn26ctl check) warns about (items that overlap or run past the grid,
+    characters the unit cannot show) still goes out; the warnings appear in the result.
+  - The module never speaks to the unit itself; C(tn26ctl) does, so its options and messages apply.
+version_added: 1.65.0
+author: TN26 tool developers
+requirements:
+  - tn26ctl on the managed host (the tn26-config package)
+  - Python 3 on the managed host
+options:
+  port:
+    description:
+      - The unit's port on the managed host, as C(tn26ctl -p) takes it. C(COMn) (through
+        C(ports.txt) in the task's working directory, then the system's serial devices), a device
+        path such as C(/dev/ttyUSB0), or a serial server as C(tcp://HOST:PORT) or
+        C(rfc2217://HOST:PORT).
+      - The record of what was written is keyed by this text, so name a unit the same way each time.
+    type: str
+    required: true
+  baud:
+    description:
+      - The line's rate, one of the window's eleven rates from 300 to 230400. C(tn26ctl) uses 9600
+        when it is not given. A C(tcp://) port keeps the server's rate.
+    type: int
+  profile:
+    description:
+      - A profile file (UTF-8 JSON, as the window saves and C(tn26ctl read) gives) on the managed
+        host.
+      - Exactly one of C(profile) and C(settings) is given.
+    type: path
+  settings:
+    description:
+      - The profile's keys as a dictionary, C(text) included, for example C(text), C(text_row),
+        C(time_mode), C(alarm_mm), C(range); see C(man tn26ctl) for every key and its limits.
+      - Exactly one of C(profile) and C(settings) is given.
+    type: dict
+  state:
+    description:
+      - C(present) the unit holds the profile.
+    type: str
+    choices: [present]
+    default: present
+  tn26ctl:
+    description:
+      - The path of the C(tn26ctl) program; by default the one found on C(PATH).
+    type: path
+notes:
+  - Check mode reads the unit and reports what would change; nothing else is sent.
+  - With C(--diff), C(diff.before) and C(diff.after) hold the settings that differ.
+  - A unit that fails gives the task C(failed) with C(tn26ctl)'s error code in C(error) and its
+    words in C(msg); the other units and hosts carry on.
+seealso:
+  - module: tn26.overlay.unit_info
+'''
+
+EXAMPLES = r'''
+- name: Every unit of this vehicle holds the fleet's profile
+  tn26.overlay.unit:
+    port: "{{ item }}"
+    profile: /etc/tn26/fleet.json
+  loop: "{{ tn26_units }}"
+
+- name: One unit behind a serial server, the profile in the task
+  tn26.overlay.unit:
+    port: rfc2217://10.0.0.7:4001
+    baud: 19200
+    settings:
+      text: "Line 7\nWell 12"
+      text_row: 1
+      text_column: 1
+      time_mode: hour-second
+      range: 1km
+  register: unit_result
+
+- name: What would change, without writing
+  tn26.overlay.unit:
+    port: /dev/ttyUSB0
+    profile: /etc/tn26/fleet.json
+  check_mode: true
+  diff: true
+'''
+
+RETURN = r'''
+port:
+  description: The port as given.
+  returned: always
+  type: str
+  sample: /dev/ttyUSB0
+device:
+  description: The device or serial server that tn26ctl opened for the port.
+  returned: when tn26ctl reached the point of opening the port
+  type: str
+  sample: /dev/ttyUSB0
+differences:
+  description:
+    - The profile's keys that differed from the unit (or, for the keys a unit cannot report, from
+      the record), sorted. Empty when the unit holds the profile.
+  returned: success
+  type: list
+  elements: str
+  sample: [text, time_row]
+unit_settings:
+  description: The settings the unit reported before any write, as C(tn26ctl read) gives them.
+  returned: success
+  type: dict
+  sample: {"time_row": 12, "time_mode": "year-second", "alarm_mm": 999000}
+profile_warnings:
+  description: What C(tn26ctl check) says the profile would show badly; the profile still goes out.
+  returned: always
+  type: list
+  elements: dict
+  contains:
+    kind:
+      description: C(overlap), C(clipped) or C(replaced).
+      type: str
+    message:
+      description: The warning in words.
+      type: str
+  sample: [{"kind": "replaced", "message": "the unit cannot show \"Ø\" ..."}]
+profile_notes:
+  description:
+    - What C(tn26ctl check) notes about the profile without a warning, such as a 10 km profile's
+      C(circumference_mm) being taken in centimetres.
+  returned: always
+  type: list
+  elements: str
+error:
+  description:
+    - tn26ctl's short error code for the unit, such as C(no_reply), C(bad_crc), C(refused),
+      C(no_port), C(busy), C(permission), C(network); C(bad_profile) for a profile tn26ctl refuses
+      (then no unit is read).
+  returned: failure at the unit, or a refused profile
+  type: str
+  sample: no_reply
+diff:
+  description: The settings that differ, before (the unit or the record) and after (the profile).
+  returned: with C(--diff), when something differs
+  type: dict
+  sample: {"before": {"time_row": 1}, "after": {"time_row": 12}}
+'''
+
+import json
+import os
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.tn26.overlay.plugins.module_utils import tn26ctl
+from ansible_collections.tn26.overlay.plugins.module_utils.written_record import (
+    RecordError, WrittenRecord)
+
+
+def profile_path(module):
+    """The profile as a file for tn26ctl: the one given, or the settings written to a new one."""
+    if module.params['profile']:
+        return module.params['profile']
+    path = os.path.join(module.tmpdir, 'profile.json')
+    with open(path, 'w', encoding='utf-8') as file:
+        json.dump(module.params['settings'], file, ensure_ascii=False)
+    return path
+
+
+def check_profile(module, path):
+    """tn26ctl's warnings and notes about the profile; a bad profile fails the task before any
+    unit."""
+    names = {} if module.params['profile'] else {path: 'the settings'}
+    command, rc, out, err = tn26ctl.run(module, ['check', path], names)
+    try:
+        report = json.loads(out)
+        warnings, notes = report['warnings'], report['notes']
+    except (ValueError, KeyError, TypeError):
+        module.fail_json(msg='tn26ctl check gave no JSON for %s: %s' % (path, err.strip()),
+                         cmd=command, rc=rc, stdout=out, stderr=err)
+    for warning in warnings:
+        module.warn('%s: %s' % (warning['kind'], warning['message']))
+    return warnings, notes
+
+
+def load_profile(module, path):
+    try:
+        with open(path, encoding='utf-8') as file:
+            return json.load(file)
+    except (OSError, ValueError) as e:
+        module.fail_json(msg='%s cannot be read: %s' % (path, e))
+
+
+def differences(wanted, reported, written):
+    """The wanted keys that differ, with the value they differ from (None when not known)."""
+    found = {}
+    for key, value in wanted.items():
+        if key in reported:
+            if reported[key] != value:
+                found[key] = reported[key]
+        elif written is None or key not in written:
+            found[key] = None
+        elif written[key] != value:
+            found[key] = written[key]
+    return found
+
+
+def fail_unit(module, unit, result, doing):
+    code, message = tn26ctl.failure(unit)
+    result.update(error=code, device=unit.get('device'))
+    module.fail_json(msg='%s: %s failed: %s' % (unit['port'], doing, message), **result)
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=dict(
+            port=dict(type='str', required=True),
+            baud=dict(type='int'),
+            profile=dict(type='path'),
+            settings=dict(type='dict'),
+            state=dict(type='str', default='present', choices=['present']),
+            tn26ctl=dict(type='path'),
+        ),
+        mutually_exclusive=[('profile', 'settings')],
+        required_one_of=[('profile', 'settings')],
+        supports_check_mode=True,
+    )
+    port = module.params['port']
+    baud = module.params['baud']
+    record = WrittenRecord()
+    result = dict(changed=False, port=port)
+
+    path = profile_path(module)
+    result['profile_warnings'], result['profile_notes'] = check_profile(module, path)
+    wanted = load_profile(module, path)
+
+    unit = tn26ctl.serve_units(module, [port], baud, ['read'])[port]
+    if not unit['ok']:
+        fail_unit(module, unit, result, 'read')
+    result.update(device=unit['device'], unit_settings=unit['settings'])
+    try:
+        written = record.profile(port)
+    except RecordError as e:
+        module.fail_json(msg=str(e), **result)
+    before = differences(wanted, unit['settings'], written)
+    result['differences'] = sorted(before)
+    if module._diff and before:
+        result['diff'] = dict(before=dict((k, v) for k, v in before.items() if v is not None),
+                              after=dict((k, wanted[k]) for k in before))
+    if not before:
+        result['msg'] = 'the unit holds the profile'
+        module.exit_json(**result)
+
+    result['changed'] = True
+    if module.check_mode:
+        result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
+        module.exit_json(**result)
+    unit = tn26ctl.serve_units(module, [port], baud, ['write', path])[port]
+    if not unit['ok']:
+        try:
+            record.forget(port)
+        except RecordError as e:
+            module.warn(str(e))
+        fail_unit(module, unit, result, 'write')
+    try:
+        record.store(port, wanted)
+    except RecordError as e:
+        module.fail_json(msg='%s: written, but %s' % (port, e), **result)
+    result['msg'] = 'written: %s differed' % ', '.join(result['differences'])
+    module.exit_json(**result)
+
+
+if __name__ == '__main__':
+    main()
