@@ -1,7 +1,6 @@
 #include "window_program.h"
 
 #include <QFontMetrics>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <future>
 #include <optional>
@@ -35,14 +34,14 @@ const std::vector<int>& EarlyFontConfiguration::songTiBitmapSizes() {
 
 int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
                      const QString& programDir, const std::function<void(QWidget&)>& shown) {
-    // Names the user's data directory: ~/.local/share/tn26-config/ on Linux.
+    // The program's name for Qt; its data folder is named by storage::WindowUserDataFolder.
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
     // Docks group the window with its menu entry and show its icon; Wayland's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TN26_APP_ID));
     ui::UseLanguage(QLocale::system());
     ui::UseProgramFont(fonts.songTiBitmapSizes());
-    const storage::StoredFilesPlace stored = storage::ChooseStoredFilesFolder(
-        programDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const storage::StoredFilesPlace stored =
+        storage::ChooseStoredFilesFolder(programDir, storage::WindowUserDataFolder());
     // Without a place to keep them, this run's files go to a folder removed at the end, so that
     // the one message about it is all the user sees of the missing directory.
     std::optional<QTemporaryDir> thisRunOnly;

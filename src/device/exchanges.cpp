@@ -13,6 +13,19 @@ namespace {
 
 using protocol::Command;
 
+void Trace(ExchangeContext& ctx, LineEvent::Kind kind, protocol::ByteView bytes,
+           int milliseconds = 0) {
+    if (ctx.trace) {
+        ctx.trace({kind, protocol::Bytes(bytes.begin(), bytes.end()), milliseconds});
+    }
+}
+
+// Writes a frame or a block, and tells the trace.
+void Write(ExchangeContext& ctx, protocol::ByteView bytes) {
+    ctx.link.write(bytes);
+    Trace(ctx, LineEvent::Kind::Sent, bytes);
+}
+
 // Waits for the reply that the command table gives for `code`; false when none came. A stop or a
 // line that never goes quiet is a failure; a plain time-out is left to the caller.
 bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
@@ -34,8 +47,10 @@ bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
     outcome.receivedBytes = wait.received;
     outcome.unexpected = wait.unexpected;
     if (outcome.reply) {
+        Trace(ctx, LineEvent::Kind::Received, *outcome.reply);
         return true;
     }
+    Trace(ctx, LineEvent::Kind::NoReply, wait.came, info.timeoutMs);
     if (wait.stopped) {
         outcome.failure = Failure::Stopped;
     } else if (wait.hungUp) {
@@ -63,15 +78,17 @@ void AwaitAcknowledgement(ExchangeContext& ctx, Command code, Outcome& outcome) 
     }
 }
 
-void Send(ExchangeContext& ctx, Command code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3) {
-    seriallink::SendCommand(ctx.link, static_cast<std::uint8_t>(code), p1, p2, p3);
-}
-
 void Send(ExchangeContext& ctx, const protocol::Frame& frame) {
     seriallink::SendCommand(ctx.link, frame[1], frame[2], frame[3], frame[4]);
+    Trace(ctx, LineEvent::Kind::Sent, frame);
+}
+
+void Send(ExchangeContext& ctx, Command code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3) {
+    Send(ctx, protocol::CommandFrame(static_cast<std::uint8_t>(code), p1, p2, p3));
 }
 
 bool Paused(ExchangeContext& ctx, Outcome& outcome) {
+    Trace(ctx, LineEvent::Kind::Pause, {}, static_cast<int>(ctx.settlePause.count()));
     if (ctx.pause(ctx.settlePause)) {
         return true;
     }
@@ -123,7 +140,9 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
         if (!Paused(ctx, outcome)) {
             return;
         }
-        SendOverlayText(ctx.link, model.textRow, model.textColumn, model.address, model.text);
+        const protocol::Bytes text =
+            SendOverlayText(ctx.link, model.textRow, model.textColumn, model.address, model.text);
+        Trace(ctx, LineEvent::Kind::Sent, text);
         outcome.delivered = Delivered::TextOnly;
         report(WriteStep::Pause, 1);
         if (!Paused(ctx, outcome)) {
@@ -132,7 +151,7 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
         report(WriteStep::SendingSettings, 0);
         const protocol::ClockStampBytes stamp = protocol::ClockStamp(ctx.clock());
         Send(ctx, Command::SettingsPrelude, 0x00, 0x00, model.address);
-        ctx.link.write(protocol::SettingsBlock(stamp, model.values));
+        Write(ctx, protocol::SettingsBlock(stamp, model.values));
         outcome.delivered = Delivered::Everything;
         report(WriteStep::AwaitingUnit, 0);
         AwaitAcknowledgement(ctx, Command::SettingsPrelude, outcome);
@@ -144,7 +163,7 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
 
 Outcome RunReadBack(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadBack, [&](Outcome& outcome) {
-        ctx.link.write(protocol::ReadSettingsFrame());
+        Write(ctx, protocol::ReadSettingsFrame());
         outcome.delivered = Delivered::Everything;
         if (!Replied(ctx, Command::ReadSettings, outcome)) {
             return;
@@ -161,7 +180,7 @@ Outcome RunReadBack(ExchangeContext& ctx) {
 
 Outcome RunReadCount(ExchangeContext& ctx) {
     return Run(ctx, Exchange::ReadCount, [&](Outcome& outcome) {
-        ctx.link.write(protocol::ReadCountFrame());
+        Write(ctx, protocol::ReadCountFrame());
         outcome.delivered = Delivered::Everything;
         if (!Replied(ctx, Command::ReadCount, outcome)) {
             return;
@@ -194,7 +213,7 @@ Outcome RunClear(ExchangeContext& ctx) {
 Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
     return Run(ctx, Exchange::SetAlarm, [&](Outcome& outcome) {
         Send(ctx, protocol::SetAlarmFrame());
-        ctx.link.write(protocol::AlarmBlock(value));
+        Write(ctx, protocol::AlarmBlock(value));
         outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::SetAlarm, outcome);
     });
@@ -203,7 +222,7 @@ Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
 // The diagnostics show whatever came back, a time-out included; they never fail on the reply.
 Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
     return Run(ctx, Exchange::DiagnosticQuery, [&](Outcome& outcome) {
-        ctx.link.write(protocol::DiagnosticQueryFrame());
+        Write(ctx, protocol::DiagnosticQueryFrame());
         outcome.delivered = Delivered::Everything;
         AwaitReply(ctx, Command::DiagnosticQuery, outcome);
     });

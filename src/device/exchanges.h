@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "line_trace.h"
 #include "link/line_settings.h"
 #include "link/serial_link.h"
 #include "outcome.h"
@@ -29,6 +30,8 @@ struct ExchangeContext {
     bool discardOnOpen = false;
     // Told as each step of write-all begins; may be empty.
     std::function<void(const WriteProgress&)> progress;
+    // Told of every frame sent, every reply or its absence, and every pause; may be empty.
+    LineTrace trace{};
 };
 
 // Each exchange opens the port when it is closed and runs to its end on the calling thread; reply

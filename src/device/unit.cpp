@@ -209,6 +209,7 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
                 [&unit, &impl](const WriteProgress& progress) {
                     impl.owner.post([&unit, progress] { emit unit.writeProgress(progress); });
                 },
+            .trace = impl.options.trace,
         };
         const Outcome outcome = run(ctx);
         impl.owner.post([&unit, &impl, outcome] {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "line_trace.h"
 #include "link/line_settings.h"
 #include "link/port_table.h"
 #include "outcome.h"
@@ -37,6 +38,8 @@ struct UnitOptions {
     int replyOverallFactor = 0;
     // Whatever waits on the port when it opens is dropped before the first frame.
     bool discardOnOpen = false;
+    // Told on the unit's thread of every frame sent, reply received and pause; may be empty.
+    LineTrace trace{};
 };
 
 // One overlay unit behind one port. Each exchange runs on a thread of the unit's own, so the

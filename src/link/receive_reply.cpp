@@ -44,11 +44,12 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
     const milliseconds step = guard.stopped ? milliseconds(kStopCheckMs) : milliseconds::max();
     // Nothing to wait for any more: the input is dropped, as after a time-out.
     auto giveUp = [&] {
-        const protocol::Bytes came = port.takeBuffered();
-        result.received = static_cast<int>(came.size());
-        result.unexpected.assign(came.begin(),
-                                 came.begin() + static_cast<std::ptrdiff_t>(
-                                                    std::min(came.size(), kKeptUnexpectedBytes)));
+        result.came = port.takeBuffered();
+        result.received = static_cast<int>(result.came.size());
+        result.unexpected.assign(
+            result.came.begin(),
+            result.came.begin() +
+                static_cast<std::ptrdiff_t>(std::min(result.came.size(), kKeptUnexpectedBytes)));
         port.setThreshold(0);
         port.discardInput();
         return result;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include "protocol/overlay_text.h"
 
 namespace storage {
 
@@ -103,17 +106,26 @@ bool StoredFiles::holdsWritableFiles() const {
     return false;
 }
 
+QString StoredFilesFolder(const QString& programDir, const QString& userDataDir) {
+    if (!IsSystemFolder(programDir) &&
+        (::access(QFile::encodeName(programDir).constData(), W_OK) == 0 ||
+         StoredFiles(programDir).holdsWritableFiles())) {
+        return programDir;
+    }
+    return userDataDir;
+}
+
 StoredFilesPlace ChooseStoredFilesFolder(const QString& programDir, const QString& userDataDir) {
-    const bool besideTheProgram = !IsSystemFolder(programDir) &&
-                                  (::access(QFile::encodeName(programDir).constData(), W_OK) == 0 ||
-                                   StoredFiles(programDir).holdsWritableFiles());
-    if (besideTheProgram) {
-        return {programDir, {}};
+    const QString folder = StoredFilesFolder(programDir, userDataDir);
+    if (folder == programDir || QDir().mkpath(folder)) {
+        return {folder, {}};
     }
-    if (QDir().mkpath(userDataDir)) {
-        return {userDataDir, {}};
-    }
-    return {userDataDir, userDataDir};
+    return {folder, folder};
+}
+
+QString WindowUserDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tn26-config");
 }
 
 }  // namespace storage

@@ -54,4 +54,11 @@ struct StoredFilesPlace {
 
 StoredFilesPlace ChooseStoredFilesFolder(const QString& programDir, const QString& userDataDir);
 
+// The folder the same rule chooses, without creating anything: for a program that only reads the
+// window's files (tn26ctl, installed beside the window, finds its "ports.txt" so).
+QString StoredFilesFolder(const QString& programDir, const QString& userDataDir);
+
+// The window's per-user data folder (~/.local/share/tn26-config), the same whichever program asks.
+QString WindowUserDataFolder();
+
 }  // namespace storage

@@ -70,20 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadNamedFile{"oversize", testsupport::BadFile::Oversize, "it is larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The "ports.txt" found in the current directory is read as the window reads its own: a FIFO
-// there is refused, named, rather than waited on.
-TEST(BadPortsFileInTheCurrentDirectory, IsRefusedNamingIt) {
-    CtlBench bench({""});
-    const QString ports = QFileInfo(bench.writeFile("ports.txt", "")).absoluteFilePath();
-    ASSERT_TRUE(QFile::remove(ports));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(ports).constData(), 0644), 0);
-    const CtlRun run = bench.run({"-p", "COM1", "count"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains(ports + ": cannot be read: it is a FIFO"))
-        << run.err.toStdString();
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
-}
-
 // What tn26ctl writes (read --output-dir, preview -o) never goes through a link or over a FIFO or
 // a directory: the thing is named, left as it was, and whatever it leads to is untouched.
 class BadFileInPlaceOfAnOutput : public ::testing::TestWithParam<testsupport::BadFile> {};

@@ -47,6 +47,10 @@ CtlBench::~CtlBench() {
     }
 }
 
+QString CtlBench::portsFile() const {
+    return dir_.filePath(QStringLiteral("ports.txt"));
+}
+
 QString CtlBench::devicePath(int index) const {
     return dir_.filePath(QStringLiteral("tty%1").arg(index + 1));
 }
@@ -67,7 +71,12 @@ std::unique_ptr<QProcess> CtlBench::start(const QStringList& arguments, const QS
     if (prepare) {
         prepare(*process);
     }
-    const QStringList command = wrapper + QStringList{QStringLiteral(TN26CTL_PROGRAM)} + arguments;
+    // The bench's table, given as a user would give a table of their own: without it, tn26ctl
+    // would read the window's, beside the program in the build folder.
+    const QStringList command =
+        wrapper +
+        QStringList{QStringLiteral(TN26CTL_PROGRAM), QStringLiteral("--ports-file"), portsFile()} +
+        arguments;
     process->start(command.first(), command.mid(1));
     if (!process->waitForStarted()) {
         qFatal("tn26ctl did not start: %s", qPrintable(process->errorString()));

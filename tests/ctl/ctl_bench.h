@@ -27,7 +27,8 @@ struct CtlRun {
 };
 
 // Virtual units on pseudo-terminals in a temporary directory, named COM1..COMn by a ports.txt
-// there; tn26ctl runs as a program in that directory, so that file is its COMn table.
+// there; tn26ctl runs as a program in that directory with that file as its COMn table
+// (--ports-file, which a later --ports-file of the test's own replaces).
 class CtlBench {
   public:
     // One unit per entry: its fault ("" for none); and the rate each unit's line runs at, where
@@ -38,6 +39,7 @@ class CtlBench {
     sim::VirtualUnit& sim(int index) { return *sims_[static_cast<std::size_t>(index)]; }
     QString devicePath(int index) const;  // the link of unit `index` (COM index + 1)
     QString writeFile(const QString& name, const QByteArray& content) const;  // its path
+    QString portsFile() const;
 
     QString dir() const { return dir_.path(); }
 

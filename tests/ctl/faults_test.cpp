@@ -67,8 +67,9 @@ TEST(Ports, APortGivenTwiceUnderAnyNameIsServedOnce) {
     const CtlRun run =
         bench.run({"-p", "COM1", "-p", bench.devicePath(0) + ",com1", "-p", "COM1", "count"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) + "  count 0"});
-    EXPECT_EQ(bench.sim(0).received().size(), 1u);
+    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) +
+                                       "  count 0, distance +000.000m (1km range, assumed)"});
+    EXPECT_EQ(bench.sim(0).received().size(), 2u);  // the count, then the settings
 }
 
 TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
@@ -81,14 +82,15 @@ TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.exit, QProcess::NormalExit);
-    EXPECT_EQ(run.lines(),
-              (QStringList{
-                  "COM1 " + bench.devicePath(0) + "  count 0",
-                  "COM7  failed: no such port: COM7 is not in the COM table (from ports.txt, "
-                  "then the system's serial devices); 'tn26ctl ports' lists it",
-                  missing + "  failed: no such port: " + missing + " does not exist",
-                  "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
-              }))
+    EXPECT_EQ(
+        run.lines(),
+        (QStringList{
+            "COM1 " + bench.devicePath(0) + "  count 0, distance +000.000m (1km range, assumed)",
+            "COM7  failed: no such port: COM7 is not in the COM table (from " + bench.portsFile() +
+                ", then the system's serial devices); 'tn26ctl ports' lists it",
+            missing + "  failed: no such port: " + missing + " does not exist",
+            "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
+        }))
         << run.out.toStdString();
 }
 
@@ -104,7 +106,8 @@ TEST(Ports, TheTableListsNumbersDevicesAndComesFromTheGivenFile) {
 
     const CtlRun given = bench.run({"--ports-file", table, "-p", "COM5", "count"});
     EXPECT_EQ(given.status, 0) << given.err.toStdString();
-    EXPECT_EQ(given.lines(), QStringList{"COM5 " + bench.devicePath(1) + "  count 0"});
+    EXPECT_EQ(given.lines(), QStringList{"COM5 " + bench.devicePath(1) +
+                                         "  count 0, distance +000.000m (1km range, assumed)"});
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST(Line, InputWaitingBeforeTheFirstFrameIsNoAnswer) {
     const CtlRun run = bench.run({"-q", "-p", "COM1", "count"});
     ::close(other);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) + "  count 77"});
+    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) +
+                                       "  count 77, distance +000.077m (1km range, assumed)"});
 }
 
 }  // namespace

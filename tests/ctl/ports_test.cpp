@@ -44,7 +44,9 @@ TEST(PortNames, ANameHereOrWithASlashIsThePathItIs) {
     for (const QString& name : {QStringLiteral("myunit"), QStringLiteral("./myunit")}) {
         const CtlRun run = bench.run({"-q", "--ports-file", noTable, "-p", name, "count"});
         EXPECT_EQ(run.status, 0) << run.out.toStdString();
-        EXPECT_EQ(run.lines(), QStringList{name + " " + bench.dir() + "/myunit  count 0"});
+        EXPECT_EQ(run.lines(),
+                  QStringList{name + " " + bench.dir() +
+                              "/myunit  count 0, distance +000.000m (1km range, assumed)"});
     }
 }
 

@@ -70,20 +70,21 @@ QList<int> LineRatesDuring(CtlBench& bench, const QStringList& arguments, CtlRun
 }
 
 TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRate) {
-    // The unit answers late, so that the line stays open long enough to be looked at.
+    // The unit answers late, so that the line stays open long enough to be looked at; clear is one
+    // exchange, whose time-out the delay keeps within.
     CtlBench bench({"delay:300"});
     Ser2net server(bench.devicePath(0));
     for (const int baud : {19200, 4800}) {
         CtlRun run;
         const QList<int> rates = LineRatesDuring(
-            bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "count"}, &run);
+            bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "clear"}, &run);
         EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
         EXPECT_TRUE(rates.contains(baud)) << baud;
     }
 
     CtlRun raw;
     const QList<int> rates =
-        LineRatesDuring(bench, {"--baud", "19200", "-p", server.rawPort(), "count"}, &raw);
+        LineRatesDuring(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
     EXPECT_EQ(raw.status, 0) << raw.out.toStdString() << raw.err.toStdString();
     EXPECT_FALSE(rates.contains(19200));
     EXPECT_TRUE(rates.contains(9600));  // as the server's configuration says

@@ -49,7 +49,9 @@ class ProfileRoundTripTest : public QObject {
 
         QProcess ctl;
         ctl.setWorkingDirectory(bench.dir.path());
-        ctl.start(QStringLiteral(TN26CTL_PROGRAM), {"-p", "COM1", "write", profile});
+        ctl.start(QStringLiteral(TN26CTL_PROGRAM),
+                  {"--ports-file", bench.path(QStringLiteral("ports.txt")), "-p", "COM1", "write",
+                   profile});
         QVERIFY(ctl.waitForFinished(20000));
         QVERIFY2(ctl.exitCode() == 0, ctl.readAllStandardError().constData());
         QCOMPARE(SentSinceLastTime(bench), fromWindow);

@@ -32,6 +32,7 @@ root=$work/root
 dpkg -x "$deb" "$root"
 share=$root/usr/share
 for file in usr/bin/tn26-config usr/bin/tn26-sim usr/bin/tn26ctl \
+  usr/share/bash-completion/completions/tn26ctl \
   usr/share/applications/com.example.tn26config.desktop \
   usr/share/metainfo/com.example.tn26config.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/tn26-config.svg; do

@@ -479,6 +479,8 @@ TEST(SimProgram, ABadCommandLineOrNoDisplayIsExitTwoWithItsReasonAndNoLink) {
         {{"--link", link, "--frobnicate"}, "unknown option: --frobnicate"},
         {{"--frobnicate", "--link", link}, "unknown option: --frobnicate"},
         {{"--link"}, "--link needs a value"},
+        {{"--link", link, "--baud", "14400"}, "--baud needs one of 300,"},
+        {{"--link", link, "--baud", "fast"}, "--baud needs one of 300,"},
     };
     for (const auto& c : cases) {
         const SimRun run = RunSim(c.arguments, headless);

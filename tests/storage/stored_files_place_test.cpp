@@ -59,6 +59,10 @@ TEST_P(LockedProgramFolder, UsesItsWritableFilesOrElseTheUsersFolder) {
     if (!locked.locked()) {
         GTEST_SKIP() << "the folder cannot be locked for this user";
     }
+    // A program that only reads the files (tn26ctl) gets the same folder, and nothing is made.
+    EXPECT_EQ(storage::StoredFilesFolder(folders.program, folders.user),
+              c.besideTheProgram ? folders.program : folders.user);
+    EXPECT_FALSE(QDir(folders.user).exists());
     const storage::StoredFilesPlace chosen =
         storage::ChooseStoredFilesFolder(folders.program, folders.user);
     EXPECT_EQ(chosen.folder, c.besideTheProgram ? folders.program : folders.user);

@@ -12,6 +12,9 @@ namespace {
 
 // "preview PROFILE [-o FILE]"
 QString Usage(const CommandSpec& command) {
+    if (!command.usage.isEmpty()) {
+        return command.usage;
+    }
     QStringList words = QStringList{command.name} + command.arguments;
     for (const QCommandLineOption& option : command.options) {
         const QString name = option.names().first();
@@ -37,8 +40,10 @@ QString HelpText(const QCommandLineParser& parser) {
         text += QStringLiteral("  %1%2%3\n").arg(usage, gap, command.summary);
     }
     text += QStringLiteral(
-        "\nExit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"
-        "profile (and then nothing is sent). Options go before the command.\n");
+        "\nA PROFILE of - is standard input.\n"
+        "Exit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"
+        "profile (and then nothing is sent). Options go before the command. With --json a\n"
+        "failed unit carries error, a stable code (man tn26ctl lists them), and message.\n");
     return text;
 }
 
@@ -61,9 +66,10 @@ QList<QCommandLineOption> GlobalOptions() {
             QStringLiteral("PORT")),
         QCommandLineOption(
             QStringLiteral("ports-file"),
-            QStringLiteral("The COMn table (\"COM3=/dev/ttyUSB0\" lines); default: ports.txt in "
-                           "the current directory if there is one, then the system's serial "
-                           "devices."),
+            QStringLiteral("The COMn table (\"COM3=/dev/ttyUSB0\" lines); default: the "
+                           "window's ports.txt, where the window finds it (beside the program, "
+                           "else ~/.local/share/tn26-config), then the system's serial devices; "
+                           "'tn26ctl ports' says which."),
             QStringLiteral("FILE")),
         QCommandLineOption(QStringLiteral("baud"),
                            QStringLiteral("One of the window's eleven rates, 300 to 230400; "
@@ -73,6 +79,10 @@ QList<QCommandLineOption> GlobalOptions() {
                            QStringLiteral("One JSON object per unit on standard output.")),
         QCommandLineOption({QStringLiteral("q"), QStringLiteral("quiet")},
                            QStringLiteral("No progress on standard error.")),
+        QCommandLineOption({QStringLiteral("v"), QStringLiteral("verbose")},
+                           QStringLiteral("Every frame sent and received, and every pause, on "
+                                          "standard error: milliseconds since the start, the "
+                                          "unit, what happened, the bytes in hex.")),
     };
 }
 
@@ -135,6 +145,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     invocation.portsFile = parser.value(QStringLiteral("ports-file"));
     invocation.json = parser.isSet(QStringLiteral("json"));
     invocation.quiet = parser.isSet(QStringLiteral("quiet"));
+    invocation.verbose = parser.isSet(QStringLiteral("verbose"));
     bool numeric = false;
     const QString baud = parser.value(QStringLiteral("baud"));
     invocation.baud = baud.toInt(&numeric);
@@ -182,11 +193,14 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             }
         }
     }
-    // A last argument named "NAME..." takes one or more.
-    const bool repeats =
-        !command->arguments.isEmpty() && command->arguments.last().endsWith(QStringLiteral("..."));
-    if (repeats ? invocation.arguments.size() < command->arguments.size()
-                : invocation.arguments.size() != command->arguments.size()) {
+    // A last argument named "NAME..." takes one or more, one named "[NAME]" none or one.
+    const QString last = command->arguments.isEmpty() ? QString() : command->arguments.last();
+    const qsizetype given = invocation.arguments.size();
+    const qsizetype named = command->arguments.size();
+    const bool fits = last.endsWith(QStringLiteral("...")) ? given >= named
+                      : last.startsWith(QChar(u'['))       ? given == named || given == named - 1
+                                                           : given == named;
+    if (!fits) {
         return Refuse(QStringLiteral("usage: tn26ctl [options] %1").arg(Usage(*command)));
     }
     if (!command->takesPorts && !invocation.ports.isEmpty()) {

@@ -15,6 +15,7 @@ struct Invocation {
     bool baudGiven = false;  // --baud was on the command line
     bool json = false;
     bool quiet = false;
+    bool verbose = false;  // the line's trace on standard error
     QString command;
     QStringList arguments;  // the command's own arguments
     // The command's own options that were given: first name -> value ("" for a switch).

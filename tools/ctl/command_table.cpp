@@ -20,13 +20,29 @@ const std::vector<CommandSpec>& Commands() {
          ReadCommand,
          {QCommandLineOption(
              QStringLiteral("output-dir"),
-             QStringLiteral("one profile file per unit there, named after its port"),
+             QStringLiteral("one profile file per unit there (created if missing), named after "
+                            "its port"),
              QStringLiteral("DIR"))}},
         {QStringLiteral("verify"),
          {QStringLiteral("PROFILE")},
-         QStringLiteral("reads back and names every setting that differs from the profile"),
+         QStringLiteral("reads back and names every setting that differs from the profile "
+                        "(the text cannot be read back: not compared)"),
          VerifyCommand},
-        {QStringLiteral("count"), {}, QStringLiteral("the unit's count"), CountCommand},
+        {QStringLiteral("count"),
+         {QStringLiteral("[SECONDS]")},
+         QStringLiteral("the unit's count and the distance it overlays, in metres; --watch: "
+                        "every SECONDS (1) until interrupted"),
+         CountCommand,
+         {QCommandLineOption(QStringLiteral("watch"),
+                             QStringLiteral("reads the count again every SECONDS (1) until "
+                                            "interrupted")),
+          QCommandLineOption(QStringLiteral("profile"),
+                             QStringLiteral("the range the distance is taken in (the unit does not "
+                                            "report it): this profile's; else the 1 km range"),
+                             QStringLiteral("PROFILE"))},
+         {},
+         true,
+         QStringLiteral("count [--watch [SECONDS]] [--profile PROFILE]")},
         {QStringLiteral("clear"), {}, QStringLiteral("sets the count to 0"), ClearCommand},
         {QStringLiteral("preset"),
          {QStringLiteral("VALUE")},

@@ -10,8 +10,9 @@
 
 namespace ctl {
 
-// One command: its name, the names of its arguments, one line of help, what it does and the
-// options of its own, which may come among its arguments ("preview PROFILE -o FILE"). Each returns
+// One command: its name, the names of its arguments ("NAME..." one or more, "[NAME]" optional,
+// last), one line of help, what it does and the options of its own, which may come among its
+// arguments ("preview PROFILE -o FILE"). Each returns
 // the exit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or input.
 struct CommandSpec {
     QString name;
@@ -22,6 +23,8 @@ struct CommandSpec {
     QList<QCommandLineOption> options{};
     QStringList requiredOptions{};  // the first names of the options that must be given
     bool takesPorts = true;         // false: -p is refused, the command talks to no unit
+    // How --help shows it, where the names alone do not say it; else made of the names.
+    QString usage{};
 };
 
 const std::vector<CommandSpec>& Commands();

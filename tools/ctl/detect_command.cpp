@@ -15,6 +15,7 @@
 #include "storage/shown_text.h"
 #include "targets.h"
 #include "unit_run.h"
+#include "verbose_trace.h"
 
 namespace ctl {
 
@@ -77,6 +78,14 @@ int DetectCommand(const Invocation& invocation) {
     // Every unit's thread is started before any is asked for its port, so that they come up
     // together. Each unit has a table of its own with its target in it.
     for (std::size_t i = 0; i < searches.size(); ++i) {
+        if (invocation.verbose) {
+            // The rate tried is part of what the trace must show.
+            unitOptions.trace = VerboseTrace([&searches, &rates, &targets, i] {
+                return QStringLiteral("%1 %2 baud")
+                    .arg(targets[i].port)
+                    .arg(rates[searches[i].rateIndex]);
+            });
+        }
         searches[i].unit = std::make_unique<device::Unit>(targets[i].table, unitOptions);
     }
 

@@ -29,11 +29,10 @@ bool ProcessHasGroup(gid_t id) {
     if (::getegid() == id) {
         return true;
     }
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-    const int got = ::getgroups(count, groups.data());
-    return std::find(groups.begin(), groups.begin() + std::max(got, 0), id) !=
-           groups.begin() + std::max(got, 0);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int got = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    groups.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return std::find(groups.begin(), groups.end(), id) != groups.end();
 }
 
 bool GroupListsUser(gid_t id, const QString& user) {

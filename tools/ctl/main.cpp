@@ -1,24 +1,39 @@
 // tn26ctl: the command line that writes, reads and checks the settings of many units at once,
 // on the same engine as the window.
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "arguments.h"
 #include "command_table.h"
 #include "open_files.h"
 #include "preview_command.h"
+#include "verbose_trace.h"
 
 int main(int argc, char** argv) {
+    ctl::StartTraceClock();
+    // Qt's platform start looks for files in the session's runtime folder and warns on standard
+    // error where there is none (cron, a shell without a login session); a picture keeps nothing
+    // there, so a private folder for this run serves.
+    std::optional<QTemporaryDir> runtimeFolder;
     // Only a picture needs fonts; it never needs a display.
     std::unique_ptr<QCoreApplication> app;
     if (ctl::AsksForPicture(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeFolder.emplace();
+            if (runtimeFolder->isValid()) {
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+            }
         }
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

@@ -16,13 +16,18 @@ int PortsCommand(const Invocation& invocation) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
         return kBadUsage;
     }
+    // Which file gave the numbers, so that COMn here can be matched with COMn in the window.
+    if (!invocation.json) {
+        std::printf("# COM numbers from %s\n", qPrintable(load.source));
+    }
     for (const seriallink::PortDevice& device : load.table.devices()) {
         const QString port = QStringLiteral("COM%1").arg(device.number);
         QByteArray line;
         if (invocation.json) {
             line = QJsonDocument(QJsonObject{{QStringLiteral("port"), port},
                                              {QStringLiteral("device"), device.devicePath},
-                                             {QStringLiteral("description"), device.description}})
+                                             {QStringLiteral("description"), device.description},
+                                             {QStringLiteral("source"), load.source}})
                        .toJson(QJsonDocument::Compact);
         } else {
             line = QStringLiteral("%1  %2  %3")

@@ -13,7 +13,9 @@ namespace {
 // The port and device as given, and words that may quote them or what a server said: shown with
 // their control and direction-changing characters escaped, in either form.
 QByteArray HumanLine(const UnitReport& report) {
-    QString line = storage::ShownText(report.port);
+    QString line = report.time.isValid() ? report.time.toString(QStringLiteral("HH:mm:ss.zzz ")) +
+                                               storage::ShownText(report.port)
+                                         : storage::ShownText(report.port);
     if (!report.device.isEmpty() && report.device != report.port) {
         line += QChar(u' ') + storage::ShownText(report.device);
     }
@@ -30,6 +32,9 @@ QByteArray JsonLine(const UnitReport& report) {
     object.insert(QStringLiteral("port"), storage::ShownText(report.port));
     object.insert(QStringLiteral("device"), storage::ShownText(report.device));
     object.insert(QStringLiteral("ok"), report.ok);
+    if (report.time.isValid()) {
+        object.insert(QStringLiteral("time"), report.time.toString(Qt::ISODateWithMs));
+    }
     if (!report.ok) {
         object.insert(QStringLiteral("error"), report.error);
         object.insert(QStringLiteral("message"), storage::ShownText(report.message));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 #include <vector>
@@ -17,6 +18,7 @@ struct UnitReport {
     QString words;       // the human result ("written", "count 120"); a failure's own words, if any
     QJsonObject fields;  // what --json adds ("settings", "differences", "count")
     QByteArray document;  // a whole file the unit produced (read: its profile), if any
+    QDateTime time;       // when it was read, for reports that repeat (count --watch)
 };
 
 enum class OutputForm {

@@ -1,6 +1,10 @@
 #include "serve_units.h"
 
+#include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "command_table.h"
 #include "failure_words.h"
@@ -22,6 +26,40 @@ QString DeliveredName(device::Delivered delivered) {
             return QStringLiteral("everything");
     }
     return {};
+}
+
+// One run of the job on every target, its reports printed; the exit status.
+int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vector<Target>& targets,
+              const QString& tableSource, InterruptWatch& interrupt) {
+    // Rounds that repeat say nothing on the way: their lines are the progress.
+    const RunOptions options{invocation.baud, invocation.quiet || job.repeatEvery.has_value(),
+                             invocation.verbose, job.doing, job.done};
+    const RunResult run = RunOnAll(targets, options, job.start, job.next, interrupt);
+    // With the offset, so that a log from several sites reads in one time.
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());
+    std::vector<UnitReport> reports;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const device::Outcome& outcome = run.outcomes[i];
+        UnitReport report;
+        report.port = targets[i].port;
+        report.device = targets[i].device;
+        report.ok = outcome.ok() || (job.enough && job.enough(outcome));
+        if (report.ok) {
+            job.describe(outcome, report);
+        } else {
+            DescribeFailure(targets[i], outcome, tableSource, report);
+        }
+        if (run.signalNumber != 0) {
+            report.fields.insert(QStringLiteral("delivered"), DeliveredName(outcome.delivered));
+        }
+        if (job.repeatEvery) {
+            report.time = now;
+        }
+        reports.push_back(std::move(report));
+    }
+    PrintReports(reports, invocation.json ? OutputForm::Json : job.humanForm);
+    return run.signalNumber != 0 ? 128 + run.signalNumber : ExitStatus(reports);
 }
 
 }  // namespace
@@ -64,28 +102,23 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
         return kBadUsage;
     }
     SayWhereBaudDoesNotApply(invocation.baudGiven, *targets);
-    const RunOptions options{invocation.baud, invocation.quiet, job.doing, job.done};
-    const RunResult run = RunOnAll(*targets, options, job.start);
-
-    std::vector<UnitReport> reports;
-    for (std::size_t i = 0; i < targets->size(); ++i) {
-        const device::Outcome& outcome = run.outcomes[i];
-        UnitReport report;
-        report.port = (*targets)[i].port;
-        report.device = (*targets)[i].device;
-        report.ok = outcome.ok();
-        if (report.ok) {
-            job.describe(outcome, report);
-        } else {
-            DescribeFailure((*targets)[i], outcome, tableSource, report);
+    // One watch for every round, so that a signal between two rounds is caught too.
+    InterruptWatch interrupt;
+    for (;;) {
+        const int status = ServeOnce(invocation, job, *targets, tableSource, interrupt);
+        if (!job.repeatEvery || interrupt.signalNumber() != 0) {
+            return status;
         }
-        if (run.signalNumber != 0) {
-            report.fields.insert(QStringLiteral("delivered"), DeliveredName(outcome.delivered));
+        QEventLoop pause;
+        QTimer::singleShot(*job.repeatEvery, &pause, &QEventLoop::quit);
+        QObject::connect(&interrupt, &InterruptWatch::interrupted, &pause, &QEventLoop::quit);
+        pause.exec();
+        if (interrupt.signalNumber() != 0) {
+            std::fprintf(stderr, "\ntn26ctl: interrupted by %s\n",
+                         ::sigabbrev_np(interrupt.signalNumber()));
+            return 128 + interrupt.signalNumber();
         }
-        reports.push_back(std::move(report));
     }
-    PrintReports(reports, invocation.json ? OutputForm::Json : job.humanForm);
-    return run.signalNumber != 0 ? 128 + run.signalNumber : ExitStatus(reports);
 }
 
 }  // namespace ctl

@@ -1,5 +1,6 @@
 #include "targets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -135,13 +136,19 @@ TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
     return load;
 }
 
+QString WindowPortsFolder() {
+    return storage::StoredFilesFolder(QCoreApplication::applicationDirPath(),
+                                      storage::WindowUserDataFolder());
+}
+
 TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
     using storage::StoredFile;
-    // The file named on the command line may be a link; "ports.txt" found here is read as the
-    // window reads its own. Either is a regular file of bounded size, or refused.
+    // The file named on the command line may be a link; the window's "ports.txt" is read as the
+    // window reads it. Either is a regular file of bounded size, or refused.
+    const storage::StoredFiles windowFiles(WindowPortsFolder());
     const storage::ReadResult read =
         portsFile.isEmpty()
-            ? storage::StoredFiles(QDir::currentPath()).load(StoredFile::PortTable)
+            ? windowFiles.load(StoredFile::PortTable)
             : storage::ReadNamedFile(portsFile, storage::SizeLimit(StoredFile::PortTable));
     TableLoad load;
     if (read.failure) {
@@ -157,11 +164,12 @@ TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
                                                      : QList<seriallink::SystemPort>();
     if (!read.content) {
         load.table = seriallink::PortTable::Merge({}, system);
-        load.source = QStringLiteral("the system's serial devices (no ports.txt here)");
+        load.source = QStringLiteral("the system's serial devices (no %1)")
+                          .arg(windowFiles.path(StoredFile::PortTable));
         return load;
     }
-    return PortTableOf(portsFile.isEmpty() ? QStringLiteral("ports.txt") : portsFile, *read.content,
-                       system);
+    return PortTableOf(portsFile.isEmpty() ? windowFiles.path(StoredFile::PortTable) : portsFile,
+                       *read.content, system);
 }
 
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {

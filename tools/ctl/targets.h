@@ -22,11 +22,15 @@ struct TableLoad {
     QString source;  // where the COM numbers came from, in words
     QString error;   // a table file that cannot be read or has a line that names no port
 };
-// The COMn table: the given "ports.txt"-format file, else "ports.txt" in the current directory
-// if there is one; then the system's serial devices as the window numbers them. The system's
-// list takes a while, so it is read only when the -p values need it: when none are given (every
-// port is wanted) or one is a COM name that the file does not give.
+// The COMn table: the given "ports.txt"-format file, else the window's "ports.txt" where the
+// window finds it (WindowPortsFolder) if there is one; then the system's serial devices as the
+// window numbers them. The system's list takes a while, so it is read only when the -p values
+// need it: when none are given (every port is wanted) or one is a COM name that the file does not
+// give.
 TableLoad LoadPortTable(const QString& portsFile, const QStringList& given = {});
+// Where the window keeps its files for this user, as the window chooses it from this program's
+// folder (tn26ctl is installed beside it); nothing is created.
+QString WindowPortsFolder();
 // The same from a file's content and the system's devices, for tests and the fuzzers: every line
 // of the file must name a port.
 TableLoad PortTableOf(const QString& fileName, const QByteArray& content,

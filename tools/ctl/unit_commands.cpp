@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "command_input.h"
 #include "command_table.h"
+#include "count_reading.h"
 #include "profile_check.h"
 #include "serve_units.h"
 #include "storage/profile.h"
@@ -46,11 +49,17 @@ int WriteCommand(const Invocation& invocation) {
 
 int ReadCommand(const Invocation& invocation) {
     const QString outputDir = invocation.commandOptions.value(QStringLiteral("output-dir"));
-    if (invocation.commandOptions.contains(QStringLiteral("output-dir")) &&
-        !QFileInfo(outputDir).isDir()) {
-        std::fprintf(stderr, "tn26ctl: read: --output-dir %s is not a directory\n",
-                     qPrintable(storage::ShownText(outputDir)));
-        return kBadUsage;
+    if (invocation.commandOptions.contains(QStringLiteral("output-dir"))) {
+        if (QFileInfo::exists(outputDir) && !QFileInfo(outputDir).isDir()) {
+            std::fprintf(stderr, "tn26ctl: read: --output-dir %s is not a directory\n",
+                         qPrintable(storage::ShownText(outputDir)));
+            return kBadUsage;
+        }
+        if (!QDir().mkpath(outputDir)) {
+            std::fprintf(stderr, "tn26ctl: read: --output-dir %s cannot be created\n",
+                         qPrintable(storage::ShownText(outputDir)));
+            return kBadUsage;
+        }
     }
     if (!invocation.quiet) {
         std::fprintf(stderr,
@@ -98,16 +107,18 @@ int VerifyCommand(const Invocation& invocation) {
     if (!profile) {
         return kBadUsage;
     }
-    const QStringList uncompared = storage::UncomparedKeys(*profile);
-    if (!uncompared.isEmpty() && !invocation.quiet) {
-        std::fprintf(stderr, "tn26ctl: the unit does not report %s; not compared\n",
-                     qPrintable(uncompared.join(QStringLiteral(", "))));
+    // The text is never compared, given or not: a unit cannot report it.
+    QStringList uncompared = storage::UncomparedKeys(*profile);
+    if (!uncompared.contains(QStringLiteral("text"))) {
+        uncompared.prepend(QStringLiteral("text"));
     }
+    const QString notCompared = QStringLiteral("not compared: %1 (a unit cannot report them)")
+                                    .arg(uncompared.join(QStringLiteral(", ")));
     return ServeUnits(
         invocation,
         {QStringLiteral("verifying"), QStringLiteral("read back"),
          [](device::Unit& unit) { return unit.ReadBack(); },
-         [profile](const device::Outcome& outcome, UnitReport& r) {
+         [profile, uncompared, notCompared](const device::Outcome& outcome, UnitReport& r) {
              const std::vector<storage::Difference> differences =
                  storage::Differences(*profile, *outcome.settings);
              QJsonArray list;
@@ -121,11 +132,14 @@ int VerifyCommand(const Invocation& invocation) {
                                    storage::JsonText(d.unit));
              }
              r.fields.insert(QStringLiteral("differences"), list);
+             r.fields.insert(QStringLiteral("not_compared"),
+                             QJsonArray::fromStringList(uncompared));
              r.ok = differences.empty();
              if (r.ok) {
-                 r.words = QStringLiteral("matches");
+                 r.words = QStringLiteral("matches; ") + notCompared;
              } else {
-                 r.words = QStringLiteral("differs: ") + words.join(QStringLiteral("; "));
+                 r.words = QStringLiteral("differs: ") + words.join(QStringLiteral("; ")) +
+                           QStringLiteral("; ") + notCompared;
                  r.error = QStringLiteral("differs");
                  r.message = QStringLiteral("differs from the profile");
              }
@@ -133,14 +147,79 @@ int VerifyCommand(const Invocation& invocation) {
 }
 
 int CountCommand(const Invocation& invocation) {
-    return ServeUnits(invocation, {QStringLiteral("reading the count of"), QStringLiteral("read"),
-                                   [](device::Unit& unit) { return unit.ReadCount(); },
-                                   [](const device::Outcome& outcome, UnitReport& r) {
-                                       const QString count =
-                                           QString::fromStdString(*outcome.countText);
-                                       r.words = QStringLiteral("count ") + count;
-                                       r.fields.insert(QStringLiteral("count"), count.toLongLong());
-                                   }});
+    const bool watch = invocation.commandOptions.contains(QStringLiteral("watch"));
+    std::chrono::milliseconds period{1000};
+    if (!invocation.arguments.isEmpty()) {
+        const QString& text = invocation.arguments[0];
+        bool number = false;
+        const double seconds = text.toDouble(&number);
+        if (!watch) {
+            std::fprintf(stderr, "tn26ctl: count: %s: a period goes with --watch\n",
+                         qPrintable(text));
+            return kBadUsage;
+        }
+        // The shortest period still lets a silent unit's wait end before the next round.
+        if (!number || !(seconds >= 0.1 && seconds <= 86400)) {
+            std::fprintf(stderr,
+                         "tn26ctl: count --watch: \"%s\" is not allowed; allowed: seconds from "
+                         "0.1 to 86400\n",
+                         qPrintable(text));
+            return kBadUsage;
+        }
+        period = std::chrono::milliseconds(std::llround(seconds * 1000));
+    }
+    // The unit does not report its range: the distance is in the profile's, else the 1 km one.
+    std::uint8_t range = 0;
+    QString rangeSource = QStringLiteral("assumed");
+    if (invocation.commandOptions.contains(QStringLiteral("profile"))) {
+        const QString path = invocation.commandOptions.value(QStringLiteral("profile"));
+        const std::optional<storage::Profile> profile =
+            LoadOrSay(path, storage::ProfileUse::Verify, invocation.json);
+        if (!profile) {
+            return kBadUsage;
+        }
+        range = profile->model.values.range;
+        rangeSource = ProfileName(path);
+    }
+    UnitJob job{QStringLiteral("reading the count of"), QStringLiteral("read"),
+                [](device::Unit& unit) { return unit.ReadCount(); },
+                [range, rangeSource](const device::Outcome& outcome, UnitReport& r) {
+                    const qint64 pulses = QString::fromStdString(*outcome.countText).toLongLong();
+                    r.fields.insert(QStringLiteral("count"), pulses);
+                    r.fields.insert(QStringLiteral("pulses"), pulses);
+                    if (!outcome.settings) {
+                        // The count came, the settings did not: the count still stands.
+                        const QString why = QString::fromStdString(device::FailureText(outcome));
+                        r.words = QStringLiteral(
+                                      "count %1, distance unknown: the settings did "
+                                      "not come (%2)")
+                                      .arg(pulses)
+                                      .arg(why);
+                        r.fields.insert(QStringLiteral("distance_m"), QJsonValue());
+                        r.fields.insert(QStringLiteral("distance_error"), why);
+                        return;
+                    }
+                    const CountReading reading =
+                        ReadCount(*outcome.settings, *outcome.countText, range);
+                    r.words = QStringLiteral("count %1, distance %2 (%3 range, %4)")
+                                  .arg(reading.pulses)
+                                  .arg(reading.distanceText, reading.rangeName, rangeSource);
+                    r.fields.insert(QStringLiteral("distance_m"), reading.distance);
+                    r.fields.insert(QStringLiteral("range"), reading.rangeName);
+                    r.fields.insert(QStringLiteral("range_from"), rangeSource);
+                }};
+    // Then the settings, for the pulses per revolution and the circumference.
+    job.next = [](device::Unit& unit, const device::Outcome& outcome) {
+        return outcome.exchange == device::Exchange::ReadCount && unit.ReadBack();
+    };
+    job.enough = [](const device::Outcome& outcome) {
+        return outcome.exchange == device::Exchange::ReadBack &&
+               outcome.failure != device::Failure::Stopped && outcome.countText.has_value();
+    };
+    if (watch) {
+        job.repeatEvery = period;
+    }
+    return ServeUnits(invocation, job);
 }
 
 int ClearCommand(const Invocation& invocation) {

@@ -9,6 +9,7 @@
 
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
+#include "verbose_trace.h"
 
 namespace ctl {
 
@@ -40,7 +41,8 @@ class Progress {
 }  // namespace
 
 RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options,
-                   const std::function<bool(device::Unit&)>& start) {
+                   const std::function<bool(device::Unit&)>& start, const NextExchange& next,
+                   InterruptWatch& interrupt) {
     // A unit whose exchange never ran counts as stopped, never as a success.
     device::Outcome notRun;
     notRun.failure = device::Failure::Stopped;
@@ -52,6 +54,9 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     unitOptions.replyOverallFactor = kReplyOverallFactor;
     unitOptions.discardOnOpen = true;
     for (const Target& target : targets) {
+        if (options.verbose) {
+            unitOptions.trace = VerboseTrace([port = target.port] { return port; });
+        }
         units.push_back(std::make_unique<device::Unit>(target.table, unitOptions));
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -59,7 +64,6 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     }
 
     QEventLoop loop;
-    InterruptWatch interrupt;
     QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
         std::fprintf(stderr,
                      "\ntn26ctl: interrupted by %s: stopping every unit and closing its port\n",
@@ -75,7 +79,17 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     for (std::size_t i = 0; i < units.size(); ++i) {
         QObject::connect(units[i].get(), &device::Unit::finished, &loop,
                          [&, i](const device::Outcome& outcome) {
+                             const device::Outcome earlier = outcomes[i];
                              outcomes[i] = outcome;
+                             if (!outcome.settings) {
+                                 outcomes[i].settings = earlier.settings;
+                             }
+                             if (!outcome.countText) {
+                                 outcomes[i].countText = earlier.countText;
+                             }
+                             if (outcome.ok() && next && next(*units[i], outcome)) {
+                                 return;
+                             }
                              ++done;
                              failed += outcome.ok() ? 0 : 1;
                              progress.show(done, failed);

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "preview/overlay_renderer.h"
+#include "sim/pseudo_terminal.h"
 #include "sim/unit_screen.h"
 #include "sim/virtual_unit.h"
 
@@ -28,9 +29,11 @@ namespace {
 constexpr int kUsageError = 2;
 
 const char kUsage[] =
-    "usage: tn26-sim --link PATH [--count-rate N] [--log FILE|-] [--fault MODE]\n"
+    "usage: tn26-sim --link PATH [--baud RATE] [--count-rate N] [--log FILE|-] [--fault MODE]\n"
     "                [--screen] [--snapshot FILE.png] [--still-clock]\n"
     "  --link PATH       symbolic link to create for the unit's serial line (required)\n"
+    "  --baud RATE       the unit's line rate, 300 to 230400 (default 9600): frames are heard\n"
+    "                    only while the other end has set its terminal to that rate\n"
     "  --count-rate N    the count moves by N pulses a second (negative: down)\n"
     "  --log FILE        log every frame and block received, one line each; - for stdout\n"
     "  --fault MODE      none, silent, nak, corrupt-crc, extra-byte, drip:MS, delay:MS,\n"
@@ -43,8 +46,8 @@ const char kUsage[] =
     "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line, a\n"
     "log FIFO that nobody reads, or no display for --screen\n";
 
-constexpr std::string_view kValueOptions[] = {"--link", "--count-rate", "--snapshot", "--log",
-                                              "--fault"};
+constexpr std::string_view kValueOptions[] = {"--link",     "--baud", "--count-rate",
+                                              "--snapshot", "--log",  "--fault"};
 
 int signalPipe[2] = {-1, -1};
 
@@ -151,6 +154,8 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     sim::VirtualUnit::Options options;
+    // A unit's line runs at one rate; most units are left at 9600.
+    options.baud = 9600;
     ScreenOptions screen;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
@@ -184,6 +189,16 @@ int main(int argc, char** argv) {
         const std::string value = argv[++i];
         if (argument == "--link") {
             options.linkPath = value;
+        } else if (argument == "--baud") {
+            const char* end = value.data() + value.size();
+            auto [last, error] = std::from_chars(value.data(), end, options.baud);
+            if (value.empty() || error != std::errc() || last != end ||
+                !sim::KnownLineRate(options.baud)) {
+                return Usage(
+                    "--baud needs one of 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, "
+                    "57600, 115200, 230400: " +
+                    value);
+            }
         } else if (argument == "--count-rate") {
             const char* end = value.data() + value.size();
             auto [last, error] = std::from_chars(value.data(), end, options.countRate);
@@ -263,7 +278,8 @@ int main(int argc, char** argv) {
     }
     {
         std::lock_guard lock(logMutex);
-        std::cout << "tn26-sim: " << options.linkPath << " -> " << unit.slavePath() << std::endl;
+        std::cout << "tn26-sim: " << options.linkPath << " -> " << unit.slavePath() << " at "
+                  << options.baud << " baud" << std::endl;
     }
 
     const int status = app ? RunScreen(*app, unit, screen) : WaitForSignal();

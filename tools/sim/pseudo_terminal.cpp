@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -170,16 +171,26 @@ void Unlink(const std::string& linkPath, const std::string& target) {
     }
 }
 
+namespace {
+
+constexpr std::pair<speed_t, int> kRates[] = {
+    {B300, 300},     {B600, 600},       {B1200, 1200},     {B2400, 2400},
+    {B4800, 4800},   {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
+    {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
+};
+
+}  // namespace
+
+bool KnownLineRate(int baud) {
+    return std::any_of(std::begin(kRates), std::end(kRates),
+                       [baud](const auto& rate) { return rate.second == baud; });
+}
+
 int PseudoTerminal::lineBaud() const {
     termios settings{};
     if (slave_ < 0 || tcgetattr(slave_, &settings) != 0) {
         return 0;
     }
-    static constexpr std::pair<speed_t, int> kRates[] = {
-        {B300, 300},     {B600, 600},       {B1200, 1200},     {B2400, 2400},
-        {B4800, 4800},   {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
-        {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
-    };
     const speed_t speed = cfgetospeed(&settings);
     for (const auto& [code, baud] : kRates) {
         if (code == speed) {

@@ -46,4 +46,7 @@ bool LinkTo(const std::string& linkPath, const std::string& target, const std::s
 // Removes the link if it still points at `target`.
 void Unlink(const std::string& linkPath, const std::string& target);
 
+// Whether lineBaud() can name the rate: the rates from 300 to 230400 baud of the tool's list.
+bool KnownLineRate(int baud);
+
 }  // namespace sim
