@@ -1,5 +1,6 @@
 #include "exchanges.h"
 
+#include "link/port_table.h"
 #include "link/receive_reply.h"
 #include "link/send_command.h"
 #include "overlay_text_transfer.h"
@@ -44,6 +45,7 @@ bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
         seriallink::ReceiveReply(ctx.link, info.replyBytes, info.timeoutMs, guard);
     outcome.reply = wait.reply;
     outcome.receivedBytes = wait.received;
+    outcome.unexpected = wait.unexpected;
     if (outcome.reply) {
         Trace(ctx, LineEvent::Kind::Received, *outcome.reply);
         return true;
@@ -51,6 +53,8 @@ bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
     Trace(ctx, LineEvent::Kind::NoReply, wait.came, info.timeoutMs);
     if (wait.stopped) {
         outcome.failure = Failure::Stopped;
+    } else if (wait.hungUp) {
+        outcome.failure = Failure::ConnectionClosed;
     } else if (wait.stillTalking) {
         outcome.failure = Failure::StillTalking;
     }
@@ -101,9 +105,11 @@ Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
         outcome.failure = Failure::Stopped;
         return outcome;
     }
-    outcome.portError = ctx.link.OpenPort(ctx.line);
+    outcome.serverLine = seriallink::ParseNetworkPort(ctx.line.devicePath).has_value();
+    outcome.portError = ctx.link.OpenPort(ctx.line, ctx.stopped);
     if (outcome.portError != 0) {
-        outcome.failure = Failure::PortNotOpened;
+        // A stop during a serial server's open ends it early, failed: it is the stop's doing.
+        outcome.failure = ctx.stopped() ? Failure::Stopped : Failure::PortNotOpened;
         return outcome;
     }
     if (ctx.discardOnOpen) {

@@ -23,12 +23,13 @@ enum class Exchange {
 
 enum class Failure {
     None,
-    PortNotOpened,  // `portError` holds the error number
-    NoReply,        // not exactly the expected bytes within the time-out
-    WrongReply,     // a reply of the right length that is not the one expected
-    BadCrc,         // a settings reply whose CRC does not match
-    Stopped,        // stopped from outside before it ended
-    StillTalking,   // the line kept sending past the wait's overall end (command line only)
+    PortNotOpened,     // `portError` holds the error number
+    NoReply,           // not exactly the expected bytes within the time-out
+    WrongReply,        // a reply of the right length that is not the one expected
+    BadCrc,            // a settings reply whose CRC does not match
+    Stopped,           // stopped from outside before it ended
+    StillTalking,      // the line kept sending past the wait's overall end (command line only)
+    ConnectionClosed,  // a serial server closed or reset the connection during the exchange
 };
 
 // How much of an exchange's bytes went out before it ended.
@@ -47,6 +48,8 @@ struct Outcome {
     int replyBytes = 0;
     int timeoutMs = 0;
     int receivedBytes = 0;  // what came of the failed wait (NoReply: fewer or more than replyBytes)
+    protocol::Bytes unexpected;  // the first of those bytes
+    bool serverLine = false;     // the line is a port on a serial server
     Delivered delivered = Delivered::Nothing;
     std::optional<protocol::Bytes> reply;              // as received; none after a time-out
     std::optional<protocol::SettingsValues> settings;  // ReadBack; WriteAll: what was accepted

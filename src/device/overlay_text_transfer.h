@@ -8,7 +8,8 @@
 namespace device {
 
 // The explanatory text with its row and column; the bytes sent. Nothing happens when the port is
-// closed; write errors are ignored (the missing acknowledgement of the settings reports them).
+// closed; a write error ends the transfer, the bytes written so far returned (the missing
+// acknowledgement of the settings reports it).
 protocol::Bytes SendOverlayText(seriallink::SerialLink& port, std::uint8_t row, std::uint8_t column,
                                 std::uint8_t address, std::u16string_view text);
 

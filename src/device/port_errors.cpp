@@ -33,6 +33,11 @@ const std::vector<PortError>& PortErrors() {
          "the serial server did not complete the line settings (RFC 2217)"},
         {kLineRefused, "line_refused", QT_TRANSLATE_NOOP("Message", "串口服务器拒绝了串口参数"),
          "the serial server refused the line settings (RFC 2217)"},
+        {kServerClosed, "closed", QT_TRANSLATE_NOOP("Message", "串口服务器关闭了连接"),
+         "the serial server closed the connection"},
+        {kNameNotResolved, "not_resolved", QT_TRANSLATE_NOOP("Message", "无法解析串口服务器的名称"),
+         "the serial server's name could not be resolved within " +
+             std::to_string(kServerConnectLimitMs) + " ms"},
     };
     return table;
 }

@@ -138,7 +138,11 @@ void Unit::ScanPorts(std::optional<seriallink::LineSettings> thenOpen) {
     Post([this, baudRate, thenOpen, table = impl_->table](seriallink::SerialLink& link) {
         const QList<int> found = seriallink::ScanPorts(link, table, baudRate);
         std::optional<int> thenOpenError;
-        if (thenOpen && !found.isEmpty()) {
+        if (thenOpen && !found.isEmpty() && seriallink::IsNetworkLine(*thenOpen)) {
+            // Reached when an exchange uses it, as the scan leaves it.
+            link.ClosePort();
+            thenOpenError = 0;
+        } else if (thenOpen && !found.isEmpty()) {
             link.ClosePort();
             thenOpenError = link.OpenPort(*thenOpen);
         }

@@ -95,6 +95,9 @@ bool ComPortTelnet::settled() const {
 
 void ComPortTelnet::feed(protocol::ByteView bytes, protocol::Bytes& data, protocol::Bytes& answer) {
     for (const std::uint8_t byte : bytes) {
+        if (fault_) {
+            return;
+        }
         switch (state_) {
             case State::Data:
                 if (byte == kIac) {
@@ -124,12 +127,12 @@ void ComPortTelnet::feed(protocol::ByteView bytes, protocol::Bytes& data, protoc
                 if (byte == kIac) {
                     state_ = State::SubnegotiationCommand;
                 } else {
-                    sub_.push_back(byte);
+                    keepSubnegotiationByte(byte);
                 }
                 break;
             case State::SubnegotiationCommand:
                 if (byte == kIac) {
-                    sub_.push_back(kIac);
+                    keepSubnegotiationByte(kIac);
                     state_ = State::Subnegotiation;
                 } else {
                     // SE ends it; anything else is a broken one, ended all the same.
@@ -141,13 +144,25 @@ void ComPortTelnet::feed(protocol::ByteView bytes, protocol::Bytes& data, protoc
     }
 }
 
+void ComPortTelnet::keepSubnegotiationByte(std::uint8_t byte) {
+    if (sub_.size() >= kLongestSubnegotiation) {
+        fault_ = "the server sent a subnegotiation longer than " +
+                 std::to_string(kLongestSubnegotiation) + " bytes";
+        sub_.clear();
+        return;
+    }
+    sub_.push_back(byte);
+}
+
 void ComPortTelnet::option(std::uint8_t verb, std::uint8_t code, protocol::Bytes& answer) {
-    // Only a change of state is answered, so that two sides never answer each other forever.
+    // Only a change of state is answered, so that two sides never answer each other forever; a
+    // request declined once is not declined again.
     switch (verb) {
         case kDo:
-            if (!weWill_[code]) {
+            if (!weWill_[code] && !weWont_[code]) {
                 const bool accept = Accepted(kDo, code);
                 weWill_[code] = accept;
+                weWont_[code] = !accept;
                 Append(answer, {kIac, accept ? kWill : kWont, code});
             }
             break;
@@ -161,9 +176,10 @@ void ComPortTelnet::option(std::uint8_t verb, std::uint8_t code, protocol::Bytes
             }
             break;
         case kWill:
-            if (!theyDo_[code]) {
+            if (!theyDo_[code] && !theyDont_[code]) {
                 const bool accept = Accepted(kWill, code);
                 theyDo_[code] = accept;
+                theyDont_[code] = !accept;
                 Append(answer, {kIac, accept ? kDo : kDont, code});
             }
             break;

@@ -17,5 +17,8 @@ constexpr int kServerRefused = 8101;
 constexpr int kServerUnreachable = 8102;
 constexpr int kNegotiationFailed = 8103;
 constexpr int kLineRefused = 8104;
+// The serial server ended the connection before the line was set; its host name gave no address.
+constexpr int kServerClosed = 8105;
+constexpr int kNameNotResolved = 8106;
 
 }  // namespace seriallink

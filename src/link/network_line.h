@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QTcpSocket>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "com_port_telnet.h"
 #include "port_table.h"
@@ -9,10 +12,17 @@
 
 namespace seriallink {
 
-// How long a serial server may take to accept the connection, and then to answer the line
-// settings: together well inside the five seconds a whole run of many units may take.
+// How long a serial server may take to accept the connection (its name looked up included), and
+// then to answer the line settings: one limit for the whole open, well inside the five seconds a
+// whole run of many units may take.
 constexpr int kServerConnectLimitMs = 2000;
 constexpr int kServerNegotiationLimitMs = 1500;
+
+// The address a serial server's host stands for: an address as written, else the first the
+// system's resolver gives within `limitMs`; nothing when it gives none in time. A lookup that
+// outlives its limit ends on its own, unwaited.
+std::optional<QHostAddress> ResolveHost(const QString& host, int limitMs,
+                                        const std::function<bool()>& stopped = {});
 
 // A port on a serial server over TCP: raw (bytes pass unchanged; the server's line keeps its own
 // rate) or Telnet with the COM-PORT option, which sets the line on every connection before any
@@ -30,20 +40,30 @@ class NetworkLine final : public Transport {
     void pullInput() override;
     bool waitForInput(int timeoutMs) override;
     bool write(protocol::ByteView bytes) override;
+    bool hungUp() const override;
+    QByteArray firstInput() const override { return firstInput_; }
 
   private:
-    // Moves what the socket holds into the input, as far as the input limit allows; true when
-    // data was added.
-    bool takeIn();
-    // Waits until the server has answered every line setting, at most `limitMs`.
-    bool awaitSettled(int limitMs);
-    bool send(const protocol::Bytes& bytes);
+    using Clock = std::chrono::steady_clock;
+
+    int connect(Clock::time_point deadline);
+    // Waits until the server has answered every line setting, until `deadline`: 0 or why not.
+    int awaitSettled(Clock::time_point deadline);
+    // Moves what the socket holds into the input, at most `most` bytes of it and as far as the
+    // input limit allows; true when data was added.
+    bool takeIn(qint64 most);
+    // Sends every byte by `deadline`; a send that cannot end by then gives the connection up.
+    bool send(const protocol::Bytes& bytes, Clock::time_point deadline);
+    void giveUp();
+    void keepFirstInput(const QByteArray& data);
 
     NetworkPort address_;
     QTcpSocket socket_;
     std::unique_ptr<ComPortTelnet> telnet_;  // for rfc2217:// while open
     QByteArray input_;
+    QByteArray firstInput_;
     bool open_ = false;
+    bool givenUp_ = false;  // ended by this side: a stalled send or a broken Telnet stream
 };
 
 }  // namespace seriallink

@@ -15,7 +15,15 @@ QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate) 
     QList<int> found;
     for (int number = kFirst; number <= kLast; ++number) {
         port.ClosePort();
-        if (port.OpenPort(LineOf(table, number, baudRate)) == 0) {
+        const LineSettings line = LineOf(table, number, baudRate);
+        // A serial server is listed as it stands and reached when an exchange uses it: one
+        // that does not answer must not hold the scan, and a connection can take its port
+        // from another program.
+        if (IsNetworkLine(line)) {
+            found.append(number);
+            continue;
+        }
+        if (port.OpenPort(line) == 0) {
             found.append(number);
         } else {
             port.ClosePort();
@@ -24,6 +32,10 @@ QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate) 
         QCoreApplication::processEvents();
     }
     return found;
+}
+
+bool IsNetworkLine(const LineSettings& line) {
+    return ParseNetworkPort(line.devicePath).has_value();
 }
 
 LineSettings LineOf(const PortTable& table, int number, qint32 baudRate) {

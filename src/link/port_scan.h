@@ -12,8 +12,12 @@ namespace seriallink {
 
 // Tries the port numbers 1..20 of the table in order at the given speed, each opened and left open
 // until the next is tried (so the last one stays open if it opened); pending events are processed
-// after every try. Returns the numbers that opened.
+// after every try. Returns the numbers that opened, and those of serial servers, which are not
+// tried.
 QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate);
+
+// Whether the line is a port on a serial server (tcp://, rfc2217://).
+bool IsNetworkLine(const LineSettings& line);
 
 // The line of a port number: its device in the table (none: a port that does not exist).
 LineSettings LineOf(const PortTable& table, int number, qint32 baudRate);

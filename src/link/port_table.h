@@ -39,6 +39,10 @@ struct NetworkPort {
 };
 // The server a network port name stands for; nothing for any other name or a malformed one.
 std::optional<NetworkPort> ParseNetworkPort(const QString& name);
+// Why a name that begins as a network port name ("tcp://", "rfc2217://") names no server (no
+// port, no host, a port outside 1..65535 or with a leading zero, a path after the port); empty
+// for a well-formed one and for any other name.
+QString NetworkPortProblem(const QString& name);
 
 // What a plug or an unplug means for the port list: the entry that appeared or went away.
 struct PortChange {

@@ -44,8 +44,12 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
     const milliseconds step = guard.stopped ? milliseconds(kStopCheckMs) : milliseconds::max();
     // Nothing to wait for any more: the input is dropped, as after a time-out.
     auto giveUp = [&] {
-        result.received = port.bufferedCount();
         result.came = port.takeBuffered();
+        result.received = static_cast<int>(result.came.size());
+        result.unexpected.assign(
+            result.came.begin(),
+            result.came.begin() +
+                static_cast<std::ptrdiff_t>(std::min(result.came.size(), kKeptUnexpectedBytes)));
         port.setThreshold(0);
         port.discardInput();
         return result;
@@ -84,6 +88,15 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         const milliseconds left =
             std::min({CeilMilliseconds(std::min(deadline, overall) - now), step});
         if (!port.waitForInput(static_cast<int>(left.count()))) {
+            if (port.hungUp()) {
+                result.hungUp = true;
+                giveUp();
+                // What it said may have come before the frame, and been discarded as stale.
+                if (result.unexpected.empty()) {
+                    result.unexpected = port.firstInput();
+                }
+                return result;
+            }
             const milliseconds stillLeft =
                 CeilMilliseconds(std::min(deadline, overall) - Clock::now());
             if (stillLeft > milliseconds(0)) {

@@ -23,12 +23,18 @@ struct ReplyGuard {
 };
 constexpr int kStopCheckMs = 50;
 
+// How much of a failed wait's bytes is kept, to tell what answered instead of the unit.
+constexpr std::size_t kKeptUnexpectedBytes = 80;
+
 struct ReplyWait {
     std::optional<protocol::Bytes> reply;  // as ReceiveReply returns it
     int received = 0;                      // the bytes that had come when the wait ended
-    protocol::Bytes came;       // those bytes, when they were no reply (at most kInputLimit)
-    bool stillTalking = false;  // ended by the overall end while bytes kept coming
+    protocol::Bytes came;        // those bytes, when they were no reply (at most kInputLimit)
+    protocol::Bytes unexpected;  // the first of them (after a hang-up with none: the first the
+                                 // line sent since the open), for the failure's words
+    bool stillTalking = false;   // ended by the overall end while bytes kept coming
     bool stopped = false;
+    bool hungUp = false;  // ended at once: the other end closed the connection
 };
 ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard);
 

@@ -66,7 +66,7 @@ SerialLink::~SerialLink() {
     ClosePort();
 }
 
-int SerialLink::OpenPort(const LineSettings& line) {
+int SerialLink::OpenPort(const LineSettings& line, std::function<bool()> stopped) {
     if (isOpen() && state_->openLine == line) {
         return 0;
     }
@@ -86,6 +86,7 @@ int SerialLink::OpenPort(const LineSettings& line) {
         state_->overrun = state_->overrun || overrun;
         onPortEvent(overrun);
     });
+    transport->setStopCheck(std::move(stopped));
     const int errorNumber = transport->open(line.baudRate);
     if (errorNumber != 0) {
         return errorNumber;
@@ -167,6 +168,15 @@ bool SerialLink::waitForInput(int timeoutMs) {
     }
     InPlaceRead guard(state_->readingInPlace);
     return state_->line->waitForInput(timeoutMs);
+}
+
+bool SerialLink::hungUp() const {
+    return isOpen() && state_->line->hungUp();
+}
+
+protocol::Bytes SerialLink::firstInput() const {
+    const QByteArray first = isOpen() ? state_->line->firstInput() : QByteArray();
+    return protocol::Bytes(first.begin(), first.end());
 }
 
 protocol::Bytes& SerialLink::ReplyBuffer() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "line_settings.h"
@@ -27,7 +28,8 @@ class SerialLink : public QObject {
     // OpenPort: opens the line when closed; returns 0 on success (or when it is already open on
     // that line), else the error number (8002 no such port, 8005 held by another program,
     // kPermissionDenied, ...). A port open on another line is closed first.
-    int OpenPort(const LineSettings& line);
+    // `stopped`, asked during a long open (a serial server's), ends it at once, failed.
+    int OpenPort(const LineSettings& line, std::function<bool()> stopped = {});
     // ClosePort: closes when open; waiting input is discarded. Harmless when closed.
     void ClosePort();
     bool isOpen() const;
@@ -56,6 +58,10 @@ class SerialLink : public QObject {
     // Blocks up to timeoutMs for more input; false on time-out, a closed port or a port error (a
     // hung-up line returns false at once).
     bool waitForInput(int timeoutMs);
+    // The other end ended the connection (a serial server's): no more input will come.
+    bool hungUp() const;
+    // The first bytes the line sent since the port opened, as far as its transport keeps them.
+    protocol::Bytes firstInput() const;
 
     // The bytes of the last reply (or the zero bytes a time-out left); replaced by ReceiveReply
     // and by the restore of stored settings.

@@ -20,6 +20,9 @@ class Transport {
     virtual ~Transport() = default;
 
     void setNewsHandler(NewsHandler handler) { news_ = std::move(handler); }
+    // Asked during a long open (a serial server's connection and line settings): true ends the
+    // open at once, failed.
+    void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
 
     // Opens with the line at `baudRate`, 8 data bits, no parity, 1 stop bit; 0 or an error number
     // (comm_errors.h).
@@ -38,6 +41,12 @@ class Transport {
     virtual bool waitForInput(int timeoutMs) = 0;
     // Sends every byte, within a short bound; false when closed or the write fails.
     virtual bool write(protocol::ByteView bytes) = 0;
+    // The other end ended the connection (a serial server that closed or reset it): no reply
+    // can come any more.
+    virtual bool hungUp() const { return false; }
+    // The first bytes the other end sent since the open, taken or not: a serial server that
+    // cannot serve the port says why as it accepts, and then hangs up.
+    virtual QByteArray firstInput() const { return {}; }
 
   protected:
     void tell(bool lineError) const {
@@ -45,9 +54,11 @@ class Transport {
             news_(lineError);
         }
     }
+    bool stopped() const { return stopped_ && stopped_(); }
 
   private:
     NewsHandler news_;
+    std::function<bool()> stopped_;
 };
 
 }  // namespace seriallink

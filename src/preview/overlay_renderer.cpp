@@ -1,10 +1,10 @@
 #include "overlay_renderer.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTransform>
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "overlay_cells.h"
 #include "overlay_content.h"
 #include "overlay_geometry.h"
+#include "storage/regular_file.h"
 #include "test_card.h"
 
 namespace preview {
@@ -120,14 +121,23 @@ QImage OverlayRenderer::render(const protocol::SettingsModel& model, std::int32_
 }
 
 bool WritePicture(const QImage& picture, const QString& path, QString* error) {
-    QSaveFile file(path);
-    QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture)) {
         if (error) {
-            const QString reason = writer.error() != QImageWriter::UnknownError
-                                       ? writer.errorString()
-                                       : file.errorString();
-            *error = QStringLiteral("cannot write the picture %1: %2").arg(path, reason);
+            *error =
+                QStringLiteral("cannot write the picture %1: %2").arg(path, writer.errorString());
+        }
+        return false;
+    }
+    // Through the one routine that writes no link and replaces nothing but a regular file.
+    if (const std::optional<storage::FileFailure> failure =
+            storage::ReplaceRegularFile(path, png)) {
+        if (error) {
+            *error = QStringLiteral("cannot write the picture %1: %2")
+                         .arg(path, storage::EnglishReason(*failure));
         }
         return false;
     }

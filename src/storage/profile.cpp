@@ -11,6 +11,7 @@
 
 #include "protocol/settings_fields.h"
 #include "storage/regular_file.h"
+#include "storage/shown_text.h"
 
 namespace storage {
 
@@ -19,6 +20,10 @@ namespace {
 using protocol::FieldKind;
 using protocol::SettingsField;
 using protocol::SettingsModel;
+
+// The most of a key or a value a message quotes: any key of ours is far shorter, and a message
+// that quotes a whole file's worth of key freezes the box that shows it.
+constexpr qsizetype kShownKeyLength = 64;
 
 QLatin1String KeyName(std::string_view key) {
     return QLatin1String(key.data(), static_cast<qsizetype>(key.size()));
@@ -127,7 +132,7 @@ QJsonValue ProfileValue(const SettingsField& field, std::uint32_t number) {
 QString NotAllowed(const QString& fileName, std::string_view key, const QString& what,
                    const QString& allowed) {
     return QStringLiteral("%1: key \"%2\": %3 is not allowed; allowed: %4")
-        .arg(fileName, KeyName(key), what, allowed);
+        .arg(fileName, KeyName(key), ShownText(what, kShownKeyLength), allowed);
 }
 
 // The first key that the top-level object of a valid JSON document gives twice, if any; the JSON
@@ -250,11 +255,15 @@ std::optional<QString> NearestKey(const QString& key) {
 }
 
 QString UnknownKeyError(const QString& fileName, const QString& key) {
-    const std::optional<QString> nearest = NearestKey(key);
+    // A key longer than any quoted is no slip of one of ours, and comparing it letter by letter
+    // with each would take long.
+    const std::optional<QString> nearest =
+        key.size() <= kShownKeyLength ? NearestKey(key) : std::nullopt;
     const QString suggestion =
         nearest ? QStringLiteral("did you mean \"%1\"? ").arg(*nearest) : QString();
     return QStringLiteral("%1: unknown key \"%2\"; %3the keys are: %4")
-        .arg(fileName, key, suggestion, KnownKeyNames().join(QStringLiteral(", ")));
+        .arg(fileName, ShownText(key, kShownKeyLength), suggestion,
+             KnownKeyNames().join(QStringLiteral(", ")));
 }
 
 // Applies the text's value to the profile; the error, or empty.
@@ -357,7 +366,7 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
     }
     if (const std::optional<QString> twice = DuplicateKey(content)) {
         load.error = QStringLiteral("%1: key \"%2\" is given twice; give each key once")
-                         .arg(fileName, *twice);
+                         .arg(fileName, ShownText(*twice, kShownKeyLength));
         return load;
     }
     const QJsonObject object = document.object();

@@ -11,6 +11,7 @@
 #include "settings_panel.h"
 #include "storage/profile.h"
 #include "storage/regular_file.h"
+#include "storage/shown_text.h"
 #include "text_panel.h"
 
 namespace ui {
@@ -21,6 +22,13 @@ const QString kFolderKey = QStringLiteral("profiles/lastFolder");
 
 QString Words(const char* source) {
     return QCoreApplication::translate("Profile", source);
+}
+
+// A reason as a box may show it: bounded, whatever the file held, and nothing in it that turns
+// the text around.
+QString ShownInBox(const QString& reason) {
+    constexpr qsizetype kLongestReason = 1000;
+    return storage::ShownText(reason, kLongestReason);
 }
 
 QString FileFilter() {
@@ -55,8 +63,8 @@ ProfilePanel::ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& sett
 void ProfilePanel::Open(const QString& path) {
     const storage::ProfileLoad load = storage::LoadProfile(path, storage::ProfileUse::Write);
     if (!load.error.isEmpty()) {
-        messages_.ShowFieldError(
-            Words(QT_TRANSLATE_NOOP("Profile", "无法使用配置文件：%1")).arg(load.error));
+        messages_.ShowFieldError(Words(QT_TRANSLATE_NOOP("Profile", "无法使用配置文件：%1"))
+                                     .arg(ShownInBox(load.error)));
         return;
     }
     settings_.ShowProfile(load.profile.model);
@@ -73,8 +81,8 @@ void ProfilePanel::Save(const QString& path) {
     const storage::ProfileLoad check =
         storage::ParseProfile(path, content, storage::ProfileUse::Write);
     if (!check.error.isEmpty()) {
-        messages_.ShowFieldError(
-            Words(QT_TRANSLATE_NOOP("Profile", "无法保存配置文件：%1")).arg(check.error));
+        messages_.ShowFieldError(Words(QT_TRANSLATE_NOOP("Profile", "无法保存配置文件：%1"))
+                                     .arg(ShownInBox(check.error)));
         return;
     }
     messages_.ShowFileFailure(storage::ReplaceRegularFile(path, content));

@@ -70,4 +70,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadNamedFile{"oversize", testsupport::BadFile::Oversize, "it is larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What tn26ctl writes (read --output-dir, preview -o) never goes through a link or over a FIFO or
+// a directory: the thing is named, left as it was, and whatever it leads to is untouched.
+class BadFileInPlaceOfAnOutput : public ::testing::TestWithParam<testsupport::BadFile> {};
+
+TEST_P(BadFileInPlaceOfAnOutput, IsRefusedAndLeftAsItWas) {
+    const testsupport::BadFile kind = GetParam();
+    CtlBench bench({""});
+    const QString profile = bench.writeFile("p.json", "{}");
+    const QString folder = QFileInfo(profile).absolutePath();
+    const QString outside = folder + "/victim.txt";
+    const QString outputs = folder + "/out";
+    ASSERT_EQ(::mkdir(QFile::encodeName(outputs).constData(), 0755), 0);
+    const QString picture = folder + "/shown.png";
+    const QString readInto = outputs + "/COM1.json";
+    for (const QString& path : {picture, readInto}) {
+        ASSERT_TRUE(testsupport::MakeBadFile(kind, path, outside, 0));
+    }
+
+    const CtlRun preview = bench.run({"preview", profile, "-o", picture});
+    EXPECT_EQ(preview.status, 1);
+    EXPECT_TRUE(preview.err.contains("cannot write the picture " + picture))
+        << preview.err.toStdString();
+    const CtlRun read = bench.run({"-p", "COM1", "read", "--output-dir", outputs});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_TRUE(read.out.contains("read, but " + readInto + " cannot be written"))
+        << read.out.toStdString();
+
+    for (const QString& path : {picture, readInto}) {
+        const QFileInfo left(path);
+        EXPECT_EQ(left.isSymLink(), kind == testsupport::BadFile::LinkOutside);
+        EXPECT_EQ(left.isDir(), kind == testsupport::BadFile::Directory);
+    }
+    if (kind == testsupport::BadFile::LinkOutside) {
+        QFile victim(outside);
+        ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+        EXPECT_EQ(victim.readAll(), testsupport::OutsideContent());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFileInPlaceOfAnOutput,
+                         ::testing::Values(testsupport::BadFile::LinkOutside,
+                                           testsupport::BadFile::Fifo,
+                                           testsupport::BadFile::Directory),
+                         [](const auto& info) {
+                             return std::string(testsupport::BadFileName(info.param)) ==
+                                            "link to an outside file"
+                                        ? std::string("link")
+                                        : std::string(testsupport::BadFileName(info.param));
+                         });
+
 }  // namespace

@@ -71,4 +71,32 @@ TEST(Limits, UnitsBeyondTheOpenFileLimitAreRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(raised.lines().size(), kUnits);
 }
 
+// Names and keys from outside reach the terminal with their control and direction-changing
+// characters escaped, in the lines, in JSON and on standard error; a long key is quoted short.
+TEST(Output, OutsideTextIsShownEscaped) {
+    CtlBench bench({""});
+    const QString hostile = QString::fromUtf16(u"./x\x1b]0;title\x07\u202Egnp");
+    const QString shown = QStringLiteral("x\\x1b]0;title\\x07\\u202egnp");
+    const CtlRun lines = bench.run({"-p", hostile, "count"});
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_FALSE(lines.out.contains(QChar(0x1b)) || lines.out.contains(QChar(0x202E)));
+    EXPECT_TRUE(lines.out.contains(shown)) << lines.out.toStdString();
+    const CtlRun json = bench.run({"--json", "-p", hostile, "count"});
+    EXPECT_EQ(json.status, 1);
+    ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
+    EXPECT_EQ(json.jsonLines()[0]["port"].toString(), "./" + shown);
+    EXPECT_TRUE(json.jsonLines()[0]["message"].toString().endsWith(shown + " does not exist"));
+    EXPECT_FALSE(json.out.contains(QChar(0x202E)));
+
+    // The key begins with an escape, written as JSON writes it.
+    const QString profile =
+        bench.writeFile("p.json", "{\"\\u001b[2J" + QByteArray(900 * 1024, 'k') + "\": 1}");
+    const CtlRun write = bench.run({"-p", "COM1", "write", profile});
+    EXPECT_EQ(write.status, 2);
+    EXPECT_FALSE(write.err.contains(QChar(0x1b)));
+    EXPECT_TRUE(write.err.contains(QStringLiteral("unknown key \"\\x1b[2Jkkk")))
+        << write.err.left(300).toStdString();
+    EXPECT_LT(write.err.size(), 1000);
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QThread>
 
 #include "ctl_bench.h"
 #include "ser2net_server.h"
+#include "support/hostile_server.h"
 
 namespace {
 
@@ -115,6 +117,106 @@ TEST(SerialServer, RefusingAndSilentServersFailWithTheirReasonWhileTheRestGoOn) 
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(units[i]["error"].toString(), "network");
     }
+}
+
+// One misbehaving server among the ports: every command ends in time with that unit failed for
+// its reason and the other unit served.
+struct HostileCase {
+    const char* name;
+    HostileServer::Behaviour behaviour;
+    const char* scheme;
+    const char* code;
+    const char* message;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileServerAmongThePorts : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileServerAmongThePorts, EveryCommandEndsInTimeAndTheOtherUnitIsServed) {
+    const HostileCase c = GetParam();
+    CtlBench bench({""});
+    HostileServer server(c.behaviour);
+    const QString profile = bench.writeFile("p.json", R"({"text": "AB"})");
+    const QString ports = QStringLiteral("COM1,") + server.url(c.scheme);
+    for (const QStringList& command : {QStringList{"count"}, QStringList{"detect"},
+                                       QStringList{"read"}, QStringList{"write", profile}}) {
+        QElapsedTimer clock;
+        clock.start();
+        const CtlRun run = bench.run(QStringList{"--json", "-p", ports} + command);
+        // The issue's bound is 5 s; this one only proves that nothing hangs on a busy machine.
+        EXPECT_LT(clock.elapsed(), 10000) << command.join(' ').toStdString();
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        const QList<QJsonObject> units = run.jsonLines();
+        ASSERT_EQ(units.size(), 2) << run.out.toStdString();
+        EXPECT_TRUE(units[0]["ok"].toBool()) << command.join(' ').toStdString();
+        EXPECT_EQ(units[1]["error"].toString().toStdString(), c.code)
+            << command.join(' ').toStdString();
+        EXPECT_EQ(units[1]["message"].toString().toStdString(), c.message)
+            << command.join(' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, HostileServerAmongThePorts,
+    ::testing::Values(
+        HostileCase{"RepeatedOptionRequests", hostile::RepeatOptionRequests, "rfc2217", "network",
+                    "the serial server did not complete the line settings (RFC 2217)"},
+        HostileCase{"EndlessSubnegotiation", hostile::EndlessSubnegotiation, "rfc2217", "network",
+                    "the serial server did not complete the line settings (RFC 2217)"},
+        HostileCase{"ClosesAtOnce", hostile::CloseAtOnce, "tcp", "closed",
+                    "the serial server closed the connection"},
+        HostileCase{"Resets", hostile::Reset, "rfc2217", "closed",
+                    "the serial server closed the connection"},
+        HostileCase{"PortInUseText", hostile::PortInUse, "tcp", "closed",
+                    "the serial server answered with text: \"Port already in use\", then closed "
+                    "the connection"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SerialServer, OneServerUnderSeveralNamesIsServedOnce) {
+    CtlBench bench({""});
+    HostileServer server(hostile::Silent);
+    const QString port = QString::number(server.port());
+    const QStringList names{"tcp://127.0.0.1:" + port, "tcp://localhost:" + port,
+                            "TCP://127.0.0.1:" + port, "tcp://127.000.000.001:" + port};
+    const CtlRun run = bench.run({"--json", "-p", names.join(','), "count"});
+    EXPECT_EQ(run.jsonLines().size(), 1) << run.out.toStdString();
+    EXPECT_EQ(server.accepted(), 1);
+}
+
+TEST(SerialServer, MalformedAddressesAreRefusedWithTheReason) {
+    CtlBench bench({""});
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"tcp://127.0.0.1", "no port: the name ends with HOST:PORT"},
+        {"rfc2217://:4001", "no host before the port"},
+        {"tcp://127.0.0.1:0", "the port is outside 1 to 65535"},
+        {"tcp://127.0.0.1:65536", "the port is outside 1 to 65535"},
+        {"tcp://127.0.0.1:99999999999", "the port is outside 1 to 65535"},
+        {"tcp://127.0.0.1:07003", "the port is written with a leading zero"},
+        {"tcp://127.0.0.1:7003/x", "a path after the address: the name ends with HOST:PORT"},
+    };
+    for (const auto& c : cases) {
+        const CtlRun run = bench.run({"-p", QStringLiteral("COM1,") + c.name, "count"});
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err.trimmed(), QStringLiteral("tn26ctl: -p %1: not a valid serial server "
+                                                    "address: %2")
+                                         .arg(c.name, c.why))
+            << c.name;
+        EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    }
+    // In a ports file, the line is named with the same reason.
+    bench.writeFile("ports.txt", "COM1=" + bench.devicePath(0).toUtf8() + "\nCOM2=tcp://h:0\n");
+    const CtlRun file = bench.run({"-p", "COM1", "count"});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_TRUE(
+        file.err.contains("ports.txt:2: \"COM2=tcp://h:0\": not a valid serial server "
+                          "address: the port is outside 1 to 65535"))
+        << file.err.toStdString();
 }
 
 }  // namespace

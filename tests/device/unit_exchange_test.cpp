@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
+#include "link/network_line.h"
 #include "link/port_scan.h"
 #include "protocol/codepage936.h"
 #include "protocol/hex_text.h"
 #include "protocol/numbers.h"
+#include "support/hostile_server.h"
 #include "support/unit_probe.h"
 #include "unit_bench.h"
 
@@ -253,6 +256,45 @@ TEST(ManyUnits, WriteAtOnceAndAHangUpFailsOnlyItsOwnUnit) {
         firstSettings = std::min(firstSettings, log[3].at);
     }
     EXPECT_LT(lastPrelude, firstSettings);
+}
+
+// A serial server that floods option requests holds the open until its limit; a stop (the
+// window's close, the command line's signal) ends it at once, reported as stopped.
+TEST(UnitOnASerialServer, AStopDuringTheOpenEndsItAtOnce) {
+    HostileServer server(hostile::RepeatOptionRequests);
+    Unit unit(seriallink::PortTable({seriallink::PortDevice{1, server.url("rfc2217"), QString()}}));
+    unit.setLine({server.url("rfc2217"), 9600});
+    QTimer::singleShot(200, &unit, [&unit] { unit.stop(); });
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = Await(unit, [](Unit& u) { return u.ReadCount(); });
+    EXPECT_EQ(outcome.failure, Failure::Stopped) << device::FailureText(outcome);
+    // Well before the open's own limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              milliseconds(seriallink::kServerConnectLimitMs));
+}
+
+// The start-up's scan lists a serial server without reaching it, the stored one included: an
+// exchange reaches it when it runs.
+TEST(UnitOnASerialServer, TheScanNeitherConnectsNorOpensTheStoredServer) {
+    HostileServer server(hostile::Silent);
+    const seriallink::PortTable table({seriallink::PortDevice{2, server.url("tcp"), QString()}});
+    Unit unit(table);
+    QList<int> found;
+    std::optional<int> storedOpenError;
+    QEventLoop loop;
+    QObject::connect(&unit, &Unit::portsScanned, &loop,
+                     [&](const QList<int>& numbers, std::optional<int> error) {
+                         found = numbers;
+                         storedOpenError = error;
+                         loop.quit();
+                     });
+    unit.ScanPorts(seriallink::LineOf(table, 2, 9600));
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(found, QList<int>{2});
+    EXPECT_EQ(storedOpenError, 0);
+    EXPECT_FALSE(testsupport::PortOpen(unit));
+    EXPECT_EQ(server.accepted(), 0);
 }
 
 }  // namespace

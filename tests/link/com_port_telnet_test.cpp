@@ -89,6 +89,33 @@ TEST(ComPortTelnet, AnswersOnlyWhatChangesAndDeclinesEcho) {
     EXPECT_EQ(data, Bytes{0x01});
 }
 
+TEST(ComPortTelnet, ARequestRepeatedIsDeclinedOnlyOnce) {
+    ComPortTelnet telnet(9600);
+    Bytes data;
+    Bytes reply;
+    for (int i = 0; i < 1000; ++i) {
+        telnet.feed(Bytes{IAC, DO, kEcho, IAC, WILL, kEcho}, data, reply);
+    }
+    EXPECT_EQ(reply, (Bytes{IAC, WONT, kEcho, IAC, DONT, kEcho}));
+}
+
+TEST(ComPortTelnet, ASubnegotiationWithoutEndIsAFaultNotAGrowingBuffer) {
+    ComPortTelnet telnet(9600);
+    Bytes data;
+    Bytes reply;
+    telnet.feed(Bytes{IAC, SB, kComPort, 101}, data, reply);
+    const Bytes filler(ComPortTelnet::kLongestSubnegotiation - 3, 0x00);
+    telnet.feed(filler, data, reply);
+    EXPECT_FALSE(telnet.fault().has_value());  // the longest allowed is still one
+    telnet.feed(Bytes(1 << 20, 0x41), data, reply);
+    ASSERT_TRUE(telnet.fault().has_value());
+    EXPECT_EQ(*telnet.fault(), "the server sent a subnegotiation longer than 256 bytes");
+    // Nothing of the rest is read as data or answered.
+    telnet.feed(Bytes{0x30, IAC, DO, kEcho}, data, reply);
+    EXPECT_TRUE(data.empty());
+    EXPECT_TRUE(reply.empty());
+}
+
 TEST(ComPortTelnet, ServerWithoutTheOptionOrWithOtherSettingsIsRefused) {
     ComPortTelnet without(9600);
     Bytes data;

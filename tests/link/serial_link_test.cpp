@@ -12,6 +12,7 @@
 #include "link/port_scan.h"
 #include "link/send_command.h"
 #include "pty_line.h"
+#include "support/hostile_server.h"
 
 namespace {
 
@@ -145,6 +146,23 @@ TEST(ScanPorts, ListsThePortsThatOpenAndStopsAtTwenty) {
     holder.ClosePort();
     ASSERT_EQ(holder.OpenPort(seriallink::LineOf(table, 20, 9600)), 0);
     EXPECT_EQ(seriallink::ScanPorts(port, table, 9600), (QList<int>{3, 5, 7}));
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(ScanPorts, ListsSerialServersWithoutConnecting) {
+    PtyLine three;
+    HostileServer silent(hostile::Silent);
+    QList<PortDevice> devices{PortDevice{3, QString::fromStdString(three.slavePath()), QString()}};
+    for (int number = 4; number <= seriallink::kLastComNumber; ++number) {
+        devices.append(PortDevice{number, silent.url(number % 2 ? "tcp" : "rfc2217"), QString()});
+    }
+    SerialLink port;
+    QList<int> expected{3};
+    for (int number = 4; number <= seriallink::kLastComNumber; ++number) {
+        expected.append(number);
+    }
+    EXPECT_EQ(seriallink::ScanPorts(port, PortTable(devices), 9600), expected);
+    EXPECT_EQ(silent.accepted(), 0);
     EXPECT_FALSE(port.isOpen());
 }
 

@@ -91,6 +91,11 @@ TEST(OverlayContent, ClockText) {
         {"2026-12-16 24:00:00", std::nullopt},
         {"16.12.2026 09:05:07", std::nullopt},
         {"", std::nullopt},
+        // No year the unit can show, with a sign or without: the same rule for both.
+        {"0000-01-01 00:00:00", std::nullopt},
+        {"-2026-01-01 00:00:00", std::nullopt},
+        {"+2026-01-01 00:00:00", std::nullopt},
+        {"0001-01-01 00:00:00", protocol::ClockReading{1, 1, 1, 0, 0, 0, 1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(preview::ParseClockText(QString::fromUtf8(c.text)), c.expected) << c.text;

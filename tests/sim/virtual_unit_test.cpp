@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -483,6 +485,44 @@ TEST(SimProgram, ABadCommandLineOrNoDisplayIsExitTwoWithItsReasonAndNoLink) {
     for (const auto& c : cases) {
         const SimRun run = RunSim(c.arguments, headless);
         EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink());
+    }
+}
+
+// What only shows once the program runs: a display without a server, a platform that does not
+// exist, a log FIFO that nobody reads. Each ends it with 2 and its reason, and leaves no link.
+TEST(SimProgram, AScreenThatCannotStartOrALogNobodyReadsIsExitTwoAndNoLink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("log.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString snapshot = dir.filePath(QStringLiteral("screen.png"));
+    const QString link = QString::fromStdString(UniqueLinkPath());
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        base.remove(QString::fromLatin1(name));
+    }
+    const struct {
+        QStringList arguments;
+        const char* variable;
+        const char* value;
+        const char* said;
+    } cases[] = {
+        {{"--link", link, "--screen"}, "DISPLAY", ":97", "the screen cannot be drawn"},
+        {{"--link", link, "--snapshot", snapshot},
+         "QT_QPA_PLATFORM",
+         "bogus",
+         "the screen cannot be drawn"},
+        {{"--link", link, "--log", fifo}, "", "", "is a FIFO that nobody reads"},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment environment = base;
+        if (*c.variable != '\0') {
+            environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+        }
+        const SimRun run = RunSim(c.arguments, environment);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString() << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink());
     }

@@ -25,6 +25,12 @@ class ProfileTest : public QObject {
         QTest::newRow("control character in the text")
             << QByteArray(R"({"text": "a\tb"})") << "\"text\"";
         QTest::newRow("not JSON") << QByteArray("{\"time_row\": 2,") << "JSON";
+        // Quoted short and escaped: a 900 KB key once froze the window and filled the box.
+        QTest::newRow("endless unknown key with an escape")
+            << "{\"\\u001b]0;t\\u0007\\u202e" + QByteArray(900 * 1024, 'k') + "\": 1}"
+            << "\\x1b]0;t\\x07\\u202ekkk";
+        QTest::newRow("endless value") << "{\"time_row\": \"" + QByteArray(900 * 1024, 'v') + "\"}"
+                                       << "\"time_row\"";
         QTest::newRow("no file") << QByteArray("<none>") << "";
     }
     void aBadProfileIsReportedAndChangesNothing() {
@@ -47,6 +53,9 @@ class ProfileTest : public QObject {
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QVERIFY2(messages[0].text.contains(path), qPrintable(messages[0].text));
         QVERIFY2(messages[0].text.contains(named), qPrintable(messages[0].text));
+        QVERIFY2(messages[0].text.size() < 1200, qPrintable(messages[0].text.left(200)));
+        QVERIFY(!messages[0].text.contains(QChar(0x1b)) &&
+                !messages[0].text.contains(QChar(0x202E)));
         QVERIFY(w.form->settingsModel() == before);
     }
 

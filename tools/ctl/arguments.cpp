@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "command_table.h"
+#include "storage/shown_text.h"
 
 namespace ctl {
 
@@ -48,7 +49,7 @@ QString HelpText(const QCommandLineParser& parser) {
 
 ParsedArguments Refuse(const QString& message) {
     return {std::nullopt, kBadUsage,
-            QStringLiteral("tn26ctl: %1\nTry 'tn26ctl --help'.").arg(message)};
+            QStringLiteral("tn26ctl: %1\nTry 'tn26ctl --help'.").arg(storage::ShownText(message))};
 }
 
 // The options that belong before the command.

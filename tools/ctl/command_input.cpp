@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "command_table.h"
+#include "storage/shown_text.h"
 
 namespace ctl {
 
@@ -42,12 +43,12 @@ std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileU
     storage::ProfileLoad load =
         path == QLatin1String("-") ? LoadFromStandardInput(use) : storage::LoadProfile(path, use);
     if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
         if (json) {
-            const QJsonObject object{{QStringLiteral("profile"), path},
+            const QJsonObject object{{QStringLiteral("profile"), storage::ShownText(path)},
                                      {QStringLiteral("ok"), false},
                                      {QStringLiteral("error"), QStringLiteral("bad_profile")},
-                                     {QStringLiteral("message"), load.error}};
+                                     {QStringLiteral("message"), storage::ShownText(load.error)}};
             std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
             std::fflush(stdout);
         }
@@ -56,7 +57,7 @@ std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileU
     // What goes to a unit or into a picture; verify sends none of it.
     if (use == storage::ProfileUse::Write) {
         for (const QString& note : load.notes) {
-            std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(note));
+            std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(note)));
         }
     }
     return std::move(load.profile);
@@ -78,7 +79,7 @@ std::optional<long> WholeNumber(const QString& text, long low, long high) {
 int RefuseValue(const QString& command, const QString& value, long low, long high) {
     std::fprintf(stderr,
                  "tn26ctl: %s: \"%s\" is not allowed; allowed: a whole number from %ld to %ld\n",
-                 qPrintable(command), qPrintable(value), low, high);
+                 qPrintable(command), qPrintable(storage::ShownText(value)), low, high);
     return kBadUsage;
 }
 

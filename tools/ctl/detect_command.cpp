@@ -12,6 +12,7 @@
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
 #include "report.h"
+#include "storage/shown_text.h"
 #include "targets.h"
 #include "unit_run.h"
 #include "verbose_trace.h"
@@ -56,12 +57,12 @@ TargetsLoad DetectTargets(const Invocation& invocation, const seriallink::PortTa
 int DetectCommand(const Invocation& invocation) {
     const TableLoad load = LoadPortTable(invocation.portsFile, invocation.ports);
     if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
         return kBadUsage;
     }
     const TargetsLoad found = DetectTargets(invocation, load.table);
     if (!found.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(found.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(found.error)));
         return kBadUsage;
     }
     const std::vector<Target>& targets = found.targets;
@@ -119,7 +120,8 @@ int DetectCommand(const Invocation& invocation) {
                              // has only the server's.
                              const bool portFailed =
                                  outcome.failure == device::Failure::PortNotOpened ||
-                                 outcome.failure == device::Failure::Stopped;
+                                 outcome.failure == device::Failure::Stopped ||
+                                 outcome.failure == device::Failure::ConnectionClosed;
                              if (portFailed) {
                                  s.portFailure = outcome;
                              }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "command_table.h"
+#include "storage/shown_text.h"
 #include "targets.h"
 
 namespace ctl {
@@ -12,7 +13,7 @@ namespace ctl {
 int PortsCommand(const Invocation& invocation) {
     const TableLoad load = LoadPortTable(invocation.portsFile);
     if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
         return kBadUsage;
     }
     // Which file gave the numbers, so that COMn here can be matched with COMn in the window.

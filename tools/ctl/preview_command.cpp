@@ -10,13 +10,14 @@
 #include "preview/clock_text.h"
 #include "preview/overlay_renderer.h"
 #include "profile_check.h"
+#include "storage/shown_text.h"
 
 namespace ctl {
 
 namespace {
 
 int Refuse(const QString& problem) {
-    std::fprintf(stderr, "tn26ctl: preview: %s\n", qPrintable(problem));
+    std::fprintf(stderr, "tn26ctl: preview: %s\n", qPrintable(storage::ShownText(problem)));
     return kBadUsage;
 }
 
@@ -64,7 +65,7 @@ int PreviewCommand(const Invocation& invocation) {
     QString error;
     if (!preview::WritePicture(preview::OverlayRenderer().render(profile->model, count, clock),
                                output, &error)) {
-        std::fprintf(stderr, "tn26ctl: preview: %s\n", qPrintable(error));
+        std::fprintf(stderr, "tn26ctl: preview: %s\n", qPrintable(storage::ShownText(error)));
         return kSomeUnitFailed;
     }
     return kAllSucceeded;

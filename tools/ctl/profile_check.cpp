@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "preview/overlay_geometry.h"
+#include "storage/shown_text.h"
 
 namespace ctl {
 
@@ -98,7 +99,7 @@ std::vector<ProfileWarning> CheckProfile(const protocol::SettingsModel& model) {
 void PrintWarnings(const std::vector<ProfileWarning>& warnings) {
     for (const ProfileWarning& warning : warnings) {
         std::fprintf(stderr, "tn26ctl: warning: %s: %s\n", qPrintable(KindName(warning.kind)),
-                     qPrintable(warning.message));
+                     qPrintable(storage::ShownText(warning.message)));
     }
 }
 

@@ -4,35 +4,40 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "storage/shown_text.h"
+
 namespace ctl {
 
 namespace {
 
+// The port and device as given, and words that may quote them or what a server said: shown with
+// their control and direction-changing characters escaped, in either form.
 QByteArray HumanLine(const UnitReport& report) {
-    QString line = report.time.isValid()
-                       ? report.time.toString(QStringLiteral("HH:mm:ss.zzz ")) + report.port
-                       : report.port;
+    QString line = report.time.isValid() ? report.time.toString(QStringLiteral("HH:mm:ss.zzz ")) +
+                                               storage::ShownText(report.port)
+                                         : storage::ShownText(report.port);
     if (!report.device.isEmpty() && report.device != report.port) {
-        line += QChar(u' ') + report.device;
+        line += QChar(u' ') + storage::ShownText(report.device);
     }
     // A failure the command put in words of its own (verify's differences) reads as those.
-    line += QStringLiteral("  ") + (report.ok || !report.words.isEmpty()
-                                        ? report.words
-                                        : QStringLiteral("failed: ") + report.message);
+    line += QStringLiteral("  ") +
+            storage::ShownText(report.ok || !report.words.isEmpty()
+                                   ? report.words
+                                   : QStringLiteral("failed: ") + report.message);
     return line.toUtf8() + '\n';
 }
 
 QByteArray JsonLine(const UnitReport& report) {
     QJsonObject object = report.fields;
-    object.insert(QStringLiteral("port"), report.port);
-    object.insert(QStringLiteral("device"), report.device);
+    object.insert(QStringLiteral("port"), storage::ShownText(report.port));
+    object.insert(QStringLiteral("device"), storage::ShownText(report.device));
     object.insert(QStringLiteral("ok"), report.ok);
     if (report.time.isValid()) {
         object.insert(QStringLiteral("time"), report.time.toString(Qt::ISODateWithMs));
     }
     if (!report.ok) {
         object.insert(QStringLiteral("error"), report.error);
-        object.insert(QStringLiteral("message"), report.message);
+        object.insert(QStringLiteral("message"), storage::ShownText(report.message));
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }

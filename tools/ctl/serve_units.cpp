@@ -9,6 +9,7 @@
 #include "command_table.h"
 #include "failure_words.h"
 #include "open_files.h"
+#include "storage/shown_text.h"
 #include "unit_run.h"
 
 namespace ctl {
@@ -67,12 +68,12 @@ std::optional<std::vector<Target>> TargetsOrSay(const Invocation& invocation,
                                                 QString* tableSource) {
     const TableLoad table = LoadPortTable(invocation.portsFile, invocation.ports);
     if (!table.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(table.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(table.error)));
         return std::nullopt;
     }
     TargetsLoad load = ResolveTargets(invocation.ports, table.table);
     if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(load.error));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
         return std::nullopt;
     }
     if (load.targets.empty()) {
@@ -80,7 +81,7 @@ std::optional<std::vector<Target>> TargetsOrSay(const Invocation& invocation,
         return std::nullopt;
     }
     if (const QString tooMany = OpenFilesRefusal(load.targets.size()); !tooMany.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(tooMany));
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(tooMany)));
         return std::nullopt;
     }
     if (tableSource != nullptr) {

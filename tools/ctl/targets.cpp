@@ -6,17 +6,41 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
+#include "link/network_line.h"
 #include "link/system_ports.h"
+#include "storage/shown_text.h"
 #include "storage/stored_files.h"
 
 namespace ctl {
 
 namespace {
 
-// The same device under two names (a link and its target) is one unit.
-QString Identity(const QString& devicePath) {
+using Clock = std::chrono::steady_clock;
+
+// How long the names of the -p values' serial servers may take to look up, all together: a
+// resolver that does not answer must leave time for the units' own opens.
+constexpr std::chrono::milliseconds kLookupsLimit{1000};
+
+// The same device under two names (a link and its target) is one unit; so is a serial server's
+// port under two names (its host name and address, the scheme in capitals): the scheme, the
+// address the host stands for (looked up until `lookupsEnd`, else the name) and the port.
+QString Identity(const QString& devicePath, Clock::time_point lookupsEnd = Clock::time_point()) {
+    if (const std::optional<seriallink::NetworkPort> server =
+            seriallink::ParseNetworkPort(devicePath)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(lookupsEnd - Clock::now());
+        const std::optional<QHostAddress> address = seriallink::ResolveHost(
+            server->host, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        return QStringLiteral("%1://%2:%3")
+            .arg(server->protocol == seriallink::NetworkPort::Protocol::Rfc2217
+                     ? QStringLiteral("rfc2217")
+                     : QStringLiteral("tcp"),
+                 address ? address->toString() : server->host.toLower())
+            .arg(server->port);
+    }
     const QString canonical = QFileInfo(devicePath).canonicalFilePath();
     return canonical.isEmpty() ? devicePath : canonical;
 }
@@ -151,8 +175,14 @@ TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
     TargetsLoad load;
     QSet<QString> served;
+    const Clock::time_point lookupsEnd = Clock::now() + kLookupsLimit;
     for (const QString& name : Names(given)) {
         const QRegularExpressionMatch match = ComName().match(name);
+        if (const QString problem = seriallink::NetworkPortProblem(name); !problem.isEmpty()) {
+            load.error =
+                QStringLiteral("-p %1: not a valid serial server address: %2").arg(name, problem);
+            return load;
+        }
         Target target;
         if (match.hasMatch()) {
             bool ok = false;
@@ -169,7 +199,8 @@ TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable
         } else {
             target = FromDevicePath(name, DevicePathOf(name), table);
         }
-        const QString identity = target.device.isEmpty() ? target.port : Identity(target.device);
+        const QString identity =
+            target.device.isEmpty() ? target.port : Identity(target.device, lookupsEnd);
         if (!served.contains(identity)) {
             served.insert(identity);
             load.targets.push_back(std::move(target));
@@ -193,7 +224,7 @@ void SayWhereBaudDoesNotApply(bool baudGiven, const std::vector<Target>& targets
             std::fprintf(stderr,
                          "tn26ctl: %s: --baud does not apply to a tcp:// port; its line runs at "
                          "the rate set on the server\n",
-                         qPrintable(target.port));
+                         qPrintable(storage::ShownText(target.port)));
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QSaveFile>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include "profile_check.h"
 #include "serve_units.h"
 #include "storage/profile.h"
+#include "storage/regular_file.h"
+#include "storage/shown_text.h"
 
 namespace ctl {
 
@@ -51,12 +52,12 @@ int ReadCommand(const Invocation& invocation) {
     if (invocation.commandOptions.contains(QStringLiteral("output-dir"))) {
         if (QFileInfo::exists(outputDir) && !QFileInfo(outputDir).isDir()) {
             std::fprintf(stderr, "tn26ctl: read: --output-dir %s is not a directory\n",
-                         qPrintable(outputDir));
+                         qPrintable(storage::ShownText(outputDir)));
             return kBadUsage;
         }
         if (!QDir().mkpath(outputDir)) {
             std::fprintf(stderr, "tn26ctl: read: --output-dir %s cannot be created\n",
-                         qPrintable(outputDir));
+                         qPrintable(storage::ShownText(outputDir)));
             return kBadUsage;
         }
     }
@@ -78,14 +79,14 @@ int ReadCommand(const Invocation& invocation) {
                         return;
                     }
                     const QString path = QDir(outputDir).filePath(ProfileFileName(r.port));
-                    QSaveFile file(path);
-                    if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size() ||
-                        !file.commit()) {
+                    // Never through a link, never over anything but a regular file.
+                    if (const std::optional<storage::FileFailure> failure =
+                            storage::ReplaceRegularFile(path, profile)) {
                         r.ok = false;
                         r.words.clear();
                         r.error = QStringLiteral("file");
                         r.message = QStringLiteral("read, but %1 cannot be written: %2")
-                                        .arg(path, file.errorString());
+                                        .arg(path, storage::EnglishReason(*failure));
                         return;
                     }
                     r.words = QStringLiteral("read into ") + path;

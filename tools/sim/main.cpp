@@ -10,10 +10,12 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -41,8 +43,8 @@ const char kUsage[] =
     "  --still-clock     the unit's clock stays at the time the last write set\n"
     "  --version         the version\n"
     "  --help            this text\n"
-    "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line or\n"
-    "no display for --screen\n";
+    "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line, a\n"
+    "log FIFO that nobody reads, or no display for --screen\n";
 
 constexpr std::string_view kValueOptions[] = {"--link",     "--baud", "--count-rate",
                                               "--snapshot", "--log",  "--fault"};
@@ -67,12 +69,30 @@ int WaitForSignal() {
     return 0;
 }
 
-// The unit's screen in a window, in a PNG file, or both, until a signal or the window closes.
-int RunScreen(int argc, char** argv, const sim::VirtualUnit& unit, const ScreenOptions& options) {
+// Qt ends the program when its platform cannot start (a display without a server, a platform
+// that does not exist): said as a bad command line, before the unit or its link exists.
+void EndOnPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::cerr << (type == QtFatalMsg ? "tn26-sim: the screen cannot be drawn: " : "")
+              << message.toStdString() << "\n";
+    if (type == QtFatalMsg) {
+        std::_Exit(kUsageError);
+    }
+}
+
+// The application the screen needs, made before the unit starts.
+std::unique_ptr<QApplication> ScreenApplication(int& argc, char** argv,
+                                                const ScreenOptions& options) {
     if (!options.window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // a snapshot alone needs no display
     }
-    QApplication app(argc, argv);
+    const QtMessageHandler previous = qInstallMessageHandler(EndOnPlatformFailure);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
+// The unit's screen in a window, in a PNG file, or both, until a signal or the window closes.
+int RunScreen(QApplication& app, const sim::VirtualUnit& unit, const ScreenOptions& options) {
     QLabel window;
     window.setWindowTitle(QStringLiteral("tn26-sim: the unit's screen"));
     const QString snapshot = QString::fromStdString(options.snapshotPath);
@@ -206,23 +226,32 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
-    std::ofstream logFile;
-    std::ostream* log = nullptr;
-    if (logPath == "-") {
-        log = &std::cout;
-    } else if (!logPath.empty()) {
-        logFile.open(logPath, std::ios::app);
+    // A FIFO is opened without waiting: one that nobody reads would hold the start for ever.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, std::fclose);
+    if (!logPath.empty() && logPath != "-") {
+        const int fd =
+            ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == ENXIO) {
+            std::cerr << "tn26-sim: the log " << logPath
+                      << " is a FIFO that nobody reads; start its reader first\n";
+            return kUsageError;
+        }
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            logFile.reset(::fdopen(fd, "a"));
+        }
         if (!logFile) {
             std::cerr << "tn26-sim: cannot open the log " << logPath << "\n";
             return 1;
         }
-        log = &logFile;
     }
     std::mutex logMutex;
-    if (log) {
-        options.logLine = [log, &logMutex](const std::string& line) {
+    if (!logPath.empty()) {
+        std::FILE* const out = logFile ? logFile.get() : stdout;
+        options.logLine = [out, &logMutex](const std::string& line) {
             std::lock_guard lock(logMutex);
-            *log << line << std::endl;
+            std::fprintf(out, "%s\n", line.c_str());
+            std::fflush(out);
         };
     }
 
@@ -236,6 +265,11 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
+    int appArgc = argc;
+    const std::unique_ptr<QApplication> app = screen.window || !screen.snapshotPath.empty()
+                                                  ? ScreenApplication(appArgc, argv, screen)
+                                                  : nullptr;
+
     sim::VirtualUnit unit(options);
     std::string error;
     if (!unit.start(&error)) {
@@ -248,9 +282,7 @@ int main(int argc, char** argv) {
                   << options.baud << " baud" << std::endl;
     }
 
-    const int status = screen.window || !screen.snapshotPath.empty()
-                           ? RunScreen(argc, argv, unit, screen)
-                           : WaitForSignal();
+    const int status = app ? RunScreen(*app, unit, screen) : WaitForSignal();
     unit.stop();
     return status;
 }

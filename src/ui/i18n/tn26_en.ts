@@ -597,6 +597,16 @@
         <translation>The serial server refused the line settings.</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>串口服务器关闭了连接</source>
+        <translation>The serial server closed the connection.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>无法解析串口服务器的名称</source>
+        <translation>The serial server's name could not be resolved.</translation>
+    </message>
+    <message>
         <location filename="../port_panel.cpp" line="+66"/>
         <source>“ports.txt”中以下各行无法识别，已跳过：</source>
         <translation>These lines of &quot;ports.txt&quot; name no port and are skipped:</translation>

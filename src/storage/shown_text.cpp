@@ -1,0 +1,38 @@
+#include "shown_text.h"
+
+namespace storage {
+
+namespace {
+
+bool ChangesDirection(char16_t c) {
+    return c == u'\u061C' || c == u'\u200E' || c == u'\u200F' ||
+           (c >= u'\u202A' && c <= u'\u202E') || (c >= u'\u2066' && c <= u'\u2069');
+}
+
+}  // namespace
+
+QString ShownText(QStringView text, qsizetype limit) {
+    const bool cut = limit >= 0 && text.size() > limit;
+    QStringView kept = cut ? text.first(limit) : text;
+    if (cut && !kept.isEmpty() && kept.back().isHighSurrogate()) {
+        kept.chop(1);
+    }
+    QString shown;
+    shown.reserve(kept.size());
+    for (const QChar c : kept) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QChar(u'0'));
+        } else if (ChangesDirection(code)) {
+            shown += QStringLiteral("\\u%1").arg(code, 4, 16, QChar(u'0'));
+        } else {
+            shown += c;
+        }
+    }
+    if (cut) {
+        shown += QStringLiteral("...");
+    }
+    return shown;
+}
+
+}  // namespace storage
