@@ -11,7 +11,7 @@
 #include "ui/form1.h"
 #include "ui/language.h"
 #include "ui/message_box_sink.h"
-#include "ui/message_translation.h"
+#include "ui/message_sink.h"
 #include "ui/stored_file_messages.h"
 #include "ui/system_clock.h"
 
@@ -60,7 +60,7 @@ int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
     ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages, clock);
     messages.setParentWindow(&window);
     if (thisRunOnly) {
-        messages.show(ui::MessageIcon::Critical, ui::TranslatedMessage(ui::kErrorTitle),
+        messages.show(ui::MessageIcon::Critical, ui::MessageWords(ui::kErrorTitle),
                       ui::UncreatableDirMessage(stored.uncreatable));
     }
     QObject::connect(&window, &ui::Form1::loaded, &application, [&window, &shown](bool portFound) {

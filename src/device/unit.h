@@ -67,8 +67,6 @@ class Unit : public QObject {
     void ScanPorts(std::optional<seriallink::LineSettings> thenOpen);
     // The time-row preview: sent only while the port happens to be open; never opens it.
     void PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address);
-    // Replaces the reply store, as the restore of stored settings does.
-    void setReplyBuffer(const protocol::Bytes& bytes);
 
     // The exchanges. Each opens the port if it is closed; false (and nothing happens) while
     // another exchange runs. Once `finished` has been handled the port is closed, unless the

@@ -31,9 +31,6 @@ std::optional<protocol::Bytes> ReceiveReply(SerialLink& port, int count, int tim
 }
 
 ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard) {
-    protocol::Bytes& reply = port.ReplyBuffer();
-    reply.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
-
     ReplyWait result;
     int seen = 0;
     Clock::time_point since = Clock::now();
@@ -55,10 +52,9 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         const int waiting = port.bufferedCount();
         if (waiting == count) {
             // Taking every buffered byte leaves nothing waiting.
-            reply = port.takeBuffered();
+            result.reply = port.takeBuffered();
             port.setThreshold(0);
             result.received = count;
-            result.reply = reply;
             return result;
         }
         if (guard.stopped && guard.stopped()) {

@@ -32,7 +32,6 @@ struct SerialLink::State {
     // The input overflowed since the last frame was sent: whatever is waiting is what is left of
     // the chatter, not an answer to the next frame.
     bool overrun = false;
-    protocol::Bytes replyBuffer;
 };
 
 namespace {
@@ -167,10 +166,6 @@ bool SerialLink::waitForInput(int timeoutMs) {
     }
     InPlaceRead guard(state_->readingInPlace);
     return state_->line->waitForInput(timeoutMs);
-}
-
-protocol::Bytes& SerialLink::ReplyBuffer() {
-    return state_->replyBuffer;
 }
 
 void SerialLink::onPortEvent(bool lineError) {

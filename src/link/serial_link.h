@@ -57,10 +57,6 @@ class SerialLink : public QObject {
     // hung-up line returns false at once).
     bool waitForInput(int timeoutMs);
 
-    // The bytes of the last reply (or the zero bytes a time-out left); replaced by ReceiveReply
-    // and by the restore of stored settings.
-    protocol::Bytes& ReplyBuffer();
-
   private:
     // The old port's communication event: news from the port while the window processes events.
     void onPortEvent(bool lineError);

@@ -2,12 +2,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <iterator>
 
 #include "box_value.h"
 #include "list_selection.h"
 #include "protocol/command.h"
-#include "protocol/settings_fields.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -15,57 +13,25 @@ namespace ui {
 namespace {
 
 using protocol::SettingsField;
-using protocol::SettingsFieldNamed;
 using protocol::SettingsModel;
 using protocol::SettingsValues;
 
-// A field shown by a list (its position counts from the field's lowest value) or by a box.
-struct ControlRow {
-    QComboBox* Ui::Form1::*list;
-    QLineEdit* Ui::Form1::*box;
-    const SettingsField* field;
-};
-
-constexpr QComboBox* Ui::Form1::*kNoList = nullptr;
-constexpr QLineEdit* Ui::Form1::*kNoBox = nullptr;
-
-// The one map between the window's controls and the settings fields: the range first, then the
-// values in the order the unit's reply carries them, then the text's place. A restore sets the
-// lists in this order, then the boxes.
-constexpr ControlRow kControlTable[] = {
-    {&Ui::Form1::Combo16, kNoBox, &SettingsFieldNamed("range")},
-    {&Ui::Form1::Combo2, kNoBox, &SettingsFieldNamed("time_row")},
-    {&Ui::Form1::Combo4, kNoBox, &SettingsFieldNamed("time_column")},
-    {kNoList, &Ui::Form1::Text4, &SettingsFieldNamed("pulses_per_revolution")},
-    {kNoList, &Ui::Form1::Text2, &SettingsFieldNamed("circumference_mm")},
-    {&Ui::Form1::Combo5, kNoBox, &SettingsFieldNamed("horizontal_shift")},
-    {&Ui::Form1::Combo6, kNoBox, &SettingsFieldNamed("vertical_shift")},
-    {&Ui::Form1::Combo7, kNoBox, &SettingsFieldNamed("line_spacing")},
-    {&Ui::Form1::Combo11, kNoBox, &SettingsFieldNamed("time_mode")},
-    {&Ui::Form1::Combo10, kNoBox, &SettingsFieldNamed("time_shown")},
-    {&Ui::Form1::Combo8, kNoBox, &SettingsFieldNamed("text_shown")},
-    {&Ui::Form1::Combo12, kNoBox, &SettingsFieldNamed("value_row")},
-    {&Ui::Form1::Combo13, kNoBox, &SettingsFieldNamed("value_column")},
-    {&Ui::Form1::Combo14, kNoBox, &SettingsFieldNamed("character_width")},
-    {&Ui::Form1::Combo15, kNoBox, &SettingsFieldNamed("counting")},
-    {kNoList, &Ui::Form1::Text3, &SettingsFieldNamed("alarm_mm")},
-    {&Ui::Form1::Combo9, kNoBox, &SettingsFieldNamed("text_row")},
-    {&Ui::Form1::Combo3, kNoBox, &SettingsFieldNamed("text_column")},
-};
-
-constexpr bool EveryFieldHasOneControl() {
-    for (const SettingsField& field : protocol::kSettingsFields) {
-        int controls = 0;
-        for (const ControlRow& row : kControlTable) {
-            controls += row.field == &field && (row.list == nullptr) != (row.box == nullptr);
-        }
-        if (controls != 1) {
-            return false;
-        }
-    }
-    return std::size(kControlTable) == std::size(protocol::kSettingsFields);
+// The form itself: every control of the table is one of its children.
+QWidget& FormOf(const Ui::Form1& ui) {
+    return *ui.Frame1->parentWidget();
 }
-static_assert(EveryFieldHasOneControl(), "each settings field is shown by exactly one control");
+
+template <typename Control>
+Control* ControlOf(const Ui::Form1& ui, const SettingsField& field) {
+    const QString name = QString::fromUtf8(field.control.data(), field.control.size());
+    Control* control = FormOf(ui).findChild<Control*>(name);
+    if (control == nullptr) {
+        qFatal("the form has no %s named %s for the settings field %.*s",
+               Control::staticMetaObject.className(), qPrintable(name),
+               static_cast<int>(field.key.size()), field.key.data());
+    }
+    return control;
+}
 
 // In the block and the stored settings but not in the unit's reply: the range, which start-up
 // selects on its own.
@@ -73,36 +39,47 @@ bool StoredOnly(const SettingsField& field) {
     return protocol::InBlock(field) && !field.reported;
 }
 
-int ListOffset(const ControlRow& row) {
-    return static_cast<int>(protocol::LimitsOf(*row.field).low);
+// A list's first entry stands for the field's lowest value.
+int ListOffset(const SettingsField& field) {
+    return static_cast<int>(protocol::LimitsOf(field).low);
 }
 
-std::uint32_t ValueOf(const Ui::Form1& ui, const ControlRow& row) {
-    if (row.list) {
-        return static_cast<std::uint32_t>((ui.*row.list)->currentIndex() + ListOffset(row));
+std::uint32_t ValueOf(const Ui::Form1& ui, const SettingsField& field) {
+    if (!protocol::ShownInBox(field)) {
+        return static_cast<std::uint32_t>(ControlOf<QComboBox>(ui, field)->currentIndex() +
+                                          ListOffset(field));
     }
-    // Numbers of up to 16 bits are read as 16-bit, wider ones as 32-bit.
-    const BoxConversion convert = row.field->width <= 2 ? BoxToInt16 : BoxToInt32;
-    return static_cast<std::uint32_t>(convert((ui.*row.box)->text().toStdString()).value_or(0));
+    return static_cast<std::uint32_t>(
+        BoxConversionOf(field)(ControlOf<QLineEdit>(ui, field)->text().toStdString()).value_or(0));
 }
 
 // Lists select the entry of the value (none: the list stays as it was); boxes show the number.
-void Show(Ui::Form1& ui, const ControlRow& row, const SettingsModel& model) {
-    const std::uint32_t value = row.field->access.get(model);
-    if (row.list) {
-        SelectListEntry(*(ui.*row.list), static_cast<int>(value) - ListOffset(row));
+void Show(Ui::Form1& ui, const SettingsField& field, const SettingsModel& model) {
+    const std::uint32_t value = field.access.get(model);
+    if (protocol::ShownInBox(field)) {
+        ControlOf<QLineEdit>(ui, field)->setText(QString::number(value));
     } else {
-        (ui.*row.box)->setText(QString::number(value));
+        SelectListEntry(*ControlOf<QComboBox>(ui, field),
+                        static_cast<int>(value) - ListOffset(field));
     }
 }
 
 template <typename Wanted>
-void ShowRows(Ui::Form1& ui, const SettingsModel& model, Wanted wanted) {
-    for (const ControlRow& row : kControlTable) {
-        if (wanted(row)) {
-            Show(ui, row, model);
+void ShowFields(Ui::Form1& ui, const SettingsModel& model, Wanted wanted) {
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (wanted(field)) {
+            Show(ui, field, model);
         }
     }
+}
+
+// The lists first, then the boxes.
+template <typename Wanted>
+void ShowListsThenBoxes(Ui::Form1& ui, const SettingsModel& model, Wanted wanted) {
+    ShowFields(ui, model,
+               [&](const SettingsField& f) { return !protocol::ShownInBox(f) && wanted(f); });
+    ShowFields(ui, model,
+               [&](const SettingsField& f) { return protocol::ShownInBox(f) && wanted(f); });
 }
 
 SettingsModel ModelOf(const SettingsValues& values) {
@@ -113,50 +90,76 @@ SettingsModel ModelOf(const SettingsValues& values) {
 
 }  // namespace
 
+void FillFieldLists(Ui::Form1& ui) {
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (protocol::ShownInBox(field)) {
+            continue;
+        }
+        QComboBox& list = *ControlOf<QComboBox>(ui, field);
+        const protocol::FieldLimits limits = protocol::LimitsOf(field);
+        if (field.kind == protocol::FieldKind::Number) {
+            const QSignalBlocker quiet(list);
+            for (std::uint32_t value = limits.low; value <= limits.high; ++value) {
+                list.addItem(QString::number(value));
+            }
+            // As the form left it: nothing chosen until start-up chooses.
+            list.setCurrentIndex(-1);
+        }
+        if (list.count() != static_cast<int>(limits.high - limits.low + 1)) {
+            qFatal("the list %s holds %d entries for the %u values of the settings field %.*s",
+                   qPrintable(list.objectName()), static_cast<int>(list.count()),
+                   static_cast<unsigned>(limits.high - limits.low + 1),
+                   static_cast<int>(field.key.size()), field.key.data());
+        }
+    }
+}
+
+QComboBox* ListOf(Ui::Form1& ui, const SettingsField& field) {
+    return protocol::ShownInBox(field) ? nullptr : ControlOf<QComboBox>(ui, field);
+}
+
+QLineEdit* BoxOf(Ui::Form1& ui, const SettingsField& field) {
+    return protocol::ShownInBox(field) ? ControlOf<QLineEdit>(ui, field) : nullptr;
+}
+
 std::uint8_t DeviceAddressOf(const Ui::Form1& ui) {
     return protocol::DeviceAddress(ui.Text1->text().toStdString()).value_or(0xFF);
 }
 
 SettingsModel ModelFromWindow(const Ui::Form1& ui) {
     SettingsModel model;
-    for (const ControlRow& row : kControlTable) {
-        row.field->access.set(model, ValueOf(ui, row));
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        field.access.set(model, ValueOf(ui, field));
     }
     model.address = DeviceAddressOf(ui);
     return model;
 }
 
 void PutReportedSettings(Ui::Form1& ui, const SettingsValues& values) {
-    ShowRows(ui, ModelOf(values), [](const ControlRow& row) { return row.field->reported; });
+    ShowFields(ui, ModelOf(values), [](const SettingsField& field) { return field.reported; });
 }
 
 void PutStoredSettings(Ui::Form1& ui, const SettingsValues& values) {
-    // The lists first, the range among them, then the boxes.
-    ShowRows(ui, ModelOf(values), [](const ControlRow& row) {
-        return row.list != nullptr && protocol::InBlock(*row.field);
-    });
-    ShowRows(ui, ModelOf(values), [](const ControlRow& row) {
-        return row.box != nullptr && protocol::InBlock(*row.field);
+    ShowListsThenBoxes(ui, ModelOf(values), protocol::InBlock);
+}
+
+void PutProfileSettings(Ui::Form1& ui, const SettingsModel& model) {
+    ShowListsThenBoxes(ui, model, [](const SettingsField&) { return true; });
+}
+
+void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
+    ShowFields(ui, model, [](const SettingsField& field) {
+        return !protocol::ShownInBox(field) && !StoredOnly(field);
     });
 }
 
 QComboBox* ListOfField(Ui::Form1& ui, std::string_view key) {
-    for (const ControlRow& row : kControlTable) {
-        if (row.list != nullptr && row.field->key == key) {
-            return ui.*row.list;
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        if (field.key == key) {
+            return ListOf(ui, field);
         }
     }
     return nullptr;
-}
-
-void PutProfileSettings(Ui::Form1& ui, const SettingsModel& model) {
-    ShowRows(ui, model, [](const ControlRow& row) { return row.list != nullptr; });
-    ShowRows(ui, model, [](const ControlRow& row) { return row.box != nullptr; });
-}
-
-void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
-    ShowRows(ui, model,
-             [](const ControlRow& row) { return row.list != nullptr && !StoredOnly(*row.field); });
 }
 
 }  // namespace ui

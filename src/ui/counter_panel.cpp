@@ -1,13 +1,14 @@
 #include "counter_panel.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "box_value.h"
 #include "click_filter.h"
 #include "device/unit.h"
-#include "numeric_fields.h"
 #include "outcome_messages.h"
+#include "protocol/settings_model.h"
 #include "settings_panel.h"
 #include "ui_Form1.h"
 
@@ -15,18 +16,30 @@ namespace ui {
 
 namespace {
 
-// The sign travels in its own box; the value itself has no room for one.
-const BoxRule kPresetRule{BoxToInt32ViaSingle,
-                          QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值不能为空")),
-                          QString(), kPresetNotNumeric};
+// The sign travels in its own box; the value itself has no room for one. It is sent even when
+// zero.
+const NumberBox kPresetBox{
+    {1, protocol::kPresetLimit},
+    {.empty = QT_TRANSLATE_NOOP("Message", "预置测试值不能为空"),
+     .notNumber = QT_TRANSLATE_NOOP("Message", "预置测试值必须为%1-%2mm的十进制数"),
+     .tooLarge = QT_TRANSLATE_NOOP("Message", "预置测试值不能大于%1mm"),
+     .reset = 100000},
+    BoxToInt32ViaSingle};
 
 }  // namespace
 
 CounterPanel::CounterPanel(Ui::Form1& ui, device::Unit& unit, SettingsPanel& settings,
                            OutcomeMessages& messages, QObject* parent)
-    : QObject(parent), ui_(ui), unit_(unit), settings_(settings), messages_(messages) {
-    WatchNumericField(*ui.Text5, NumericField::Preset, messages);
-    OnClick(ui.Text6, this, [this] { ToggleSign(); });
+    : QObject(parent),
+      presetValue_(*ui.Text5),
+      presetSign_(*ui.Text6),
+      presetUnit_(*ui.Label22),
+      setAlarmButton_(*ui.Command6),
+      unit_(unit),
+      settings_(settings),
+      messages_(messages) {
+    WatchBox(presetValue_, kPresetBox, messages);
+    OnClick(&presetSign_, this, [this] { ToggleSign(); });
     connect(ui.Command2, &QPushButton::clicked, this, &CounterPanel::Preset);
     connect(ui.Command3, &QPushButton::clicked, this, &CounterPanel::Clear);
     connect(ui.Command4, &QPushButton::clicked, this, &CounterPanel::ReadCount);
@@ -34,23 +47,23 @@ CounterPanel::CounterPanel(Ui::Form1& ui, device::Unit& unit, SettingsPanel& set
 }
 
 void CounterPanel::ShowRangeUnit(const QString& unit) {
-    ui_.Label22->setText(unit);
+    presetUnit_.setText(unit);
 }
 
 QAbstractButton& CounterPanel::setAlarmButton() {
-    return *ui_.Command6;
+    return setAlarmButton_;
 }
 
 // "+" becomes "-", anything else "+"; the preset value gets the focus.
 void CounterPanel::ToggleSign() {
-    ui_.Text6->setText(ui_.Text6->text() == QStringLiteral("+") ? QStringLiteral("-")
-                                                                : QStringLiteral("+"));
-    ui_.Text5->setFocus();
+    presetSign_.setText(presetSign_.text() == QStringLiteral("+") ? QStringLiteral("-")
+                                                                  : QStringLiteral("+"));
+    presetValue_.setFocus();
 }
 
 void CounterPanel::Preset() {
-    if (const auto value = AcceptBox(*ui_.Text5, kPresetRule, messages_)) {
-        unit_.Preset(ui_.Text6->text() == QStringLiteral("-"), static_cast<std::uint32_t>(*value));
+    if (const auto value = AcceptBox(presetValue_, kPresetBox, messages_)) {
+        unit_.Preset(presetSign_.text() == QStringLiteral("-"), static_cast<std::uint32_t>(*value));
     }
 }
 

@@ -47,8 +47,7 @@ std::unique_ptr<QSettings> Preferences(const QString& file) {
 Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
-      sink_(messages),
-      messages_(sink_),
+      messages_(messages),
       files_(programDir, messages_),
       unit_(options.portTable ? std::move(*options.portTable)
                               : PortTableOfFolder(programDir, portsFile_),
@@ -191,7 +190,6 @@ void Form1::RestoreSettings() {
     }
     const protocol::StoredSettingsDecode decoded = protocol::DecodeStoredSettings(
         std::string_view(content->constData(), static_cast<std::size_t>(content->size())));
-    unit_.setReplyBuffer(decoded.bytes);
     if (decoded.values) {
         settingsPanel_->ShowStored(*decoded.values);
     }

@@ -12,7 +12,6 @@
 #include "link/port_monitor.h"
 #include "link/port_table.h"
 #include "message_sink.h"
-#include "message_translation.h"
 #include "outcome_messages.h"
 #include "protocol/settings_model.h"
 #include "stored_file_messages.h"
@@ -112,7 +111,6 @@ class Form1 : public QWidget {
     void ShowOverlayArea(bool shown);
 
     std::unique_ptr<Ui::Form1> ui_;
-    TranslatingSink sink_;
     OutcomeMessages messages_;
     WindowFiles files_;
     protocol::SettingsModel model_;

@@ -50,7 +50,6 @@ TEST_F(ReceiveReplyTest, ReplyAlreadyWaitingIsTakenAtOnce) {
     line.send({0x00, 0x0F, 0x10, 0xFF});
     Settle();
     EXPECT_EQ(Hex(ReceiveReply(port, 4, 300)), "000F10FF");
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x0F, 0x10, 0xFF}));
     EXPECT_EQ(port.threshold(), 0);
 }
 
@@ -58,7 +57,6 @@ TEST_F(ReceiveReplyTest, ReplyAlreadyWaitingIsTakenAtOnce) {
 TEST_F(ReceiveReplyTest, BytesOneByOneMakeTheReply) {
     line.sendLater({{40ms, {0x4F}}, {90ms, {0x4B}}});
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "4F4B");
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x4F, 0x4B}));
     EXPECT_EQ(port.threshold(), 0);
 }
 
@@ -68,7 +66,6 @@ TEST_F(ReceiveReplyTest, TooManyBytesTimeOutAndAreDiscarded) {
     const Clock::time_point arrived = line.sentAt().at(0);
     EXPECT_FALSE(reply.has_value());
     EXPECT_GE(Since(arrived), 150ms);
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
     EXPECT_EQ(port.waitingCount(), 0);
 }
 
@@ -78,7 +75,6 @@ TEST_F(ReceiveReplyTest, SilenceAfterOneByteTimesOutFromThatByte) {
     const Clock::time_point byteSent = line.sentAt().at(0);
     EXPECT_FALSE(reply.has_value());
     EXPECT_GE(Since(byteSent), 200ms);
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
 }
 
 TEST_F(ReceiveReplyTest, NoReplyTimesOutAfterTheTimeOut) {
@@ -86,23 +82,19 @@ TEST_F(ReceiveReplyTest, NoReplyTimesOutAfterTheTimeOut) {
     EXPECT_EQ(Hex(ReceiveReply(port, 5, 200)), "");
     EXPECT_GE(Since(start), 200ms);
     EXPECT_LT(Since(start), 5000ms);
-    EXPECT_EQ(port.ReplyBuffer(), Bytes(5, 0x00));
     EXPECT_EQ(port.threshold(), 0);
 }
 
 TEST_F(ReceiveReplyTest, SlowDripKeepsTheWaitAlive) {
     std::vector<PtyLine::Timed> drip;
-    Bytes expected;
     for (int i = 0; i < 6; ++i) {
         const auto byte = static_cast<std::uint8_t>(0xA0 + i);
         drip.push_back({std::chrono::milliseconds(100 * (i + 1)), {byte}});
-        expected.push_back(byte);
     }
     const Clock::time_point start = Clock::now();
     line.sendLater(drip);
     EXPECT_EQ(Hex(ReceiveReply(port, 6, 400)), "A0A1A2A3A4A5");
     EXPECT_GE(Since(start), 600ms);
-    EXPECT_EQ(port.ReplyBuffer(), expected);
 }
 
 TEST_F(ReceiveReplyTest, StaleByteCountsFirst) {
@@ -173,7 +165,6 @@ TEST(ReceiveReplyClosed, ClosedPortTimesOutQuietly) {
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 100)), "");
     EXPECT_GE(Since(start), 100ms);
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
 }
 
 }  // namespace

@@ -29,11 +29,4 @@ inline int WaitingCount(device::Unit& unit) {
     return waiting;
 }
 
-inline protocol::Bytes ReplyBuffer(device::Unit& unit) {
-    protocol::Bytes bytes;
-    device::UnitInternals::OnLink(
-        unit, [&](seriallink::SerialLink& link) { bytes = link.ReplyBuffer(); });
-    return bytes;
-}
-
 }  // namespace testsupport

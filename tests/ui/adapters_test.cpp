@@ -8,7 +8,7 @@
 #include "link/port_monitor.h"
 #include "support/exchange_wait.h"
 #include "ui/language.h"
-#include "ui/message_translation.h"
+#include "ui/message_sink.h"
 #include "ui/port_panel.h"
 #include "ui/program_settings.h"
 #include "window_fixture.h"
@@ -92,7 +92,7 @@ class AdaptersTest : public QObject {
         const QList<uitest::Message> messages = f.w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text,
-                 ui::TranslatedMessage(seriallink::CommErrorMessage(seriallink::kNoSuchPort)));
+                 ui::MessageWords(seriallink::CommErrorMessage(seriallink::kNoSuchPort)));
         QCOMPARE(list.currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.w.form->portPanel().portNumber(), 1);
     }
@@ -130,7 +130,7 @@ class AdaptersTest : public QObject {
         w.devices.append({1, refused, {}});
         w.addMissingPort(2);
         const bool loaded = w.load(1);
-        const QString title = ui::TranslatedMessage(ui::kProgramTitle);
+        const QString title = ui::MessageWords(ui::kProgramTitle);
         ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         QVERIFY(!loaded);

@@ -6,7 +6,7 @@
 #include "link/comm_errors.h"
 #include "support/exchange_wait.h"
 #include "ui/language.h"
-#include "ui/message_translation.h"
+#include "ui/message_sink.h"
 #include "ui/overlay_panel.h"
 #include "window_fixture.h"
 
@@ -125,11 +125,9 @@ class EnglishWindowTest : public QObject {
         Window w;
         w.create();
         QCOMPARE(w.ui().Command10->text(), QStringLiteral("保存设置"));
-        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
-                 QStringLiteral("目前共有7字符"));
+        QCOMPARE(ui::MessageWords("目前共有%1字符").arg(7), QStringLiteral("目前共有7字符"));
         QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates)));
-        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
-                 QStringLiteral("7 characters"));
+        QCOMPARE(ui::MessageWords("目前共有%1字符").arg(7), QStringLiteral("7 characters"));
     }
 
     // A file that cannot be stored and one that cannot be read are told in English too, with

@@ -200,9 +200,6 @@ class StartupTest : public QObject {
         QCOMPARE(ui.Text2->text(), QStringLiteral("3000"));
         QCOMPARE(ui.Text3->text(), QStringLiteral("4660"));
         QCOMPARE(ui.Label6->text(), QStringLiteral("cm"));
-        QCOMPARE(testsupport::ReplyBuffer(w.form->unit()),
-                 (protocol::Bytes{0x05, 0x07, 0x07, 0xD0, 0x0B, 0xB8, 0x0A, 0x0B, 0x03, 0x02,
-                                  0x00, 0x00, 0x02, 0x03, 0x03, 0x00, 0x00, 0x12, 0x34, 0x01}));
         QVERIFY(w.takeMessages().isEmpty());
     }
 

@@ -368,23 +368,23 @@
     </message>
     <message>
         <location filename="../box_value.h" line="+52"/>
-        <source>脉冲数有效值1-8000的十进制数</source>
-        <translation>The pulse count is a decimal number from 1 to 8000</translation>
+        <source>脉冲数有效值%1-%2的十进制数</source>
+        <translation>The pulse count is a decimal number from %1 to %2</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>同步转动轮直径有效值1-8000mm的十进制数</source>
-        <translation>The wheel diameter is a decimal number from 1 to 8000 mm</translation>
+        <source>同步转动轮直径有效值%1-%2mm的十进制数</source>
+        <translation>The wheel diameter is a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>报警有效值必须为1-9999999mm的十进制数</source>
-        <translation>The alarm value must be a decimal number from 1 to 9999999 mm</translation>
+        <source>报警有效值必须为%1-%2mm的十进制数</source>
+        <translation>The alarm value must be a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>预置测试值必须为1-9999999mm的十进制数</source>
-        <translation>The preset test value must be a decimal number from 1 to 9999999 mm</translation>
+        <source>预置测试值必须为%1-%2mm的十进制数</source>
+        <translation>The preset test value must be a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
         <location filename="../outcome_messages.cpp" line="+9"/>
@@ -423,13 +423,13 @@
     </message>
     <message>
         <location filename="../text_panel.cpp" line="+60"/>
-        <source>超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，目前共有%1个字符</source>
-        <translation>Too long: at most 120 characters can be sent at a time; send the rest in further passes over it. Now %1 characters</translation>
+        <source>超出范围，一次最多能发送%1个字符，超出可用分次覆盖发送，目前共有%2个字符</source>
+        <translation>Too long: at most %1 characters can be sent at a time; send the rest in further passes over it. Now %2 characters</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>超出范围，一次最多能发送120个字符，目前共有%1个字符</source>
-        <translation>Too long: at most 120 characters can be sent at a time. Now %1 characters</translation>
+        <source>超出范围，一次最多能发送%1个字符，目前共有%2个字符</source>
+        <translation>Too long: at most %1 characters can be sent at a time. Now %2 characters</translation>
     </message>
     <message>
         <location line="-40"/>
@@ -443,23 +443,23 @@
     </message>
     <message>
         <location filename="../numeric_fields.cpp" line="+25"/>
-        <source>同步转动轮直径不能大于8000mm</source>
-        <translation>The wheel diameter cannot be more than 8000 mm</translation>
+        <source>同步转动轮直径不能大于%1mm</source>
+        <translation>The wheel diameter cannot be more than %1 mm</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>脉冲数不能大于8000</source>
-        <translation>The pulse count cannot be more than 8000</translation>
+        <source>脉冲数不能大于%1</source>
+        <translation>The pulse count cannot be more than %1</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>报警有效值不能大于9999999mm</source>
-        <translation>The alarm value cannot be more than 9999999 mm</translation>
+        <source>报警有效值不能大于%1mm</source>
+        <translation>The alarm value cannot be more than %1 mm</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>预置测试值不能大于9999999mm</source>
-        <translation>The preset test value cannot be more than 9999999 mm</translation>
+        <source>预置测试值不能大于%1mm</source>
+        <translation>The preset test value cannot be more than %1 mm</translation>
     </message>
     <message>
         <location filename="../port_panel.h" line="+28"/>
