@@ -13,7 +13,6 @@
 #include "ui/message_box_sink.h"
 #include "ui/message_sink.h"
 #include "ui/stored_file_messages.h"
-#include "ui/system_clock.h"
 
 namespace app {
 
@@ -54,10 +53,10 @@ int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
     std::future<void> fontList =
         std::async(std::launch::async, [] { QFontMetrics(QApplication::font()).height(); });
     ui::MessageBoxSink messages;
-    ui::SystemClock clock;
     // Should even the temporary folder fail, the files' own write errors tell the user.
     const bool useThisRunOnly = thisRunOnly && thisRunOnly->isValid();
-    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages, clock);
+    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages,
+                     device::ComputerClock);
     messages.setParentWindow(&window);
     if (thisRunOnly) {
         messages.show(ui::MessageIcon::Critical, ui::MessageWords(ui::kErrorTitle),

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "computer_clock.h"
 #include "link/line_settings.h"
 #include "link/port_table.h"
 #include "outcome.h"
@@ -30,10 +31,10 @@ struct UnitOptions {
     std::chrono::milliseconds settlePause{1000};
     // One reading of the local clock, taken on the engine's thread just before the settings go
     // out; the computer's clock when empty.
-    std::function<protocol::ClockReading()> clock;
-    // The command line's waits; the window keeps the old tool's. A reply wait ends after this
-    // many times its time-out (plus the reply's time on the line) however long the line talks,
-    // and stop() ends it too; 0: only a quiet line ends it.
+    ClockReader clock;
+    // The command line's waits; the window's wait ends only when the line is quiet. A reply wait
+    // ends after this many times its time-out (plus the reply's time on the line) however long the
+    // line talks, and stop() ends it too; 0: only a quiet line ends it.
     int replyOverallFactor = 0;
     // Whatever waits on the port when it opens is dropped before the first frame.
     bool discardOnOpen = false;

@@ -42,7 +42,7 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
     // Nothing to wait for any more: the input is dropped, as after a time-out.
     auto giveUp = [&] {
         result.received = port.bufferedCount();
-        port.setThreshold(0);
+        port.setDrainsArrivals(false);
         port.discardInput();
         return result;
     };
@@ -53,7 +53,7 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         if (waiting == count) {
             // Taking every buffered byte leaves nothing waiting.
             result.reply = port.takeBuffered();
-            port.setThreshold(0);
+            port.setDrainsArrivals(false);
             result.received = count;
             return result;
         }

@@ -44,15 +44,14 @@ std::unique_ptr<QSettings> Preferences(const QString& file) {
 
 }  // namespace
 
-Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
+Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::ClockReader clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
       messages_(messages),
       files_(programDir, messages_),
       unit_(options.portTable ? std::move(*options.portTable)
                               : PortTableOfFolder(programDir, portsFile_),
-            device::UnitOptions{.settlePause = options.settlePause,
-                                .clock = [&clock] { return clock.now(); }}) {
+            device::UnitOptions{.settlePause = options.settlePause, .clock = clock}) {
     ui_->setupUi(this);
     controlsSize_ = size();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -72,7 +71,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     preferences_ = Preferences(options.preferencesFile);
 
     model_.text = textPanel_->text().toStdU16String();
-    overlayPanel_ = std::make_unique<OverlayPanel>(model_, clock, this);
+    overlayPanel_ = std::make_unique<OverlayPanel>(model_, std::move(clock), this);
     connect(textPanel_.get(), &TextPanel::textChanged, this, [this](const QString& text) {
         model_.text = text.toStdU16String();
         overlayPanel_->ModelChanged();
@@ -110,10 +109,10 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     new WindowKeys(*this, settingsPanel_->saveButton(), counterPanel_->setAlarmButton(),
                    {&textPanel_->editor(), &diagnosticsPanel_->dumpBox()});
 
-    timer2_.setSingleShot(true);
-    timer2_.setInterval(options.startupDelay);
+    startupTick_.setSingleShot(true);
+    startupTick_.setInterval(options.startupDelay);
     // The tick restores the stored settings: never over what an exchange is sending.
-    connect(&timer2_, &QTimer::timeout, this,
+    connect(&startupTick_, &QTimer::timeout, this,
             [this] { life_->whenIdle([this] { StartupTick(); }); });
 }
 
@@ -135,7 +134,7 @@ void Form1::FollowAdapters(const Form1Options& options) {
         QString failure;
         systemMonitor_ = seriallink::UdevPortMonitor::Create(failure);
         if (!systemMonitor_) {
-            // The list is then filled once, at start-up, as it always was.
+            // The list is then filled once, at start-up.
             qWarning("tn26-config: adapters plugged in later are not listed: %s",
                      qPrintable(failure));
         }
@@ -165,13 +164,13 @@ void Form1::Load() {
 void Form1::PortsRestored(bool anyPort) {
     if (anyPort) {
         portPanel_->Enable();
-        timer2_.start();
+        startupTick_.start();
     }
     emit loaded(anyPort);
 }
 
 void Form1::StartupTick() {
-    timer2_.stop();
+    startupTick_.stop();
     startupDone_ = true;
     portPanel_->RememberChoices();
     RestoreSettings();

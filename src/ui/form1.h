@@ -54,7 +54,8 @@ class TextPanel;
 class Form1 : public QWidget {
     Q_OBJECT
   public:
-    Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
+    // `clock`: where the settings' clock stamp and the picture's time are read.
+    Form1(const QString& programDir, ui::MessageSink& messages, device::ClockReader clock,
           Form1Options options = {});
     ~Form1() override;
 
@@ -131,7 +132,7 @@ class Form1 : public QWidget {
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
     QSize controlsSize_;  // the form's window, which the overlay area widens
-    QTimer timer2_;
+    QTimer startupTick_;
     bool startupDone_ = false;
 };
 

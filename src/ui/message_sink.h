@@ -28,11 +28,4 @@ class MessageSink {
     virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
 };
 
-// One reading of the local clock; tests fix it.
-class Clock {
-  public:
-    virtual ~Clock() = default;
-    virtual protocol::ClockReading now() = 0;
-};
-
 }  // namespace ui

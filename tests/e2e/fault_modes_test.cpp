@@ -33,11 +33,11 @@ void StoreKnownFiles(Bench& bench) {
     bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
     bench.writeFile(QStringLiteral("end.txt"),
                     QByteArray::fromStdString(protocol::EncodeStoredText(
-                        bench.window->textPanel().text().toStdU16String())));
+                        bench.form->textPanel().text().toStdU16String())));
 }
 
 QPushButton* Button(Bench& bench, const QString& name) {
-    return bench.window->findChild<QPushButton*>(name);
+    return bench.form->findChild<QPushButton*>(name);
 }
 
 struct Action {
@@ -128,7 +128,7 @@ class FaultModesTest : public QObject {
         QMap<QString, QByteArray> expectedFiles = StoredFiles(bench);
         if (storesSettings) {
             expectedFiles[QStringLiteral("cs.txt")] = QByteArray::fromStdString(
-                protocol::StoredSettings(bench.window->settingsModel().values));
+                protocol::StoredSettings(bench.form->settingsModel().values));
         }
         bench.unit.setFault(fault);
         bench.takeMessages();

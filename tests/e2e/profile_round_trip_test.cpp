@@ -41,7 +41,7 @@ class ProfileRoundTripTest : public QObject {
         Bench bench;
         SetEveryControl(bench.ui());
         const QString profile = bench.path(QStringLiteral("site.json"));
-        bench.window->profilePanel().Save(profile);
+        bench.form->profilePanel().Save(profile);
         bench.press(bench.ui().Command10);
         const std::vector<std::string> fromWindow = SentSinceLastTime(bench);
         QCOMPARE(fromWindow.size(), std::size_t{5});
@@ -59,7 +59,7 @@ class ProfileRoundTripTest : public QObject {
         }
         bench.ui().Text4->setText(QStringLiteral("1"));
         bench.ui().RichTextBox1->setPlainText(QStringLiteral("other"));
-        bench.window->profilePanel().Open(profile);
+        bench.form->profilePanel().Open(profile);
         bench.press(bench.ui().Command10);
         QCOMPARE(SentSinceLastTime(bench), fromWindow);
         for (const e2e::Message& message : bench.takeMessages()) {

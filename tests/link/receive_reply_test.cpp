@@ -39,7 +39,7 @@ class ReceiveReplyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
-        ASSERT_EQ(port.threshold(), 1);
+        ASSERT_TRUE(port.drainsArrivals());
     }
 
     PtyLine line;
@@ -50,14 +50,14 @@ TEST_F(ReceiveReplyTest, ReplyAlreadyWaitingIsTakenAtOnce) {
     line.send({0x00, 0x0F, 0x10, 0xFF});
     Settle();
     EXPECT_EQ(Hex(ReceiveReply(port, 4, 300)), "000F10FF");
-    EXPECT_EQ(port.threshold(), 0);
+    EXPECT_FALSE(port.drainsArrivals());
 }
 
-// With the threshold still 1, the in-place wait must not let the drain take the reply.
+// While arrivals still drain, the in-place wait must not let the drain take the reply.
 TEST_F(ReceiveReplyTest, BytesOneByOneMakeTheReply) {
     line.sendLater({{40ms, {0x4F}}, {90ms, {0x4B}}});
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "4F4B");
-    EXPECT_EQ(port.threshold(), 0);
+    EXPECT_FALSE(port.drainsArrivals());
 }
 
 TEST_F(ReceiveReplyTest, TooManyBytesTimeOutAndAreDiscarded) {
@@ -82,7 +82,7 @@ TEST_F(ReceiveReplyTest, NoReplyTimesOutAfterTheTimeOut) {
     EXPECT_EQ(Hex(ReceiveReply(port, 5, 200)), "");
     EXPECT_GE(Since(start), 200ms);
     EXPECT_LT(Since(start), 5000ms);
-    EXPECT_EQ(port.threshold(), 0);
+    EXPECT_FALSE(port.drainsArrivals());
 }
 
 TEST_F(ReceiveReplyTest, SlowDripKeepsTheWaitAlive) {
@@ -104,17 +104,17 @@ TEST_F(ReceiveReplyTest, StaleByteCountsFirst) {
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "AABB");
 }
 
-// Both ways out leave the threshold at 0, and later unasked data stays waiting.
+// Both ways out stop the draining of arrivals, and later unasked data stays waiting.
 TEST_F(ReceiveReplyTest, AfterAnyWaitLaterDataAccumulates) {
     for (const bool succeed : {true, false}) {
         SCOPED_TRACE(succeed ? "after success" : "after time-out");
-        port.setThreshold(1);
+        port.setDrainsArrivals(true);
         if (succeed) {
             line.send({0x4F, 0x4B});
             Settle();
         }
         EXPECT_EQ(ReceiveReply(port, 2, 100).has_value(), succeed);
-        EXPECT_EQ(port.threshold(), 0);
+        EXPECT_FALSE(port.drainsArrivals());
         line.send({0x01, 0x02});
         ProcessEventsFor(100ms);
         line.send({0x03});
@@ -124,7 +124,7 @@ TEST_F(ReceiveReplyTest, AfterAnyWaitLaterDataAccumulates) {
     }
 }
 
-TEST_F(ReceiveReplyTest, DrainDiscardsUnaskedDataWhileThresholdIsOne) {
+TEST_F(ReceiveReplyTest, DrainDiscardsUnaskedDataWhileArrivalsDrain) {
     line.send({0x11, 0x22, 0x33});
     const Clock::time_point end = Clock::now() + 2s;
     while (port.waitingCount() > 0 && Clock::now() < end) {

@@ -13,7 +13,7 @@ namespace testsupport {
 // clock: the frame drawn by the preview, at the area's scale.
 inline QImage ExpectedOverlayPicture(const protocol::SettingsModel& model, std::int32_t count = 0) {
     return preview::OverlayRenderer(ui::OverlayPanel::kScale)
-        .render(model, count, FixedClock().now());
+        .render(model, count, FixedClock()());
 }
 
 }  // namespace testsupport

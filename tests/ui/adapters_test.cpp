@@ -7,13 +7,13 @@
 #include "link/comm_errors.h"
 #include "link/port_monitor.h"
 #include "support/exchange_wait.h"
+#include "support/window_fixture.h"
 #include "ui/language.h"
 #include "ui/message_sink.h"
 #include "ui/port_panel.h"
 #include "ui/program_settings.h"
-#include "window_fixture.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -54,7 +54,7 @@ class AdaptersTest : public QObject {
     void theListFollowsAdaptersBesideThePortInUse() {
         FollowingWindow f;
         QComboBox& list = *f.w.ui().Combo1;
-        uitest::Pty adapter;
+        testsupport::Pty adapter;
 
         emit f.monitor.deviceAdded({adapter.slavePath(), QStringLiteral("USB serial"), {}});
         QCOMPARE(Entries(&list), (QStringList{"COM1", "COM2", "COM3"}));
@@ -89,7 +89,7 @@ class AdaptersTest : public QObject {
         emit f.monitor.deviceRemoved(f.portOf(3));
         f.w.ui().Command5->click();
         testsupport::WaitForExchange(*f.w.form);
-        const QList<uitest::Message> messages = f.w.takeMessages();
+        const QList<testsupport::Message> messages = f.w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text,
                  ui::MessageWords(seriallink::CommErrorMessage(seriallink::kNoSuchPort)));
@@ -134,7 +134,7 @@ class AdaptersTest : public QObject {
         ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         QVERIFY(!loaded);
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].title, title);
         QCOMPARE(messages[0].text, text.arg(refused));

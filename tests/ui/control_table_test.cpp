@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "protocol/settings_fields.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 class ControlTableTest : public QObject {
     Q_OBJECT

@@ -5,13 +5,13 @@
 
 #include "link/comm_errors.h"
 #include "support/exchange_wait.h"
+#include "support/window_fixture.h"
 #include "ui/language.h"
 #include "ui/message_sink.h"
 #include "ui/overlay_panel.h"
-#include "window_fixture.h"
 
 using ui::MessageIcon;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 // The window made while English is the language. Each test chooses the language itself, so that a
 // failing test leaves the next one in a known state.
@@ -109,11 +109,11 @@ class EnglishWindowTest : public QObject {
                 ui.Command3->click();
                 testsupport::WaitForExchange(*w.form);
             } else {
-                ui.RichTextBox1->setPlainText(uitest::Repeat(QStringLiteral("a"), 121));
+                ui.RichTextBox1->setPlainText(testsupport::Repeat(QStringLiteral("a"), 121));
                 QCOMPARE(ui.Label1->text(), QStringLiteral("120 characters"));
             }
         }
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QVERIFY(!messages.isEmpty());
         QCOMPARE(int(messages[0].icon), icon);
         QCOMPARE(messages[0].title, title);
@@ -143,7 +143,7 @@ class EnglishWindowTest : public QObject {
 
         w.start();
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].title, QStringLiteral("Error"));
         QCOMPARE(

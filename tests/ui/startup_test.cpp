@@ -1,13 +1,13 @@
 #include <QTest>
 
 #include "support/unit_probe.h"
+#include "support/window_fixture.h"
 #include "ui/port_panel.h"
 #include "ui/program_settings.h"
 #include "ui/text_panel.h"
-#include "window_fixture.h"
 
 using ui::MessageIcon;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -101,7 +101,7 @@ class StartupTest : public QObject {
         w.addMissingPort(1);
         QVERIFY(!w.load(1));
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::None);
         QCOMPARE(messages[0].title, ui::kProgramTitle);
@@ -128,7 +128,7 @@ class StartupTest : public QObject {
         w.addPort(1);
         w.writeFile("end.txt", QByteArray(130, 'a'));
         w.start();
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text,
                  QStringLiteral("超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，"
@@ -221,7 +221,7 @@ class StartupTest : public QObject {
         };
         w.start();
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能大于8000"));
         QCOMPARE(listsWhileShown, (QList<int>{1, 4, 0}));
