@@ -2,8 +2,9 @@
 # Each group's headers are compiled once, by a target of its own made on the group's first use
 # (so the order of add_subdirectory does not matter); every target of the group takes its result
 # (REUSE_FROM). GCC uses it only in a file compiled with the same flags (-fPIC, sanitizers) and
-# with every macro definition it was compiled with, so that target links the fewest Qt modules
-# of its group; GCC warns of a mismatch (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# with the macro definitions its headers test as they were (QTest's header looks for Qt Network),
+# so that target links the Qt modules its group's headers ask about; GCC warns of a mismatch
+# (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 # builds without them. The GoogleTest programs have none: through one, GCC 12 reports its false
 # -Warray-bounds of std::string's operator+ that the library's own headers otherwise hide.
 set(tn26_pch_core <QByteArray> <QDir> <QFile> <QFileInfo> <QJsonArray> <QJsonDocument> <QJsonObject>
@@ -14,7 +15,7 @@ set(tn26_pch_widgets ${tn26_pch_core} <QApplication> <QComboBox> <QGroupBox> <QL
 set(tn26_pch_qtest ${tn26_pch_widgets} <QSignalSpy> <QTemporaryDir> <QTest>)
 set(tn26_pch_qt_core Qt6::Core)
 set(tn26_pch_qt_widgets Qt6::Widgets)
-set(tn26_pch_qt_qtest Qt6::Widgets Qt6::Test)
+set(tn26_pch_qt_qtest Qt6::Widgets Qt6::Network Qt6::Test)
 # Clang refuses a header compiled with other macro definitions: with clang every target compiles
 # its own.
 function(tn26_precompile target group)

@@ -83,8 +83,9 @@ struct SettingsField {
     std::uint32_t low = 0;  // Number: the window's and a profile's limits
     std::uint32_t high = 0;
     std::span<const std::string_view> choices = {};  // Choice: a profile's name of each position
-    std::uint32_t firstRun = 0;                      // the window's value before any stored file
-    bool reported = false;                           // carried by the unit's settings reply
+    std::span<const char* const> words = {};  // Switch, Choice: the window's entry of each position
+    std::uint32_t firstRun = 0;               // the window's value before any stored file
+    bool reported = false;                    // carried by the unit's settings reply
     // The window's control (the form's object name): a list, or a box when the field has words.
     std::string_view control;
     BoxWords box = {};
@@ -105,6 +106,21 @@ inline constexpr std::string_view kCharacterWidthChoices[] = {"widest", "wider",
 inline constexpr std::string_view kCountingChoices[] = {"forward", "both"};
 inline constexpr std::string_view kRangeChoices[] = {"1km", "10km"};
 
+// The window's list entries of a switch or a choice, one for each position; the window translates
+// them in the context "Form1", beside the form's own words.
+inline constexpr const char* kSwitchWords[] = {TN26_TRANSLATE_NOOP("Form1", "关"),
+                                               TN26_TRANSLATE_NOOP("Form1", "开")};
+inline constexpr const char* kTimeModeWords[] = {TN26_TRANSLATE_NOOP("Form1", "年月日时分秒"),
+                                                 TN26_TRANSLATE_NOOP("Form1", "月日时分秒"),
+                                                 TN26_TRANSLATE_NOOP("Form1", "时分秒")};
+inline constexpr const char* kCharacterWidthWords[] = {
+    TN26_TRANSLATE_NOOP("Form1", "最宽"), TN26_TRANSLATE_NOOP("Form1", "较宽"),
+    TN26_TRANSLATE_NOOP("Form1", "较窄"), TN26_TRANSLATE_NOOP("Form1", "最窄")};
+inline constexpr const char* kCountingWords[] = {TN26_TRANSLATE_NOOP("Form1", "仅正向"),
+                                                 TN26_TRANSLATE_NOOP("Form1", "双向")};
+inline constexpr const char* kRangeWords[] = {TN26_TRANSLATE_NOOP("Form1", "量程1KM"),
+                                              TN26_TRANSLATE_NOOP("Form1", "量程10KM")};
+
 // In the order of a profile file.
 inline constexpr SettingsField kSettingsFields[] = {
     {.key = "text_row",
@@ -123,6 +139,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .access = InValues<&SettingsValues::textDisplay>(),
      .block = 18,
      .kind = FieldKind::Switch,
+     .words = kSwitchWords,
      .firstRun = 1,
      .reported = true,
      .control = "Combo8"},
@@ -162,6 +179,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .access = InValues<&SettingsValues::timeDisplay>(),
      .block = 17,
      .kind = FieldKind::Switch,
+     .words = kSwitchWords,
      .firstRun = 1,
      .reported = true,
      .control = "Combo10"},
@@ -170,6 +188,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .block = 16,
      .kind = FieldKind::Choice,
      .choices = kTimeModeChoices,
+     .words = kTimeModeWords,
      .firstRun = 0,
      .reported = true,
      .control = "Combo11"},
@@ -202,6 +221,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .block = 21,
      .kind = FieldKind::Choice,
      .choices = kCharacterWidthChoices,
+     .words = kCharacterWidthWords,
      .firstRun = 1,
      .reported = true,
      .control = "Combo14"},
@@ -210,6 +230,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .block = 22,
      .kind = FieldKind::Choice,
      .choices = kCountingChoices,
+     .words = kCountingWords,
      .firstRun = 1,
      .reported = true,
      .control = "Combo15"},
@@ -260,6 +281,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .block = 26,
      .kind = FieldKind::Choice,
      .choices = kRangeChoices,
+     .words = kRangeWords,
      .firstRun = 0,
      .control = "Combo16"},
 };
@@ -414,10 +436,13 @@ constexpr bool ValuesFit() {
 }
 
 // Every field names its window control; a box only for a number, with all its words but the zero
-// rule's, and a reset value the box accepts.
+// rule's, and a reset value the box accepts; a list of a switch or a choice has an entry for each
+// position, a list of numbers none (its entries are the numbers).
 constexpr bool ControlsAreNamed() {
     for (const SettingsField& field : kSettingsFields) {
-        if (field.control.empty()) {
+        if (field.control.empty() ||
+            field.words.size() !=
+                (field.kind == FieldKind::Number ? 0 : LimitsOf(field).high + 1)) {
             return false;
         }
         if (ShownInBox(field) &&

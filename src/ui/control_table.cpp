@@ -1,6 +1,7 @@
 #include "control_table.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "box_value.h"
@@ -96,21 +97,23 @@ void FillFieldLists(Ui::Form1& ui) {
             continue;
         }
         QComboBox& list = *ControlOf<QComboBox>(ui, field);
-        const protocol::FieldLimits limits = protocol::LimitsOf(field);
+        if (list.count() != 0) {
+            qFatal("the list %s has entries of its own; the settings field %.*s gives them",
+                   qPrintable(list.objectName()), static_cast<int>(field.key.size()),
+                   field.key.data());
+        }
+        const QSignalBlocker quiet(list);
         if (field.kind == protocol::FieldKind::Number) {
-            const QSignalBlocker quiet(list);
-            for (std::uint32_t value = limits.low; value <= limits.high; ++value) {
+            for (std::uint32_t value = field.low; value <= field.high; ++value) {
                 list.addItem(QString::number(value));
             }
-            // As the form left it: nothing chosen until start-up chooses.
-            list.setCurrentIndex(-1);
+        } else {
+            for (const char* word : field.words) {
+                list.addItem(QCoreApplication::translate("Form1", word));
+            }
         }
-        if (list.count() != static_cast<int>(limits.high - limits.low + 1)) {
-            qFatal("the list %s holds %d entries for the %u values of the settings field %.*s",
-                   qPrintable(list.objectName()), static_cast<int>(list.count()),
-                   static_cast<unsigned>(limits.high - limits.low + 1),
-                   static_cast<int>(field.key.size()), field.key.data());
-        }
+        // As the form left it: nothing chosen until start-up chooses.
+        list.setCurrentIndex(-1);
     }
 }
 

@@ -19,8 +19,8 @@ namespace ui {
 // The window's controls of the settings fields, as the field table names them: a list, or a box
 // for a field with box words. A control the form lacks stops the program at once.
 
-// Start-up, once: a list of numbers takes its entries from its field's limits; a list of choices
-// must hold one entry for each choice.
+// Start-up, once: every list of the table takes its entries from its field, the numbers from
+// its limits, the words of a switch or a choice in the window's language.
 void FillFieldLists(Ui::Form1& ui);
 
 // The control of a field: its list (none when a box shows it) or its box (none when a list does).
