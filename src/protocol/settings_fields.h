@@ -435,9 +435,14 @@ constexpr bool ValuesFit() {
     return kTextField.firstRun.size() <= static_cast<std::size_t>(kTextField.limit);
 }
 
+// Whether a message has the place for a number (%1, %2) that the window fills in.
+constexpr bool Names(const char* words, std::string_view place) {
+    return std::string_view(words).find(place) != std::string_view::npos;
+}
+
 // Every field names its window control; a box only for a number, with all its words but the zero
-// rule's, and a reset value the box accepts; a list of a switch or a choice has an entry for each
-// position, a list of numbers none (its entries are the numbers).
+// rule's, the limits' places in its words, and a reset value the box accepts; a list of a switch or
+// a choice has an entry for each position, a list of numbers none (its entries are the numbers).
 constexpr bool ControlsAreNamed() {
     for (const SettingsField& field : kSettingsFields) {
         if (field.control.empty() ||
@@ -447,7 +452,9 @@ constexpr bool ControlsAreNamed() {
         }
         if (ShownInBox(field) &&
             (field.kind != FieldKind::Number || field.box.notNumber == nullptr ||
-             field.box.tooLarge == nullptr || field.box.reset > field.high)) {
+             field.box.tooLarge == nullptr || field.box.reset > field.high ||
+             !Names(field.box.notNumber, "%1") || !Names(field.box.notNumber, "%2") ||
+             !Names(field.box.tooLarge, "%1"))) {
             return false;
         }
     }
