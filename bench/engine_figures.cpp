@@ -22,7 +22,7 @@
 #include "protocol/settings_model.h"
 #include "raw_exchange.h"
 #include "sim/virtual_unit.h"
-#include "ui/form1.h"
+#include "ui/window/form1.h"
 #include "ui_Form1.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "figures.h"
 #include "link/port_table.h"
 #include "sim/virtual_unit.h"
-#include "ui/form1.h"
-#include "ui/message_box_sink.h"
-#include "ui/overlay_panel.h"
+#include "ui/messages/message_box_sink.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/window/form1.h"
 #include "ui_Form1.h"
 
 extern char** environ;

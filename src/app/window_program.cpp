@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "storage/stored_files.h"
-#include "ui/fonts.h"
-#include "ui/form1.h"
-#include "ui/language.h"
-#include "ui/message_box_sink.h"
-#include "ui/message_sink.h"
-#include "ui/stored_file_messages.h"
+#include "ui/messages/message_box_sink.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/program/fonts.h"
+#include "ui/program/language.h"
+#include "ui/window/form1.h"
 
 namespace app {
 

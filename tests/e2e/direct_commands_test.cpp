@@ -2,7 +2,7 @@
 
 #include "bench.h"
 #include "protocol/hex_text.h"
-#include "ui/diagnostics_panel.h"
+#include "ui/panels/diagnostics_panel.h"
 
 using e2e::Bench;
 using ui::MessageIcon;

@@ -7,7 +7,7 @@
 #include "link/comm_errors.h"
 #include "protocol/settings.h"
 #include "protocol/stored_text.h"
-#include "ui/text_panel.h"
+#include "ui/panels/text_panel.h"
 
 Q_DECLARE_METATYPE(sim::Fault)
 

@@ -7,7 +7,7 @@
 #include "bench.h"
 #include "link/serial_link.h"
 #include "support/unit_probe.h"
-#include "ui/list_selection.h"
+#include "ui/controls/list_selection.h"
 
 using e2e::Bench;
 

@@ -4,7 +4,7 @@
 
 #include "bench.h"
 #include "support/overlay_picture.h"
-#include "ui/overlay_panel.h"
+#include "ui/panels/overlay_panel.h"
 
 using e2e::Bench;
 

@@ -3,7 +3,7 @@
 
 #include "bench.h"
 #include "support/first_run_bytes.h"
-#include "ui/profile_panel.h"
+#include "ui/panels/profile_panel.h"
 
 using e2e::Bench;
 

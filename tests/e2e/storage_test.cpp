@@ -13,8 +13,8 @@
 #include "storage/regular_file.h"
 #include "support/exchange_wait.h"
 #include "support/locked_folder.h"
-#include "ui/list_selection.h"
-#include "ui/text_panel.h"
+#include "ui/controls/list_selection.h"
+#include "ui/panels/text_panel.h"
 
 using e2e::Bench;
 

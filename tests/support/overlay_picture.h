@@ -5,7 +5,7 @@
 
 #include "preview/overlay_renderer.h"
 #include "support/window_doubles.h"
-#include "ui/overlay_panel.h"
+#include "ui/panels/overlay_panel.h"
 
 namespace testsupport {
 

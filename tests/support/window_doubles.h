@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "ui/message_sink.h"
+#include "ui/messages/message_sink.h"
 
 namespace testsupport {
 

@@ -10,7 +10,7 @@
 
 #include "sim/pseudo_terminal.h"
 #include "support/exchange_wait.h"
-#include "ui/fonts.h"
+#include "ui/program/fonts.h"
 
 namespace testsupport {
 

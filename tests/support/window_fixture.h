@@ -10,12 +10,12 @@
 
 #include "link/port_monitor.h"
 #include "support/window_doubles.h"
-#include "ui/diagnostics_panel.h"
-#include "ui/form1.h"
-#include "ui/message_sink.h"
-#include "ui/port_panel.h"
-#include "ui/settings_panel.h"
-#include "ui/text_panel.h"
+#include "ui/messages/message_sink.h"
+#include "ui/panels/diagnostics_panel.h"
+#include "ui/panels/port_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/panels/text_panel.h"
+#include "ui/window/form1.h"
 #include "ui_Form1.h"
 
 namespace testsupport {

@@ -8,10 +8,10 @@
 #include "link/port_monitor.h"
 #include "support/exchange_wait.h"
 #include "support/window_fixture.h"
-#include "ui/language.h"
-#include "ui/message_sink.h"
-#include "ui/port_panel.h"
-#include "ui/program_settings.h"
+#include "ui/messages/message_sink.h"
+#include "ui/panels/port_panel.h"
+#include "ui/program/language.h"
+#include "ui/program/program_settings.h"
 
 using Window = testsupport::WindowFixture;
 

@@ -3,8 +3,8 @@
 #include "storage/stored_files.h"
 #include "support/bad_files.h"
 #include "support/window_fixture.h"
-#include "ui/list_selection.h"
-#include "ui/port_panel.h"
+#include "ui/controls/list_selection.h"
+#include "ui/panels/port_panel.h"
 
 using storage::StoredFile;
 using Window = testsupport::WindowFixture;

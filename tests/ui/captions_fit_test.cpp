@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "support/window_fixture.h"
-#include "ui/fonts.h"
-#include "ui/language.h"
-#include "ui/text_panel.h"
+#include "ui/panels/text_panel.h"
+#include "ui/program/fonts.h"
+#include "ui/program/language.h"
 
 using Window = testsupport::WindowFixture;
 

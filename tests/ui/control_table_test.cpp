@@ -1,4 +1,4 @@
-#include "ui/control_table.h"
+#include "ui/controls/control_table.h"
 
 #include <QComboBox>
 #include <QLineEdit>

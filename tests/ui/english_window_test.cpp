@@ -6,9 +6,9 @@
 #include "link/comm_errors.h"
 #include "support/exchange_wait.h"
 #include "support/window_fixture.h"
-#include "ui/language.h"
-#include "ui/message_sink.h"
-#include "ui/overlay_panel.h"
+#include "ui/messages/message_sink.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/program/language.h"
 
 using ui::MessageIcon;
 using Window = testsupport::WindowFixture;

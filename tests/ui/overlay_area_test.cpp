@@ -9,7 +9,7 @@
 #include "protocol/settings_fields.h"
 #include "support/overlay_picture.h"
 #include "support/window_fixture.h"
-#include "ui/overlay_panel.h"
+#include "ui/panels/overlay_panel.h"
 
 using testsupport::ExpectedOverlayPicture;
 using Window = testsupport::WindowFixture;

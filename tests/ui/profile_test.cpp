@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "support/window_fixture.h"
-#include "ui/profile_panel.h"
+#include "ui/panels/profile_panel.h"
 
 using ui::MessageIcon;
 using Window = testsupport::WindowFixture;

@@ -2,9 +2,9 @@
 
 #include "support/unit_probe.h"
 #include "support/window_fixture.h"
-#include "ui/port_panel.h"
-#include "ui/program_settings.h"
-#include "ui/text_panel.h"
+#include "ui/panels/port_panel.h"
+#include "ui/panels/text_panel.h"
+#include "ui/program/program_settings.h"
 
 using ui::MessageIcon;
 using Window = testsupport::WindowFixture;

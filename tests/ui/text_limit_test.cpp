@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "support/window_fixture.h"
-#include "ui/text_panel.h"
+#include "ui/panels/text_panel.h"
 
 using testsupport::Repeat;
 using ui::MessageIcon;

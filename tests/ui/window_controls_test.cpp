@@ -6,7 +6,7 @@
 
 #include "protocol/codepage936.h"
 #include "support/window_fixture.h"
-#include "ui/program_settings.h"
+#include "ui/program/program_settings.h"
 
 using Window = testsupport::WindowFixture;
 

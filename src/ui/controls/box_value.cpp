@@ -5,8 +5,8 @@
 #include <QObject>
 #include <string>
 
-#include "outcome_messages.h"
 #include "protocol/numbers.h"
+#include "ui/messages/outcome_messages.h"
 
 namespace ui {
 

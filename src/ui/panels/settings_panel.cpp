@@ -5,10 +5,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "box_value.h"
-#include "control_table.h"
-#include "list_selection.h"
-#include "outcome_messages.h"
+#include "ui/controls/box_value.h"
+#include "ui/controls/control_table.h"
+#include "ui/controls/list_selection.h"
+#include "ui/messages/outcome_messages.h"
 #include "ui_Form1.h"
 
 namespace ui {

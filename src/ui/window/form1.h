@@ -11,11 +11,11 @@
 #include "device/unit.h"
 #include "link/port_monitor.h"
 #include "link/port_table.h"
-#include "message_sink.h"
-#include "outcome_messages.h"
 #include "protocol/settings_model.h"
-#include "stored_file_messages.h"
-#include "window_files.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/window/window_files.h"
 
 namespace Ui {
 class Form1;

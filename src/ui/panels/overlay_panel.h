@@ -13,11 +13,11 @@
 
 #include "device/computer_clock.h"
 #include "device/write_progress.h"
-#include "message_sink.h"
 #include "preview/layout_check.h"
 #include "preview/overlay_content.h"
 #include "preview/overlay_renderer.h"
 #include "protocol/settings_model.h"
+#include "ui/messages/message_sink.h"
 
 namespace ui {
 

@@ -3,10 +3,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "click_filter.h"
-#include "message_sink.h"
-#include "outcome_messages.h"
-#include "program_settings.h"
+#include "ui/controls/click_filter.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/program/program_settings.h"
 #include "ui_Form1.h"
 
 namespace ui {

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "link/comm_errors.h"
-#include "program_settings.h"
-#include "stored_file_messages.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/program/program_settings.h"
 
 namespace ui {
 

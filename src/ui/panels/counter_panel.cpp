@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "box_value.h"
-#include "click_filter.h"
 #include "device/unit.h"
-#include "outcome_messages.h"
 #include "protocol/settings_model.h"
-#include "settings_panel.h"
+#include "ui/controls/box_value.h"
+#include "ui/controls/click_filter.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/panels/settings_panel.h"
 #include "ui_Form1.h"
 
 namespace ui {

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
-#include "box_value.h"
-#include "list_selection.h"
 #include "protocol/command.h"
+#include "ui/controls/box_value.h"
+#include "ui/controls/list_selection.h"
 #include "ui_Form1.h"
 
 namespace ui {

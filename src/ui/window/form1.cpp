@@ -4,22 +4,22 @@
 #include <QEvent>
 #include <string_view>
 
-#include "counter_panel.h"
-#include "diagnostics_panel.h"
-#include "exchange_life.h"
 #include "link/comm_errors.h"
 #include "link/udev_port_monitor.h"
-#include "overlay_panel.h"
-#include "port_panel.h"
-#include "profile_panel.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
-#include "settings_panel.h"
-#include "stored_file_messages.h"
-#include "text_panel.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/panels/counter_panel.h"
+#include "ui/panels/diagnostics_panel.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/panels/port_panel.h"
+#include "ui/panels/profile_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/panels/text_panel.h"
+#include "ui/window/exchange_life.h"
+#include "ui/window/window_icon.h"
+#include "ui/window/window_keys.h"
 #include "ui_Form1.h"
-#include "window_icon.h"
-#include "window_keys.h"
 
 namespace ui {
 

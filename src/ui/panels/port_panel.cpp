@@ -8,11 +8,11 @@
 #include "link/port_scan.h"
 #include "link/port_table.h"
 #include "link/port_tracker.h"
-#include "list_selection.h"
-#include "message_sink.h"
-#include "outcome_messages.h"
+#include "ui/controls/list_selection.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/window/window_files.h"
 #include "ui_Form1.h"
-#include "window_files.h"
 
 namespace ui {
 

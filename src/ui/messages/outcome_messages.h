@@ -5,8 +5,8 @@
 
 #include "device/outcome.h"
 #include "link/port_scan.h"
-#include "message_sink.h"
 #include "storage/file_failure.h"
+#include "ui/messages/message_sink.h"
 
 namespace ui {
 

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "box_value.h"
-#include "click_filter.h"
 #include "device/unit.h"
-#include "settings_panel.h"
+#include "ui/controls/box_value.h"
+#include "ui/controls/click_filter.h"
+#include "ui/panels/settings_panel.h"
 #include "ui_Form1.h"
 
 namespace ui {
