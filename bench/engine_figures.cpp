@@ -22,7 +22,7 @@
 #include "protocol/settings_model.h"
 #include "raw_exchange.h"
 #include "sim/virtual_unit.h"
-#include "ui/form1.h"
+#include "ui/window/form1.h"
 #include "ui_Form1.h"
 
 namespace {
@@ -86,9 +86,9 @@ class MessagesToStandardError : public ui::MessageSink {
     }
 };
 
-class ComputerClock : public ui::Clock {
-  public:
-    protocol::ClockReading now() override { return {2026, 12, 16, 9, 5, 7, 3}; }
+// A fixed reading, so that every run sends the same bytes.
+struct FixedClock {
+    protocol::ClockReading operator()() const { return {2026, 12, 16, 9, 5, 7, 3}; }
 };
 
 // The worst delay, while the window waits for a silent unit's count, of an event posted to the
@@ -100,7 +100,7 @@ bool WindowAnswerTime(const std::string& dir) {
         return false;
     }
     MessagesToStandardError messages;
-    ComputerClock clock;
+    FixedClock clock;
     ui::Form1Options options;
     options.portTable =
         seriallink::PortTable({seriallink::PortDevice{1, QString::fromStdString(path), {}}});

@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "device/computer_clock.h"
 #include "figures.h"
 #include "link/port_table.h"
 #include "sim/virtual_unit.h"
-#include "ui/form1.h"
-#include "ui/message_box_sink.h"
-#include "ui/overlay_panel.h"
-#include "ui/system_clock.h"
+#include "ui/messages/message_box_sink.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/window/form1.h"
 #include "ui_Form1.h"
 
 extern char** environ;
@@ -42,11 +42,10 @@ constexpr double kExtraMemoryTargetMb = 6;
 void PrintFollowTime() {
     QTemporaryDir folder;
     ui::MessageBoxSink messages;
-    ui::SystemClock clock;
     ui::Form1Options options;
     options.portTable = seriallink::PortTable(QList<seriallink::PortDevice>{});
     options.preferencesFile = folder.filePath(QStringLiteral("preferences.ini"));
-    ui::Form1 window(folder.path(), messages, clock, options);
+    ui::Form1 window(folder.path(), messages, device::ComputerClock, options);
     window.show();
     const Clock::time_point shown = Clock::now();
     while (!window.windowHandle()->isExposed() && Clock::now() - shown < std::chrono::seconds(5)) {

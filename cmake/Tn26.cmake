@@ -1,33 +1,47 @@
 # Precompiled headers: the Qt and standard headers that most files of a group of targets include.
-# The group's first target compiles them, the others take its result (REUSE_FROM). GCC uses it
-# only in a file compiled with the same flags (-fPIC, sanitizers) and with every macro definition
-# it was compiled with, so a group's first target is the one with the fewest Qt modules; GCC warns
-# of a mismatch (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. The
-# GoogleTest programs have none: through one, GCC 12 reports its false -Warray-bounds of
-# std::string's operator+ that the library's own headers otherwise hide.
+# Each group's headers are compiled once, by a target of its own made on the group's first use
+# (so the order of add_subdirectory does not matter); every target of the group takes its result
+# (REUSE_FROM). GCC uses it only in a file compiled with the same flags (-fPIC, sanitizers) and
+# with the macro definitions its headers test as they were (QTest's header looks for Qt Network),
+# so that target links the Qt modules its group's headers ask about; GCC warns of a mismatch
+# (-Winvalid-pch). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# builds without them. The GoogleTest programs have none: through one, GCC 12 reports its false
+# -Warray-bounds of std::string's operator+ that the library's own headers otherwise hide.
 set(tn26_pch_core <QByteArray> <QDir> <QFile> <QFileInfo> <QJsonArray> <QJsonDocument> <QJsonObject>
     <QList> <QObject> <QString> <QStringList> <QThread> <algorithm> <chrono> <functional> <memory>
     <optional> <string> <vector>)
 set(tn26_pch_widgets ${tn26_pch_core} <QApplication> <QComboBox> <QGroupBox> <QLabel> <QLineEdit>
     <QPlainTextEdit> <QPushButton> <QTimer> <QWidget>)
 set(tn26_pch_qtest ${tn26_pch_widgets} <QSignalSpy> <QTemporaryDir> <QTest>)
+set(tn26_pch_qt_core Qt6::Core)
+set(tn26_pch_qt_widgets Qt6::Widgets)
+set(tn26_pch_qt_qtest Qt6::Widgets Qt6::Network Qt6::Test)
 # Clang refuses a header compiled with other macro definitions: with clang every target compiles
 # its own.
 function(tn26_precompile target group)
-  get_property(first GLOBAL PROPERTY tn26_pch_first_${group})
-  if(first AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_precompile_headers(${target} REUSE_FROM ${first})
-  else()
-    target_precompile_headers(${target} PRIVATE ${tn26_pch_${group}})
-    set_property(GLOBAL PROPERTY tn26_pch_first_${group} ${target})
+  if(NOT DEFINED tn26_pch_${group})
+    message(FATAL_ERROR "tn26_precompile(${target}): no header group named ${group}")
   endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE ${tn26_pch_${group}})
+    return()
+  endif()
+  set(holder tn26_pch_${group})
+  if(NOT TARGET ${holder})
+    set(source ${PROJECT_BINARY_DIR}/${holder}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers of the group ${group}.\n")
+    add_library(${holder} STATIC ${source})
+    target_link_libraries(${holder} PRIVATE ${tn26_pch_qt_${group}})
+    target_precompile_headers(${holder} PRIVATE ${tn26_pch_${group}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
 # One GoogleTest program per test folder; its tests carry the program's name as their label.
 function(tn26_gtest name dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(NOT found)
-    return()
+    message(FATAL_ERROR "tn26_gtest(${name}): no test sources in ${dir}")
   endif()
   add_executable(${name} ${found})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() > protocol::kOverlayTextLimit) {
         text.resize(protocol::kOverlayTextLimit);
     }
-    const std::string encoded = protocol::EncodeOverlayText(text);
-    if (encoded.size() % 4 != 0) {
+    const protocol::Bytes encoded = protocol::EncodeOverlayText(text);
+    if (encoded.size() % 2 != 0) {
         std::abort();
     }
     const auto bytes = protocol::TextTransferBytes(0x13, row, column, 0xFF, text);
-    const std::size_t textBytes = encoded.size() / 2;
+    const std::size_t textBytes = encoded.size();
     if (bytes.size() != textBytes + 7 || bytes[2] != static_cast<std::uint8_t>(textBytes + 2)) {
         std::abort();
     }

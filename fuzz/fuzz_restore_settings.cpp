@@ -8,7 +8,7 @@
 #include "fuzz_window.h"
 #include "protocol/crc.h"
 #include "protocol/settings.h"
-#include "ui/settings_panel.h"
+#include "ui/panels/settings_panel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Window& window = fuzzing::TheWindow();

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "link/port_table.h"
-#include "ui/form1.h"
-#include "ui/message_sink.h"
+#include "ui/messages/message_sink.h"
+#include "ui/window/form1.h"
 
 namespace fuzzing {
 

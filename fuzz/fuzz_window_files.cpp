@@ -5,7 +5,7 @@
 
 #include "fuzz_window.h"
 #include "storage/quoted_line.h"
-#include "ui/port_panel.h"
+#include "ui/panels/port_panel.h"
 #include "ui_Form1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

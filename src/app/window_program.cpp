@@ -6,13 +6,12 @@
 #include <optional>
 
 #include "storage/stored_files.h"
-#include "ui/fonts.h"
-#include "ui/form1.h"
-#include "ui/language.h"
-#include "ui/message_box_sink.h"
-#include "ui/message_translation.h"
-#include "ui/stored_file_messages.h"
-#include "ui/system_clock.h"
+#include "ui/messages/message_box_sink.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/program/fonts.h"
+#include "ui/program/language.h"
+#include "ui/window/form1.h"
 
 namespace app {
 
@@ -53,13 +52,13 @@ int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
     std::future<void> fontList =
         std::async(std::launch::async, [] { QFontMetrics(QApplication::font()).height(); });
     ui::MessageBoxSink messages;
-    ui::SystemClock clock;
     // Should even the temporary folder fail, the files' own write errors tell the user.
     const bool useThisRunOnly = thisRunOnly && thisRunOnly->isValid();
-    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages, clock);
+    ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages,
+                     device::ComputerClock);
     messages.setParentWindow(&window);
     if (thisRunOnly) {
-        messages.show(ui::MessageIcon::Critical, ui::TranslatedMessage(ui::kErrorTitle),
+        messages.show(ui::MessageIcon::Critical, ui::MessageWords(ui::kErrorTitle),
                       ui::UncreatableDirMessage(stored.uncreatable));
     }
     QObject::connect(&window, &ui::Form1::loaded, &application, [&window, &shown](bool portFound) {

@@ -168,7 +168,7 @@ Outcome RunReadBack(ExchangeContext& ctx) {
         if (!Replied(ctx, Command::ReadSettings, outcome)) {
             return;
         }
-        outcome.settings = protocol::SettingsReply(ctx.link.ReplyBuffer());
+        outcome.settings = protocol::SettingsReply(*outcome.reply);
         if (!outcome.settings) {
             outcome.failure = Failure::BadCrc;
             return;
@@ -185,7 +185,7 @@ Outcome RunReadCount(ExchangeContext& ctx) {
         if (!Replied(ctx, Command::ReadCount, outcome)) {
             return;
         }
-        outcome.countText = protocol::CountReplyText(ctx.link.ReplyBuffer());
+        outcome.countText = protocol::CountReplyText(*outcome.reply);
         if (!outcome.countText) {
             outcome.failure = Failure::WrongReply;
         }

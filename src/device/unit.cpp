@@ -151,10 +151,6 @@ void Unit::ScanPorts(std::optional<seriallink::LineSettings> thenOpen) {
     });
 }
 
-void Unit::setReplyBuffer(const protocol::Bytes& bytes) {
-    Post([bytes](seriallink::SerialLink& link) { link.ReplyBuffer() = bytes; });
-}
-
 void Unit::PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address) {
     Post([rowIndex, address](seriallink::SerialLink& link) {
         seriallink::SendCommand(link, static_cast<std::uint8_t>(protocol::Command::TimeRowPreview),

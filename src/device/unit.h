@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "computer_clock.h"
 #include "line_trace.h"
 #include "link/line_settings.h"
 #include "link/port_table.h"
@@ -31,10 +32,10 @@ struct UnitOptions {
     std::chrono::milliseconds settlePause{1000};
     // One reading of the local clock, taken on the engine's thread just before the settings go
     // out; the computer's clock when empty.
-    std::function<protocol::ClockReading()> clock;
-    // The command line's waits; the window keeps the old tool's. A reply wait ends after this
-    // many times its time-out (plus the reply's time on the line) however long the line talks,
-    // and stop() ends it too; 0: only a quiet line ends it.
+    ClockReader clock;
+    // The command line's waits; the window's wait ends only when the line is quiet. A reply wait
+    // ends after this many times its time-out (plus the reply's time on the line) however long the
+    // line talks, and stop() ends it too; 0: only a quiet line ends it.
     int replyOverallFactor = 0;
     // Whatever waits on the port when it opens is dropped before the first frame.
     bool discardOnOpen = false;
@@ -70,8 +71,6 @@ class Unit : public QObject {
     void ScanPorts(std::optional<seriallink::LineSettings> thenOpen);
     // The time-row preview: sent only while the port happens to be open; never opens it.
     void PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address);
-    // Replaces the reply store, as the restore of stored settings does.
-    void setReplyBuffer(const protocol::Bytes& bytes);
 
     // The exchanges. Each opens the port if it is closed; false (and nothing happens) while
     // another exchange runs. Once `finished` has been handled the port is closed, unless the

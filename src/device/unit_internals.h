@@ -7,8 +7,8 @@
 
 namespace device {
 
-// The unit's port, reached on the unit's thread for a look inside (the reply store, the receive
-// threshold, the waiting input, the line it is open on). The caller waits for the unit's thread,
+// The unit's port, reached on the unit's thread for a look inside (whether arrivals drain, the
+// waiting input, the line it is open on). The caller waits for the unit's thread,
 // which the unit's own interface never does; only diagnostics and tests use this.
 class UnitInternals {
   public:

@@ -31,9 +31,6 @@ std::optional<protocol::Bytes> ReceiveReply(SerialLink& port, int count, int tim
 }
 
 ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGuard& guard) {
-    protocol::Bytes& reply = port.ReplyBuffer();
-    reply.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
-
     ReplyWait result;
     int seen = 0;
     Clock::time_point since = Clock::now();
@@ -50,7 +47,7 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
             result.came.begin(),
             result.came.begin() +
                 static_cast<std::ptrdiff_t>(std::min(result.came.size(), kKeptUnexpectedBytes)));
-        port.setThreshold(0);
+        port.setDrainsArrivals(false);
         port.discardInput();
         return result;
     };
@@ -60,10 +57,9 @@ ReplyWait ReceiveReply(SerialLink& port, int count, int timeoutMs, const ReplyGu
         const int waiting = port.bufferedCount();
         if (waiting == count) {
             // Taking every buffered byte leaves nothing waiting.
-            reply = port.takeBuffered();
-            port.setThreshold(0);
+            result.reply = port.takeBuffered();
+            port.setDrainsArrivals(false);
             result.received = count;
-            result.reply = reply;
             return result;
         }
         if (guard.stopped && guard.stopped()) {

@@ -8,9 +8,9 @@
 namespace seriallink {
 
 // Waits for exactly `count` reply bytes. The time-out restarts at every poll that sees more bytes
-// than before; bytes already waiting count. Returns the reply, or nothing after a time-out, when
-// ReplyBuffer holds `count` zero bytes. Either way the threshold becomes 0 and all
-// waiting input is discarded. Processes no window events and blocks instead of spinning.
+// than before; bytes already waiting count. Returns the reply, or nothing after a time-out. Either
+// way arrivals are no longer drained (see SerialLink) and all waiting input is discarded. Blocks
+// instead of spinning, and processes no events of its thread meanwhile.
 std::optional<protocol::Bytes> ReceiveReply(SerialLink& port, int count, int timeoutMs);
 
 // What the command line adds to the wait: an end however long the line keeps talking, and a stop

@@ -23,7 +23,7 @@ std::unique_ptr<Transport> TransportFor(const QString& deviceName) {
 struct SerialLink::State {
     std::unique_ptr<Transport> line;  // while open
     LineSettings openLine;            // the line the port is open on
-    int threshold = 1;
+    bool drainsArrivals = true;
     // Set while this code itself reads the port: Qt then emits readyRead synchronously, and the
     // drain must not take those bytes there (a reply may be awaited); it is queued instead.
     bool readingInPlace = false;
@@ -32,7 +32,6 @@ struct SerialLink::State {
     // The input overflowed since the last frame was sent: whatever is waiting is what is left of
     // the chatter, not an answer to the next frame.
     bool overrun = false;
-    protocol::Bytes replyBuffer;
 };
 
 namespace {
@@ -76,7 +75,7 @@ int SerialLink::OpenPort(const LineSettings& line, std::function<bool()> stopped
     }
     std::unique_ptr<Transport> transport = TransportFor(line.devicePath);
     // A full input holds back whatever else the line sends. That is an overrun, a line error,
-    // which drains whatever the threshold.
+    // which drains in any case.
     transport->setNewsHandler([this](bool lineError) {
         if (lineError) {
             onPortEvent(true);
@@ -154,12 +153,12 @@ bool SerialLink::write(protocol::ByteView bytes) {
     return state_->line->write(bytes);
 }
 
-void SerialLink::setThreshold(int threshold) {
-    state_->threshold = threshold;
+void SerialLink::setDrainsArrivals(bool drains) {
+    state_->drainsArrivals = drains;
 }
 
-int SerialLink::threshold() const {
-    return state_->threshold;
+bool SerialLink::drainsArrivals() const {
+    return state_->drainsArrivals;
 }
 
 bool SerialLink::waitForInput(int timeoutMs) {
@@ -179,22 +178,17 @@ protocol::Bytes SerialLink::firstInput() const {
     return protocol::Bytes(first.begin(), first.end());
 }
 
-protocol::Bytes& SerialLink::ReplyBuffer() {
-    return state_->replyBuffer;
-}
-
 void SerialLink::onPortEvent(bool lineError) {
     State& state = *state_;
-    // Received data drains only while the threshold is 1; the old port drained on line errors
-    // whatever the threshold.
-    if (!lineError && state.threshold != 1) {
+    // Received data drains only while arrivals are drained; a line error drains in any case.
+    if (!lineError && !state.drainsArrivals) {
         return;
     }
     if (!state.readingInPlace) {
         drain();
         return;
     }
-    // Bytes this code moved in itself still announce themselves, but only once the window
+    // Bytes this code moved in itself still announce themselves, but only once the unit's thread
     // processes events again, never inside the read or the reply wait that moved them.
     state.queuedLineError = state.queuedLineError || lineError;
     if (state.drainQueued) {
@@ -205,7 +199,7 @@ void SerialLink::onPortEvent(bool lineError) {
         this,
         [this] {
             State& queued = *state_;
-            const bool drainNow = queued.queuedLineError || queued.threshold == 1;
+            const bool drainNow = queued.queuedLineError || queued.drainsArrivals;
             queued.drainQueued = false;
             queued.queuedLineError = false;
             if (drainNow) {

@@ -37,7 +37,8 @@ class SerialLink : public QObject {
     const LineSettings& openLine() const;
 
     // Bytes waiting to be read (0 when closed), at most kInputLimit. An overrun drains them
-    // whatever the threshold, and the next frame written discards what came after that drain.
+    // whether or not arrivals are drained, and the next frame written discards what came after that
+    // drain.
     int waitingCount() const;
     // The part of them already taken in from the line, and taking those: what the reply wait
     // uses between its blocking waits, which take in everything the line holds when they wake.
@@ -51,9 +52,10 @@ class SerialLink : public QObject {
     // fails.
     bool write(protocol::ByteView bytes);
 
-    // 1: arriving data is drained on the window thread while no reply is awaited; 0: it stays.
-    void setThreshold(int threshold);
-    int threshold() const;
+    // True (from the start): news of arriving data drains it, on the unit's thread, while no
+    // reply is awaited. The first reply wait turns it off; from then on unasked data stays.
+    void setDrainsArrivals(bool drains);
+    bool drainsArrivals() const;
 
     // Blocks up to timeoutMs for more input; false on time-out, a closed port or a port error (a
     // hung-up line returns false at once).
@@ -63,12 +65,8 @@ class SerialLink : public QObject {
     // The first bytes the line sent since the port opened, as far as its transport keeps them.
     protocol::Bytes firstInput() const;
 
-    // The bytes of the last reply (or the zero bytes a time-out left); replaced by ReceiveReply
-    // and by the restore of stored settings.
-    protocol::Bytes& ReplyBuffer();
-
   private:
-    // The old port's communication event: news from the port while the window processes events.
+    // News from the port: data arrived, or a line error.
     void onPortEvent(bool lineError);
     void drain();
     struct State;

@@ -9,8 +9,9 @@
 namespace seriallink {
 
 // What carries the bytes of a port: a local serial device or a serial server on the network. The
-// link keeps the tool's rules (threshold, drain, overrun, reply wait) above it; a transport only
-// moves bytes, takes input in without blocking or within a bound, and tells of news from the line.
+// link keeps the tool's rules (draining of arrivals, overrun, reply wait) above it; a transport
+// only moves bytes, takes input in without blocking or within a bound, and tells of news from the
+// line.
 class Transport {
   public:
     // News from the line while the thread processes events: input arrived (false) or a line error

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "overlay_geometry.h"
-#include "protocol/hex_text.h"
 #include "protocol/overlay_text.h"
 #include "protocol/received_text.h"
 #include "protocol/settings_fields.h"
@@ -36,7 +35,7 @@ bool OnGrid(int row, int column) {
 }
 
 QString ReceivedText(const std::u16string& text) {
-    const protocol::Bytes bytes = protocol::DecodeHexPairs(protocol::EncodeOverlayText(text));
+    const protocol::Bytes bytes = protocol::EncodeOverlayText(text);
     return QString::fromStdU16String(protocol::DecodeOverlayText(bytes));
 }
 

@@ -2,47 +2,43 @@
 
 #include "codepage936.h"
 #include "command.h"
-#include "hex_text.h"
 
 namespace protocol {
 
 namespace {
 
-constexpr std::string_view kFullWidthSpace = "A1A1";
-constexpr std::string_view kLineBreak = "13";
+constexpr std::uint8_t kFullWidthSpace[] = {0xA1, 0xA1};
+constexpr std::uint8_t kLineBreak = 0x13;
 
-// The hex digits of one character. One-byte codes without a full-width form (control codes other
-// than CR and LF, such as the tab, and single bytes above 0x7F) become the full-width space, so
-// that every character still gives four digits and a line-break character two.
-std::string EncodeCharacter(char32_t codePoint) {
+// The codes of one character, added to `bytes`. One-byte codes without a full-width form (control
+// codes other than CR and LF, such as the tab, and single bytes above 0x7F) become the full-width
+// space, so that every character still gives two bytes and a line-break character one.
+void EncodeCharacter(char32_t codePoint, Bytes& bytes) {
     const std::string code = CodePage936Char(codePoint);
     if (code.size() == 2) {
-        return HexText(ByteView(reinterpret_cast<const std::uint8_t*>(code.data()), 2));
+        bytes.insert(bytes.end(), code.begin(), code.end());
+        return;
     }
     const auto v = static_cast<std::uint8_t>(code.empty() ? 0 : code.front());
-    if (v == 0x20) {
-        return std::string(kFullWidthSpace);
-    }
     if (v == 0x0A || v == 0x0D) {
-        return std::string(kLineBreak);
+        bytes.push_back(kLineBreak);
+    } else if (v >= 0x11 && v <= 0x7F && v != 0x20) {
+        bytes.insert(bytes.end(), {0xA3, static_cast<std::uint8_t>(v + 0x80)});
+    } else {
+        bytes.insert(bytes.end(), std::begin(kFullWidthSpace), std::end(kFullWidthSpace));
     }
-    if (v >= 0x11 && v <= 0x7F) {
-        const std::uint8_t fullWidth[] = {0xA3, static_cast<std::uint8_t>(v + 0x80)};
-        return HexText(fullWidth);
-    }
-    return std::string(kFullWidthSpace);
 }
 
 }  // namespace
 
-std::string EncodeOverlayText(std::u16string_view text) {
-    std::string digits;
-    digits.reserve(text.size() * 4);
+Bytes EncodeOverlayText(std::u16string_view text) {
+    Bytes bytes;
+    bytes.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size();) {
-        digits += EncodeCharacter(NextCodePoint(text, i));
+        EncodeCharacter(NextCodePoint(text, i), bytes);
     }
-    digits.resize(digits.size() - digits.size() % 4);
-    return digits;
+    bytes.resize(bytes.size() - bytes.size() % 2);
+    return bytes;
 }
 
 std::vector<ReplacedCharacter> ReplacedCharacters(std::u16string_view text) {
@@ -73,7 +69,7 @@ std::vector<ReplacedCharacter> ReplacedCharacters(std::u16string_view text) {
 
 Bytes TextTransferBytes(std::uint8_t code, std::uint8_t row, std::uint8_t column,
                         std::uint8_t address, std::u16string_view text) {
-    const Bytes textBytes = DecodeHexPairs(EncodeOverlayText(text));
+    const Bytes textBytes = EncodeOverlayText(text);
     Bytes bytes;
     bytes.reserve(textBytes.size() + 7);
     for (std::uint8_t headerByte :

@@ -11,8 +11,9 @@ namespace protocol {
 
 constexpr int kOverlayTextLimit = 120;  // UTF-16 code units, a line break counting two
 
-// Hex digits of the GB2312 codes the unit draws; always a multiple of four digits.
-std::string EncodeOverlayText(std::u16string_view text);
+// The GB2312 codes the unit draws, two bytes a character and one a line-break character; a last
+// odd byte is dropped, so that the count is always even.
+Bytes EncodeOverlayText(std::u16string_view text);
 
 // A character of the text that the unit cannot show and that goes out as a stand-in (a full-width
 // "?" or space): the code point and its place, both counted from 1, lines split at LF.

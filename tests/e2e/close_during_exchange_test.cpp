@@ -10,7 +10,7 @@
 #include "bench.h"
 #include "protocol/settings.h"
 #include "support/exchange_wait.h"
-#include "ui/list_selection.h"
+#include "ui/controls/list_selection.h"
 
 using e2e::Bench;
 
@@ -90,22 +90,22 @@ class CloseDuringExchangeTest : public QObject {
         QFETCH(int, closes);
         Bench bench{std::chrono::milliseconds(graceMs)};
         bench.unit.setFault({sim::Fault::Mode::Delay, 200});
-        Show(*bench.window);
+        Show(*bench.form);
         bench.takeMessages();
         bench.ui().Text4->setText(QStringLiteral("2500"));
         bench.ui().Command10->click();
         QVERIFY(bench.waitForReceived(static_cast<std::size_t>(received)));
         for (int close = 0; close < closes; ++close) {
-            QVERIFY(!bench.window->close());
+            QVERIFY(!bench.form->close());
             QTest::qWait(100);
         }
-        QVERIFY(WaitUntilClosed(*bench.window));
+        QVERIFY(WaitUntilClosed(*bench.form));
 
         QCOMPARE(bench.received().size(), std::size_t{5});
         QCOMPARE(int{bench.unit.state().settings.pulses}, 2500);
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
-                     protocol::StoredSettings(bench.window->settingsModel().values)));
+                     protocol::StoredSettings(bench.form->settingsModel().values)));
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QStringLiteral("设置成功"));

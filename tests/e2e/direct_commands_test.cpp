@@ -2,7 +2,7 @@
 
 #include "bench.h"
 #include "protocol/hex_text.h"
-#include "ui/diagnostics_panel.h"
+#include "ui/panels/diagnostics_panel.h"
 
 using e2e::Bench;
 using ui::MessageIcon;
@@ -93,7 +93,7 @@ class DirectCommandsTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, message);
         Bench bench;
-        auto* field = bench.window->findChild<QLineEdit*>(box);
+        auto* field = bench.form->findChild<QLineEdit*>(box);
         field->setText(text);
         bench.takeMessages();
 
@@ -166,8 +166,8 @@ class DirectCommandsTest : public QObject {
     void escapeSetsTheAlarm() {
         Bench bench;
         bench.ui().Text3->setText(QStringLiteral("9999999"));
-        bench.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+        bench.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
         bench.takeMessages();
 
         bench.pressKey(Qt::Key_Escape);
@@ -255,7 +255,7 @@ class DirectCommandsTest : public QObject {
         Bench bench;
         bench.ui().Text2->setText(circumference);
 
-        bench.window->diagnosticsPanel().ShowCircumferenceHex();
+        bench.form->diagnosticsPanel().ShowCircumferenceHex();
 
         QCOMPARE(bench.ui().Label21->text(), caption);
         QCOMPARE(bench.received().size(), std::size_t{0});

@@ -2,7 +2,7 @@
 
 #include "bench.h"
 #include "protocol/codepage936.h"
-#include "ui/language.h"
+#include "ui/program/language.h"
 
 using e2e::Bench;
 

@@ -15,24 +15,24 @@ class ExchangeHoldTest : public QObject {
     void theWindowAnswersButTakesNoInputDuringAnExchange() {
         Bench bench;
         Ui::Form1& ui = bench.ui();
-        bench.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+        bench.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
         bench.takeMessages();
 
         ui.Command10->click();
-        QVERIFY(bench.window->busy());
+        QVERIFY(bench.form->busy());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
 
         // A timer of the window's thread fires in the middle of the first pause.
         bool answered = false;
-        QTimer::singleShot(Bench::kSettlePause / 2, bench.window.get(), [&] {
-            answered = bench.window->busy();
+        QTimer::singleShot(Bench::kSettlePause / 2, bench.form.get(), [&] {
+            answered = bench.form->busy();
             QTest::mouseClick(ui.Command4, Qt::LeftButton);
             QTest::keyClick(ui.Text3, Qt::Key_Escape);
             QTest::keyClicks(ui.Text4, QStringLiteral("9"));
         });
-        QVERIFY(QTest::qWaitFor([&] { return !bench.window->busy(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !bench.form->busy(); }, 10000));
 
         QVERIFY(answered);
         QCOMPARE(ui.Text4->text(), QStringLiteral("1000"));
@@ -44,7 +44,7 @@ class ExchangeHoldTest : public QObject {
 
         // Input reaches the window again once the outcome is shown.
         QTest::mouseClick(ui.Command4, Qt::LeftButton);
-        testsupport::WaitForExchange(*bench.window);
+        testsupport::WaitForExchange(*bench.form);
         QCOMPARE(bench.takeMessages().size(), 1);
     }
 };

@@ -7,22 +7,22 @@
 #include "bench.h"
 #include "protocol/settings.h"
 #include "support/exchange_wait.h"
-#include "ui/profile_panel.h"
+#include "ui/panels/profile_panel.h"
 
 using e2e::Bench;
 
 namespace {
 
 void Show(Bench& bench) {
-    bench.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
-    bench.window->activateWindow();
+    bench.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
+    bench.form->activateWindow();
     bench.takeMessages();
 }
 
 QByteArray StoredFrom(const Bench& bench) {
     return QByteArray::fromStdString(
-        protocol::StoredSettings(bench.window->settingsModel().values));
+        protocol::StoredSettings(bench.form->settingsModel().values));
 }
 
 // Frames the unit has received when the key comes: none (opening), the prelude (first pause),
@@ -50,14 +50,14 @@ class ExchangeKeysTest : public QObject {
             Bench bench;
             bench.unit.setFault({sim::Fault::Mode::Delay, 200});
             Show(bench);
-            const QList<QAction*> actions = {&bench.window->overlayAction(),
-                                             &bench.window->profilePanel().openAction(),
-                                             &bench.window->profilePanel().saveAction()};
+            const QList<QAction*> actions = {&bench.form->overlayAction(),
+                                             &bench.form->profilePanel().openAction(),
+                                             &bench.form->profilePanel().saveAction()};
             QList<std::shared_ptr<QSignalSpy>> triggered;
             for (QAction* action : actions) {
                 triggered.append(std::make_shared<QSignalSpy>(action, &QAction::triggered));
             }
-            const QSize size = bench.window->size();
+            const QSize size = bench.form->size();
             bench.ui().Text4->setFocus();
             bench.ui().Text4->setText(QStringLiteral("2500"));
             bench.ui().Command10->click();
@@ -73,13 +73,13 @@ class ExchangeKeysTest : public QObject {
             });
             closer.start(50);
             QTest::keySequence(bench.ui().Text4, keys);
-            QVERIFY(bench.window->busy());
-            testsupport::WaitForExchange(*bench.window);
+            QVERIFY(bench.form->busy());
+            testsupport::WaitForExchange(*bench.form);
 
             for (qsizetype i = 0; i < actions.size(); ++i) {
                 QVERIFY2(triggered[i]->isEmpty(), qPrintable(actions[i]->text()));
             }
-            QCOMPARE(bench.window->size(), size);
+            QCOMPARE(bench.form->size(), size);
             QCOMPARE(bench.received().size(), std::size_t{5});
             QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")), StoredFrom(bench));
             const QList<e2e::Message> messages = bench.takeMessages();
@@ -92,11 +92,11 @@ class ExchangeKeysTest : public QObject {
     void shortcutsActWhenNoExchangeRuns() {
         Bench bench;
         Show(bench);
-        QSignalSpy toggled(&bench.window->overlayAction(), &QAction::toggled);
-        const int width = bench.window->width();
+        QSignalSpy toggled(&bench.form->overlayAction(), &QAction::toggled);
+        const int width = bench.form->width();
         QTest::keyClick(bench.ui().Text4, Qt::Key_F2);
         QCOMPARE(toggled.count(), 1);
-        QVERIFY(bench.window->width() != width);
+        QVERIFY(bench.form->width() != width);
     }
 
     void theContextMenuDoesNotOpenDuringAnExchange() {
@@ -104,7 +104,7 @@ class ExchangeKeysTest : public QObject {
         bench.unit.setFault({sim::Fault::Mode::Delay, 200});
         Show(bench);
         bench.ui().Command4->click();
-        QVERIFY(bench.window->busy());
+        QVERIFY(bench.form->busy());
         const QPoint at = bench.ui().Text4->rect().center();
         // A menu that opens runs its own loop: it is closed again and remembered.
         bool opened = false;
@@ -118,7 +118,7 @@ class ExchangeKeysTest : public QObject {
         QApplication::sendEvent(bench.ui().Text4, &menu);
         QTest::qWait(150);
         QVERIFY(!opened);
-        testsupport::WaitForExchange(*bench.window);
+        testsupport::WaitForExchange(*bench.form);
         QCOMPARE(bench.takeMessages().size(), 1);
     }
 };

@@ -14,19 +14,18 @@ QByteArray Stored(const Bench& bench) {
 }
 
 QByteArray StoredFrom(const Bench& bench) {
-    return QByteArray::fromStdString(
-        protocol::StoredSettings(bench.window->settingsModel().values));
+    return QByteArray::fromStdString(protocol::StoredSettings(bench.form->settingsModel().values));
 }
 
 // Shows the window, so that a close can be seen to take effect.
 void Show(Bench& bench) {
-    bench.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+    bench.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
     bench.takeMessages();
 }
 
 bool WaitUntilClosed(Bench& bench) {
-    return QTest::qWaitFor([&] { return !bench.window->isVisible(); }, 10000);
+    return QTest::qWaitFor([&] { return !bench.form->isVisible(); }, 10000);
 }
 
 // Drags a text onto the editor as the desktop would.
@@ -56,20 +55,20 @@ class ExchangeLifeTest : public QObject {
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.press(bench.ui().Command10);
 
-        bench.window.reset();
+        bench.form.reset();
         ui::Form1Options options;
         options.startupDelay = Bench::kSettlePause;
         options.settlePause = Bench::kSettlePause;
-        bench.window =
+        bench.form =
             std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
-        QVERIFY(testsupport::LoadWindow(*bench.window));
+        QVERIFY(testsupport::LoadWindow(*bench.form));
         bench.ui().Text4->setText(QStringLiteral("500"));
         bench.takeMessages();
         bench.ui().Command10->click();
         QTest::qWait(static_cast<int>(Bench::kSettlePause.count() * 3 / 2));
-        QVERIFY(!bench.window->startupDone());
-        testsupport::WaitForExchange(*bench.window);
-        QVERIFY(QTest::qWaitFor([&] { return bench.window->startupDone(); }, 2000));
+        QVERIFY(!bench.form->startupDone());
+        testsupport::WaitForExchange(*bench.form);
+        QVERIFY(QTest::qWaitFor([&] { return bench.form->startupDone(); }, 2000));
 
         QCOMPARE(bench.takeMessages().size(), 1);
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("500"));
@@ -89,7 +88,7 @@ class ExchangeLifeTest : public QObject {
             bench.ui().Text4->setText(QStringLiteral("2500"));
             bench.ui().Command10->click();
             QVERIFY(bench.waitForReceived(received));
-            QVERIFY(!bench.window->close());
+            QVERIFY(!bench.form->close());
             QVERIFY(WaitUntilClosed(bench));
 
             QCOMPARE(bench.received().size(), std::size_t{5});
@@ -122,9 +121,9 @@ class ExchangeLifeTest : public QObject {
         QWidget* editor = bench.ui().RichTextBox1->viewport();
         const QString before = bench.ui().RichTextBox1->toPlainText();
         bench.ui().Command4->click();
-        QVERIFY(bench.window->busy());
+        QVERIFY(bench.form->busy());
         DropText(editor, QStringLiteral("dropped"));
-        testsupport::WaitForExchange(*bench.window);
+        testsupport::WaitForExchange(*bench.form);
         QCOMPARE(bench.ui().RichTextBox1->toPlainText(), before);
 
         DropText(editor, QStringLiteral("dropped"));

@@ -8,7 +8,7 @@
 #include "link/comm_errors.h"
 #include "protocol/settings.h"
 #include "protocol/stored_text.h"
-#include "ui/text_panel.h"
+#include "ui/panels/text_panel.h"
 
 Q_DECLARE_METATYPE(sim::Fault)
 
@@ -34,11 +34,11 @@ void StoreKnownFiles(Bench& bench) {
     bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
     bench.writeFile(QStringLiteral("end.txt"),
                     QByteArray::fromStdString(protocol::EncodeStoredText(
-                        bench.window->textPanel().text().toStdU16String())));
+                        bench.form->textPanel().text().toStdU16String())));
 }
 
 QPushButton* Button(Bench& bench, const QString& name) {
-    return bench.window->findChild<QPushButton*>(name);
+    return bench.form->findChild<QPushButton*>(name);
 }
 
 struct Action {
@@ -129,7 +129,7 @@ class FaultModesTest : public QObject {
         QMap<QString, QByteArray> expectedFiles = StoredFiles(bench);
         if (storesSettings) {
             expectedFiles[QStringLiteral("cs.txt")] = QByteArray::fromStdString(
-                protocol::StoredSettings(bench.window->settingsModel().values));
+                protocol::StoredSettings(bench.form->settingsModel().values));
         }
         bench.unit.setFault(fault);
         bench.takeMessages();

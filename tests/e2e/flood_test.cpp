@@ -7,7 +7,7 @@
 #include "bench.h"
 #include "link/serial_link.h"
 #include "support/unit_probe.h"
-#include "ui/list_selection.h"
+#include "ui/controls/list_selection.h"
 
 using e2e::Bench;
 
@@ -72,11 +72,11 @@ class FloodTest : public QObject {
     void aFloodBeforeAnyReplyWaitIsDrained() {
         Bench bench;
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(testsupport::Threshold(bench.window->unit()), 1);
+        QCOMPARE(testsupport::Threshold(bench.form->unit()), 1);
 
         FloodUntilTheUnitIsDone(bench, kFloodBytes);
 
-        QTRY_COMPARE(testsupport::WaitingCount(bench.window->unit()), 0);
+        QTRY_COMPARE(testsupport::WaitingCount(bench.form->unit()), 0);
         QVERIFY(bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
@@ -88,12 +88,12 @@ class FloodTest : public QObject {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(testsupport::Threshold(bench.window->unit()), 0);
+        QCOMPARE(testsupport::Threshold(bench.form->unit()), 0);
 
         qint64 mostKept = 0;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            mostKept = std::max<qint64>(mostKept, testsupport::WaitingCount(bench.window->unit()));
+            mostKept = std::max<qint64>(mostKept, testsupport::WaitingCount(bench.form->unit()));
         });
         watch.start(1);
         FloodUntilTheUnitIsDone(bench, kLongFloodBytes);
@@ -101,7 +101,7 @@ class FloodTest : public QObject {
         watch.stop();
 
         QVERIFY2(mostKept <= seriallink::kInputLimit, qPrintable(QString::number(mostKept)));
-        QVERIFY(testsupport::WaitingCount(bench.window->unit()) <= seriallink::kInputLimit);
+        QVERIFY(testsupport::WaitingCount(bench.form->unit()) <= seriallink::kInputLimit);
         QVERIFY(bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }
@@ -112,12 +112,12 @@ class FloodTest : public QObject {
         Bench bench;
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
         LeavePortOpenAndIdle(bench);
-        QCOMPARE(testsupport::Threshold(bench.window->unit()), 0);
+        QCOMPARE(testsupport::Threshold(bench.form->unit()), 0);
 
         FloodUntilTheUnitIsDone(bench, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(testsupport::WaitingCount(bench.window->unit()), kStaleBytes);
+        QCOMPARE(testsupport::WaitingCount(bench.form->unit()), kStaleBytes);
         ui::SelectListEntry(*bench.ui().Combo1, 0);
         QVERIFY(!bench.portOpen());
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
@@ -133,7 +133,7 @@ class FloodTest : public QObject {
         FloodUntilTheUnitIsDone(bench, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(testsupport::WaitingCount(bench.window->unit()), kStaleBytes);
+        QCOMPARE(testsupport::WaitingCount(bench.form->unit()), kStaleBytes);
         ExpectClearMessage(bench, QStringLiteral("清零失败"));
         ExpectClearMessage(bench, QStringLiteral("清零成功"));
     }

@@ -4,7 +4,7 @@
 
 #include "bench.h"
 #include "support/overlay_picture.h"
-#include "ui/overlay_panel.h"
+#include "ui/panels/overlay_panel.h"
 
 using e2e::Bench;
 
@@ -16,7 +16,7 @@ class OverlayAreaTest : public QObject {
     // busy cursor and without a message box; the steps go when the write has ended.
     void writeShowsItsStepsInTheArea() {
         Bench bench;
-        ui::OverlayPanel& area = bench.window->overlayPanel();
+        ui::OverlayPanel& area = bench.form->overlayPanel();
         struct Seen {
             QString text;
             bool busyCursor;
@@ -24,7 +24,7 @@ class OverlayAreaTest : public QObject {
         };
         QList<Seen> seen;
         // After the window's own connection, so the area has taken the step.
-        QObject::connect(&bench.window->unit(), &device::Unit::writeProgress, &area, [&] {
+        QObject::connect(&bench.form->unit(), &device::Unit::writeProgress, &area, [&] {
             const QCursor* cursor = QApplication::overrideCursor();
             seen.append({area.progressText(), cursor && cursor->shape() == Qt::BusyCursor,
                          bench.sink.messages.size()});
@@ -62,13 +62,13 @@ class OverlayAreaTest : public QObject {
     // The value in the picture is the count last read from the unit.
     void pictureShowsTheCountLastRead() {
         Bench bench;
-        ui::OverlayPanel& area = bench.window->overlayPanel();
+        ui::OverlayPanel& area = bench.form->overlayPanel();
         QCOMPARE(area.picture(),
-                 testsupport::ExpectedOverlayPicture(bench.window->settingsModel(), 0));
+                 testsupport::ExpectedOverlayPicture(bench.form->settingsModel(), 0));
         bench.unit.setCount(-123456);
         bench.press(bench.ui().Command4);
         QCOMPARE(area.picture(),
-                 testsupport::ExpectedOverlayPicture(bench.window->settingsModel(), -123456));
+                 testsupport::ExpectedOverlayPicture(bench.form->settingsModel(), -123456));
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "bench.h"
 #include "support/first_run_bytes.h"
-#include "ui/profile_panel.h"
+#include "ui/panels/profile_panel.h"
 
 using e2e::Bench;
 
@@ -41,7 +41,7 @@ class ProfileRoundTripTest : public QObject {
         Bench bench;
         SetEveryControl(bench.ui());
         const QString profile = bench.path(QStringLiteral("site.json"));
-        bench.window->profilePanel().Save(profile);
+        bench.form->profilePanel().Save(profile);
         bench.press(bench.ui().Command10);
         const std::vector<std::string> fromWindow = SentSinceLastTime(bench);
         QCOMPARE(fromWindow.size(), std::size_t{5});
@@ -61,7 +61,7 @@ class ProfileRoundTripTest : public QObject {
         }
         bench.ui().Text4->setText(QStringLiteral("1"));
         bench.ui().RichTextBox1->setPlainText(QStringLiteral("other"));
-        bench.window->profilePanel().Open(profile);
+        bench.form->profilePanel().Open(profile);
         bench.press(bench.ui().Command10);
         QCOMPARE(SentSinceLastTime(bench), fromWindow);
         for (const e2e::Message& message : bench.takeMessages()) {

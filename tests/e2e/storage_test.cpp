@@ -13,8 +13,8 @@
 #include "storage/regular_file.h"
 #include "support/exchange_wait.h"
 #include "support/locked_folder.h"
-#include "ui/list_selection.h"
-#include "ui/text_panel.h"
+#include "ui/controls/list_selection.h"
+#include "ui/panels/text_panel.h"
 
 using e2e::Bench;
 
@@ -96,13 +96,13 @@ QMap<QString, QByteArray> Files(const Bench& bench) {
 
 // A new start of the program in the bench's directory, as after closing the window.
 void Restart(Bench& bench) {
-    bench.window.reset();
+    bench.form.reset();
     ui::Form1Options options;
     options.startupDelay = std::chrono::milliseconds(1);
     options.settlePause = Bench::kSettlePause;
-    bench.window = std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
-    QVERIFY(testsupport::LoadWindow(*bench.window));
-    QVERIFY(QTest::qWaitFor([&] { return bench.window->startupDone(); }, 2000));
+    bench.form = std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
+    QVERIFY(testsupport::LoadWindow(*bench.form));
+    QVERIFY(QTest::qWaitFor([&] { return bench.form->startupDone(); }, 2000));
 }
 
 void ExpectOnlyMessage(Bench& bench, const QString& text) {
@@ -143,7 +143,7 @@ class StorageTest : public QObject {
         bench.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
         const QMap<QString, QByteArray> before = Files(bench);
         QCOMPARE(before.value(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
-        bench.window->textPanel().setText(QStringLiteral("新的说明"));
+        bench.form->textPanel().setText(QStringLiteral("新的说明"));
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.takeMessages();
 
@@ -172,7 +172,7 @@ class StorageTest : public QObject {
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
         Restart(bench);
-        QCOMPARE(bench.window->textPanel().text(), QStringLiteral("旧的说明"));
+        QCOMPARE(bench.form->textPanel().text(), QStringLiteral("旧的说明"));
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1000"));
         QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
         QCOMPARE(bench.ui().Combo22->currentIndex(), 5);
@@ -197,7 +197,7 @@ class StorageTest : public QObject {
         QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"3\"\r\n"));
         ui::SelectListEntry(*bench.ui().Combo22, 5);
         ui::SelectListEntry(*bench.ui().Combo1, 0);
-        bench.window->textPanel().setText(QStringLiteral("新的说明"));
+        bench.form->textPanel().setText(QStringLiteral("新的说明"));
         bench.ui().Text4->setText(QStringLiteral("2000"));
         bench.press(bench.ui().Command10);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
@@ -209,9 +209,9 @@ class StorageTest : public QObject {
                  StoredText(QStringLiteral("新的说明")));
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
-                     protocol::StoredSettings(bench.window->settingsModel().values)));
+                     protocol::StoredSettings(bench.form->settingsModel().values)));
         Restart(bench);
-        QCOMPARE(bench.window->textPanel().text(), QStringLiteral("新的说明"));
+        QCOMPARE(bench.form->textPanel().text(), QStringLiteral("新的说明"));
         QCOMPARE(bench.ui().Text4->text(), QStringLiteral("2000"));
         QVERIFY(bench.takeMessages().isEmpty());
     }
@@ -273,7 +273,7 @@ class StorageTest : public QObject {
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
-                     protocol::StoredSettings(bench.window->settingsModel().values)));
+                     protocol::StoredSettings(bench.form->settingsModel().values)));
     }
 };
 

@@ -93,7 +93,7 @@ TEST(NetworkLine, UnknownHostNameIsNotResolved) {
 TEST(NetworkLine, FloodingServerNeitherStallsWritesNorGrowsTheInput) {
     HostileServer server(hostile::Flood);
     SerialLink port;
-    port.setThreshold(0);
+    port.setDrainsArrivals(false);
     ASSERT_EQ(port.OpenPort(LineSettings{server.url("tcp"), 9600}), 0);
     std::this_thread::sleep_for(milliseconds(100));
     const Clock::time_point start = Clock::now();

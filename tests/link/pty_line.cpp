@@ -8,13 +8,13 @@
 #include <stdexcept>
 
 #include "protocol/hex_text.h"
+#include "sim/pseudo_terminal.h"
 
 PtyLine::PtyLine() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    master_ = sim::OpenPseudoTerminal(slavePath_);
+    if (master_ < 0) {
         throw std::runtime_error("no pseudo-terminal");
     }
-    slavePath_ = ::ptsname(master_);
 }
 
 PtyLine::~PtyLine() {

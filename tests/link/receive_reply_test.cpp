@@ -39,7 +39,7 @@ class ReceiveReplyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
-        ASSERT_EQ(port.threshold(), 1);
+        ASSERT_TRUE(port.drainsArrivals());
     }
 
     PtyLine line;
@@ -50,16 +50,14 @@ TEST_F(ReceiveReplyTest, ReplyAlreadyWaitingIsTakenAtOnce) {
     line.send({0x00, 0x0F, 0x10, 0xFF});
     Settle();
     EXPECT_EQ(Hex(ReceiveReply(port, 4, 300)), "000F10FF");
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x0F, 0x10, 0xFF}));
-    EXPECT_EQ(port.threshold(), 0);
+    EXPECT_FALSE(port.drainsArrivals());
 }
 
-// With the threshold still 1, the in-place wait must not let the drain take the reply.
+// While arrivals still drain, the in-place wait must not let the drain take the reply.
 TEST_F(ReceiveReplyTest, BytesOneByOneMakeTheReply) {
     line.sendLater({{40ms, {0x4F}}, {90ms, {0x4B}}});
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "4F4B");
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x4F, 0x4B}));
-    EXPECT_EQ(port.threshold(), 0);
+    EXPECT_FALSE(port.drainsArrivals());
 }
 
 TEST_F(ReceiveReplyTest, TooManyBytesTimeOutAndAreDiscarded) {
@@ -68,7 +66,6 @@ TEST_F(ReceiveReplyTest, TooManyBytesTimeOutAndAreDiscarded) {
     const Clock::time_point arrived = line.sentAt().at(0);
     EXPECT_FALSE(reply.has_value());
     EXPECT_GE(Since(arrived), 150ms);
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
     EXPECT_EQ(port.waitingCount(), 0);
 }
 
@@ -78,7 +75,6 @@ TEST_F(ReceiveReplyTest, SilenceAfterOneByteTimesOutFromThatByte) {
     const Clock::time_point byteSent = line.sentAt().at(0);
     EXPECT_FALSE(reply.has_value());
     EXPECT_GE(Since(byteSent), 200ms);
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
 }
 
 TEST_F(ReceiveReplyTest, NoReplyTimesOutAfterTheTimeOut) {
@@ -86,23 +82,19 @@ TEST_F(ReceiveReplyTest, NoReplyTimesOutAfterTheTimeOut) {
     EXPECT_EQ(Hex(ReceiveReply(port, 5, 200)), "");
     EXPECT_GE(Since(start), 200ms);
     EXPECT_LT(Since(start), 5000ms);
-    EXPECT_EQ(port.ReplyBuffer(), Bytes(5, 0x00));
-    EXPECT_EQ(port.threshold(), 0);
+    EXPECT_FALSE(port.drainsArrivals());
 }
 
 TEST_F(ReceiveReplyTest, SlowDripKeepsTheWaitAlive) {
     std::vector<PtyLine::Timed> drip;
-    Bytes expected;
     for (int i = 0; i < 6; ++i) {
         const auto byte = static_cast<std::uint8_t>(0xA0 + i);
         drip.push_back({std::chrono::milliseconds(100 * (i + 1)), {byte}});
-        expected.push_back(byte);
     }
     const Clock::time_point start = Clock::now();
     line.sendLater(drip);
     EXPECT_EQ(Hex(ReceiveReply(port, 6, 400)), "A0A1A2A3A4A5");
     EXPECT_GE(Since(start), 600ms);
-    EXPECT_EQ(port.ReplyBuffer(), expected);
 }
 
 TEST_F(ReceiveReplyTest, StaleByteCountsFirst) {
@@ -112,17 +104,17 @@ TEST_F(ReceiveReplyTest, StaleByteCountsFirst) {
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 300)), "AABB");
 }
 
-// Both ways out leave the threshold at 0, and later unasked data stays waiting.
+// Both ways out stop the draining of arrivals, and later unasked data stays waiting.
 TEST_F(ReceiveReplyTest, AfterAnyWaitLaterDataAccumulates) {
     for (const bool succeed : {true, false}) {
         SCOPED_TRACE(succeed ? "after success" : "after time-out");
-        port.setThreshold(1);
+        port.setDrainsArrivals(true);
         if (succeed) {
             line.send({0x4F, 0x4B});
             Settle();
         }
         EXPECT_EQ(ReceiveReply(port, 2, 100).has_value(), succeed);
-        EXPECT_EQ(port.threshold(), 0);
+        EXPECT_FALSE(port.drainsArrivals());
         line.send({0x01, 0x02});
         ProcessEventsFor(100ms);
         line.send({0x03});
@@ -132,7 +124,7 @@ TEST_F(ReceiveReplyTest, AfterAnyWaitLaterDataAccumulates) {
     }
 }
 
-TEST_F(ReceiveReplyTest, DrainDiscardsUnaskedDataWhileThresholdIsOne) {
+TEST_F(ReceiveReplyTest, DrainDiscardsUnaskedDataWhileArrivalsDrain) {
     line.send({0x11, 0x22, 0x33});
     const Clock::time_point end = Clock::now() + 2s;
     while (port.waitingCount() > 0 && Clock::now() < end) {
@@ -173,7 +165,6 @@ TEST(ReceiveReplyClosed, ClosedPortTimesOutQuietly) {
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(Hex(ReceiveReply(port, 2, 100)), "");
     EXPECT_GE(Since(start), 100ms);
-    EXPECT_EQ(port.ReplyBuffer(), (Bytes{0x00, 0x00}));
 }
 
 }  // namespace

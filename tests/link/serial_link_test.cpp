@@ -92,7 +92,7 @@ TEST(SerialLink, ClosingDiscardsWaitingInput) {
     PtyLine line;
     SerialLink port;
     ASSERT_EQ(port.OpenPort(LineFor(line)), 0);
-    port.setThreshold(0);
+    port.setDrainsArrivals(false);
     line.send({0x01, 0x02, 0x03});
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(port.waitingCount(), 3);

@@ -70,7 +70,6 @@ TEST_F(VirtualUnitExchange, DrippingReplyStillArrivesWhole) {
 TEST_F(VirtualUnitExchange, ExtraByteMakesTheWaitTimeOut) {
     unit_->setFault({sim::Fault::Mode::ExtraByte, 0});
     EXPECT_EQ(readCount(), "");
-    EXPECT_EQ(port_->ReplyBuffer(), protocol::Bytes(protocol::kCountReplyBytes, 0));
 }
 
 // After the unit hangs up, the wait ends by time-out and the next open finds the new line.

@@ -41,7 +41,7 @@ TEST(EncodeOverlayText, CharacterTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EncodeOverlayText(c.text), c.digits);
+        EXPECT_EQ(Hex(EncodeOverlayText(c.text)), c.digits);
     }
 }
 

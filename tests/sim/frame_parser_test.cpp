@@ -100,7 +100,7 @@ TEST(FrameParser, TextTransferIsDecodedWithRowAndColumn) {
         {u"测深 Depth: 12.5m。完", 12, 24},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(protocol::EncodeOverlayText(c.text));
+        SCOPED_TRACE(protocol::HexText(protocol::EncodeOverlayText(c.text)));
         const Bytes sent =
             protocol::TextTransferBytes(0x13, static_cast<std::uint8_t>(c.row),
                                         static_cast<std::uint8_t>(c.column), 0xFF, c.text);
@@ -111,7 +111,7 @@ TEST(FrameParser, TextTransferIsDecodedWithRowAndColumn) {
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_TRUE(replies[0].bytes.empty());
         EXPECT_TRUE(state.text == c.text);
-        EXPECT_EQ(state.textHex, protocol::EncodeOverlayText(c.text));
+        EXPECT_EQ(state.textHex, protocol::HexText(protocol::EncodeOverlayText(c.text)));
         EXPECT_EQ(state.textRow, c.row);
         EXPECT_EQ(state.textColumn, c.column);
         ASSERT_EQ(log.size(), 2u);  // the header and the block after it

@@ -120,7 +120,7 @@ TEST_F(UnitOnLine, TextTransferArrivesByteByByteAndIsKept) {
     EXPECT_EQ(state.textPreludes, 1);
     EXPECT_EQ(state.timeRowPreview, 4);
     EXPECT_TRUE(state.text == text);
-    EXPECT_EQ(state.textHex, protocol::EncodeOverlayText(text));
+    EXPECT_EQ(state.textHex, protocol::HexText(protocol::EncodeOverlayText(text)));
     EXPECT_EQ(state.textRow, 2);
     EXPECT_EQ(state.textColumn, 10);
 }

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/form1.h"
+#include "ui/window/form1.h"
 
 namespace testsupport {
 

@@ -15,11 +15,12 @@ inline bool PortOpen(device::Unit& unit) {
     return open;
 }
 
+// 1 while the link drains arriving data, 0 once a reply wait has stopped that.
 inline int Threshold(device::Unit& unit) {
-    int threshold = 0;
+    bool drains = false;
     device::UnitInternals::OnLink(
-        unit, [&](seriallink::SerialLink& link) { threshold = link.threshold(); });
-    return threshold;
+        unit, [&](seriallink::SerialLink& link) { drains = link.drainsArrivals(); });
+    return drains ? 1 : 0;
 }
 
 inline int WaitingCount(device::Unit& unit) {
@@ -27,13 +28,6 @@ inline int WaitingCount(device::Unit& unit) {
     device::UnitInternals::OnLink(
         unit, [&](seriallink::SerialLink& link) { waiting = link.waitingCount(); });
     return waiting;
-}
-
-inline protocol::Bytes ReplyBuffer(device::Unit& unit) {
-    protocol::Bytes bytes;
-    device::UnitInternals::OnLink(
-        unit, [&](seriallink::SerialLink& link) { bytes = link.ReplyBuffer(); });
-    return bytes;
 }
 
 }  // namespace testsupport

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "ui/message_sink.h"
+#include "ui/messages/message_sink.h"
 
 namespace testsupport {
 
@@ -28,9 +28,8 @@ class RecordingSink : public ui::MessageSink {
 };
 
 // Friday 1 November 2019, 15:55:03.
-class FixedClock : public ui::Clock {
-  public:
-    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
+struct FixedClock {
+    protocol::ClockReading operator()() const { return {2019, 11, 1, 15, 55, 3, 5}; }
 };
 
 }  // namespace testsupport

@@ -8,13 +8,13 @@
 #include "link/comm_errors.h"
 #include "link/port_monitor.h"
 #include "support/exchange_wait.h"
-#include "ui/language.h"
-#include "ui/message_translation.h"
-#include "ui/port_panel.h"
-#include "ui/program_settings.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/messages/message_sink.h"
+#include "ui/panels/port_panel.h"
+#include "ui/program/language.h"
+#include "ui/program/program_settings.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -55,7 +55,7 @@ class AdaptersTest : public QObject {
     void theListFollowsAdaptersBesideThePortInUse() {
         FollowingWindow f;
         QComboBox& list = *f.w.ui().Combo1;
-        uitest::Pty adapter;
+        testsupport::Pty adapter;
 
         emit f.monitor.deviceAdded({adapter.slavePath(), QStringLiteral("USB serial"), {}});
         QCOMPARE(Entries(&list), (QStringList{"COM1", "COM2", "COM3"}));
@@ -90,10 +90,10 @@ class AdaptersTest : public QObject {
         emit f.monitor.deviceRemoved(f.portOf(3));
         f.w.ui().Command5->click();
         testsupport::WaitForExchange(*f.w.form);
-        const QList<uitest::Message> messages = f.w.takeMessages();
+        const QList<testsupport::Message> messages = f.w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text,
-                 ui::TranslatedMessage(device::PortErrorMessage(seriallink::kNoSuchPort)));
+                 ui::MessageWords(device::PortErrorMessage(seriallink::kNoSuchPort)));
         QCOMPARE(list.currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.w.form->portPanel().portNumber(), 1);
     }
@@ -131,11 +131,11 @@ class AdaptersTest : public QObject {
         w.devices.append({1, refused, {}});
         w.addMissingPort(2);
         const bool loaded = w.load(1);
-        const QString title = ui::TranslatedMessage(ui::kProgramTitle);
+        const QString title = ui::MessageWords(ui::kProgramTitle);
         ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         QVERIFY(!loaded);
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].title, title);
         QCOMPARE(messages[0].text, text.arg(refused));

@@ -2,12 +2,12 @@
 
 #include "storage/stored_files.h"
 #include "support/bad_files.h"
-#include "ui/list_selection.h"
-#include "ui/port_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/controls/list_selection.h"
+#include "ui/panels/port_panel.h"
 
 using storage::StoredFile;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -174,9 +174,9 @@ class BadStoredFilesTest : public QObject {
         w.start();
         ui::SelectListEntry(*w.ui().Combo1, 1);
 
-        const QList<uitest::Message> told = w.takeMessages();
+        const QList<testsupport::Message> told = w.takeMessages();
         QCOMPARE(told.size(), messages);
-        for (const uitest::Message& message : told) {
+        for (const testsupport::Message& message : told) {
             QCOMPARE(message.title, QStringLiteral("错误"));
             QVERIFY2(message.text.contains(path), qPrintable(message.text));
         }
@@ -214,7 +214,7 @@ class BadStoredFilesTest : public QObject {
 
         w.load();
 
-        const QList<uitest::Message> told = w.takeMessages();
+        const QList<testsupport::Message> told = w.takeMessages();
         if (kind < 0) {
             QVERIFY(w.ui().Combo1->findText(QStringLiteral("COM7")) >= 0);
             return;

@@ -1,4 +1,4 @@
-#include "ui/box_value.h"
+#include "ui/controls/box_value.h"
 
 #include <QTest>
 

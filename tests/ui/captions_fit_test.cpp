@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/fonts.h"
-#include "ui/language.h"
-#include "ui/text_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/panels/text_panel.h"
+#include "ui/program/fonts.h"
+#include "ui/program/language.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -136,7 +136,8 @@ class CaptionsFitTest : public QObject {
         Window w;
         w.create();
         QStringList misfits = Misfits(*w.form);
-        w.form->textPanel().setText(uitest::Repeat(QStringLiteral("a"), ui::TextPanel::kLimit));
+        w.form->textPanel().setText(
+            testsupport::Repeat(QStringLiteral("a"), ui::TextPanel::kLimit));
         misfits << LabelMisfit(*w.ui().Label1);
         w.form->textPanel().ShowLengthOnResize();
         misfits << LabelMisfit(*w.ui().Label1);

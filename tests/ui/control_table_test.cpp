@@ -1,12 +1,13 @@
-#include "ui/control_table.h"
+#include "ui/controls/control_table.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "protocol/settings_fields.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 class ControlTableTest : public QObject {
     Q_OBJECT
@@ -37,6 +38,26 @@ class ControlTableTest : public QObject {
                     QVERIFY2(list->currentIndex() == (highest ? list->count() - 1 : 0),
                              qPrintable(list->objectName()));
                 }
+            }
+        }
+        QVERIFY(w.takeMessages().isEmpty());
+    }
+
+    // Every control of the table feeds the window's model as the user changes it: a control left
+    // out of the panel's connections keeps the model at its old value.
+    void everyControlFeedsTheModel() {
+        Window w;
+        w.create();
+        for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+            const QString key = QString::fromUtf8(field.key.data(), field.key.size());
+            const protocol::FieldLimits limits = protocol::LimitsOf(field);
+            for (const std::uint32_t value : {limits.high, limits.low}) {
+                if (QComboBox* list = ui::ListOf(w.ui(), field)) {
+                    list->setCurrentIndex(static_cast<int>(value - limits.low));
+                } else {
+                    ui::BoxOf(w.ui(), field)->setText(QString::number(value));
+                }
+                QVERIFY2(field.access.get(w.form->settingsModel()) == value, qPrintable(key));
             }
         }
         QVERIFY(w.takeMessages().isEmpty());

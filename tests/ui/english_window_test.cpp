@@ -5,13 +5,13 @@
 
 #include "link/comm_errors.h"
 #include "support/exchange_wait.h"
-#include "ui/language.h"
-#include "ui/message_translation.h"
-#include "ui/overlay_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/messages/message_sink.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/program/language.h"
 
 using ui::MessageIcon;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 // The window made while English is the language. Each test chooses the language itself, so that a
 // failing test leaves the next one in a known state.
@@ -109,11 +109,11 @@ class EnglishWindowTest : public QObject {
                 ui.Command3->click();
                 testsupport::WaitForExchange(*w.form);
             } else {
-                ui.RichTextBox1->setPlainText(uitest::Repeat(QStringLiteral("a"), 121));
+                ui.RichTextBox1->setPlainText(testsupport::Repeat(QStringLiteral("a"), 121));
                 QCOMPARE(ui.Label1->text(), QStringLiteral("120 characters"));
             }
         }
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QVERIFY(!messages.isEmpty());
         QCOMPARE(int(messages[0].icon), icon);
         QCOMPARE(messages[0].title, title);
@@ -125,11 +125,9 @@ class EnglishWindowTest : public QObject {
         Window w;
         w.create();
         QCOMPARE(w.ui().Command10->text(), QStringLiteral("保存设置"));
-        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
-                 QStringLiteral("目前共有7字符"));
+        QCOMPARE(ui::MessageWords("目前共有%1字符").arg(7), QStringLiteral("目前共有7字符"));
         QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates)));
-        QCOMPARE(ui::TranslatedMessage(QStringLiteral("目前共有7字符")),
-                 QStringLiteral("7 characters"));
+        QCOMPARE(ui::MessageWords("目前共有%1字符").arg(7), QStringLiteral("7 characters"));
     }
 
     // A file that cannot be stored and one that cannot be read are told in English too, with
@@ -146,7 +144,7 @@ class EnglishWindowTest : public QObject {
 
         w.start();
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].title, QStringLiteral("Error"));
         QCOMPARE(

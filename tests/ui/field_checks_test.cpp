@@ -1,10 +1,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 using ui::MessageIcon;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -162,7 +162,7 @@ class FieldChecksTest : public QObject {
 
         QCOMPARE(box->text(), expected);
         QStringList shown;
-        for (const uitest::Message& message : w.takeMessages()) {
+        for (const testsupport::Message& message : w.takeMessages()) {
             QCOMPARE(message.icon, MessageIcon::Critical);
             QCOMPARE(message.title, QStringLiteral("错误"));
             shown << message.text;

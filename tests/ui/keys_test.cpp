@@ -3,9 +3,9 @@
 
 #include "sim/virtual_unit.h"
 #include "support/exchange_wait.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/message_box_sink.h"
+#include "ui/messages/message_box_sink.h"
 
 #include <QApplication>
 #include <QMessageBox>

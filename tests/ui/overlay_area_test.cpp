@@ -8,11 +8,11 @@
 #include "preview/overlay_cells.h"
 #include "protocol/settings_fields.h"
 #include "support/overlay_picture.h"
-#include "ui/overlay_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/panels/overlay_panel.h"
 
 using testsupport::ExpectedOverlayPicture;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <QFile>
 #include <QTest>
 
-#include "ui/profile_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/panels/profile_panel.h"
 
 using ui::MessageIcon;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 class ProfileTest : public QObject {
     Q_OBJECT
@@ -48,7 +48,7 @@ class ProfileTest : public QObject {
 
         w.form->profilePanel().Open(path);
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QVERIFY2(messages[0].text.contains(path), qPrintable(messages[0].text));
@@ -68,7 +68,7 @@ class ProfileTest : public QObject {
         w.takeMessages();
         const QString inMissingFolder = w.dir.filePath(QStringLiteral("no/such/folder/p.json"));
         w.form->profilePanel().Save(inMissingFolder);
-        QList<uitest::Message> messages = w.takeMessages();
+        QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].text.contains(QStringLiteral("p.json")), qPrintable(messages[0].text));
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "ui/language.h"
-#include "ui/message_box_sink.h"
+#include "ui/messages/message_box_sink.h"
+#include "ui/program/language.h"
 
 // Qt's own texts in the window follow the program's language: the message boxes' button, the file
 // dialog, the editors' context menus.

@@ -1,10 +1,10 @@
 
 #include <QTest>
 
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 using ui::MessageIcon;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 class ShowCommErrorTest : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ class ShowCommErrorTest : public QObject {
         w.addPort(2);
         w.start();
         w.form->PortNotOpened(8017);
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].title, QStringLiteral("错误"));
@@ -47,7 +47,7 @@ class ShowCommErrorTest : public QObject {
                 fileWhileShown = w.fileContent("Com.TXT");
             };
             w.form->PortNotOpened(8002);
-            const QList<uitest::Message> messages = w.takeMessages();
+            const QList<testsupport::Message> messages = w.takeMessages();
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("该串口不存在！"));
             QCOMPARE(messages[0].icon, MessageIcon::Critical);

@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "protocol/codepage936.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
-using uitest::Repeat;
-using uitest::Window;
+using testsupport::Repeat;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -53,7 +53,7 @@ class StoredFileTailsTest : public QObject {
 
         w.start();
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         if (count > 120) {
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text,

@@ -1,12 +1,12 @@
 #include <QSignalBlocker>
 #include <QTest>
 
-#include "ui/text_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/panels/text_panel.h"
 
+using testsupport::Repeat;
 using ui::MessageIcon;
-using uitest::Repeat;
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 
@@ -16,9 +16,9 @@ QString ChangeMessage(int length) {
         .arg(length);
 }
 
-QStringList Texts(const QList<uitest::Message>& messages) {
+QStringList Texts(const QList<testsupport::Message>& messages) {
     QStringList texts;
-    for (const uitest::Message& message : messages) {
+    for (const testsupport::Message& message : messages) {
         texts << message.text;
     }
     return texts;
@@ -42,7 +42,7 @@ class TextLimitTest : public QObject {
         editor->moveCursor(QTextCursor::End);
         QTest::keyClick(editor, Qt::Key_A);
 
-        const QList<uitest::Message> messages = w.takeMessages();
+        const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(Texts(messages), QStringList{ChangeMessage(121)});
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].title, QStringLiteral("错误"));

@@ -5,10 +5,10 @@
 #include <QWindow>
 
 #include "protocol/codepage936.h"
-#include "ui/program_settings.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/program/program_settings.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 class WindowControlsTest : public QObject {
     Q_OBJECT

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/profile_panel.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
+#include "ui/panels/profile_panel.h"
 
-using uitest::Window;
+using Window = testsupport::WindowFixture;
 
 namespace {
 

@@ -45,25 +45,34 @@ bool PathExists(const std::string& path) {
 
 }  // namespace
 
+int OpenPseudoTerminal(std::string& slavePath) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) {
+        return -1;
+    }
+    char name[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
+        const int cause = errno;
+        ::close(master);
+        errno = cause;
+        return -1;
+    }
+    slavePath = name;
+    return master;
+}
+
 PseudoTerminal::~PseudoTerminal() {
     close();
 }
 
 bool PseudoTerminal::open(std::string* error) {
     close();
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    master_ = OpenPseudoTerminal(slavePath_);
     if (master_ < 0) {
-        return Fail(error, "posix_openpt");
+        return Fail(error, "opening a pseudo-terminal");
     }
-    char name[128];
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-        ptsname_r(master_, name, sizeof name) != 0) {
-        const bool result = Fail(error, "pseudo-terminal set-up");
-        close();
-        return result;
-    }
-    slavePath_ = name;
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw{};
     if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
         const bool result = Fail(error, "open " + slavePath_);

@@ -4,6 +4,10 @@
 
 namespace sim {
 
+// Opens the master end of a new pseudo-terminal, close-on-exec, and gives its slave's path: the
+// one opener of the virtual unit and the tests. -1 on failure, with errno set.
+int OpenPseudoTerminal(std::string& slavePath);
+
 // A pseudo-terminal whose slave end is in raw mode, so that no byte is altered on its way. The
 // unit keeps a slave descriptor of its own open: a client closing the slave then does not hang up
 // the master, and reopening it finds the same line. That descriptor would also keep bytes for the

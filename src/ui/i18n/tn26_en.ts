@@ -72,30 +72,30 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+246"/>
-        <location line="+264"/>
+        <location line="+66"/>
+        <location line="+74"/>
         <source>行</source>
         <translation>Ln</translation>
     </message>
     <message>
-        <location line="-499"/>
+        <location line="-129"/>
         <source>数据显示的起始行</source>
         <translation>Start row of the value</translation>
     </message>
     <message>
-        <location line="+71"/>
-        <location line="+175"/>
-        <location line="+264"/>
+        <location line="+11"/>
+        <location line="+55"/>
+        <location line="+74"/>
         <source>列</source>
         <translation>Co</translation>
     </message>
     <message>
-        <location line="-428"/>
+        <location line="-118"/>
         <source>数据显示的起始列</source>
         <translation>Start column of the value</translation>
     </message>
     <message>
-        <location line="+131"/>
+        <location line="+11"/>
         <source>保存设置</source>
         <translation>Save settings</translation>
     </message>
@@ -110,35 +110,33 @@
         <translation>Start row of the text</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+11"/>
         <source>说明文字显示的起始列</source>
         <translation>Start column of the text</translation>
     </message>
     <message>
-        <location line="+131"/>
-        <location line="+264"/>
+        <location line="+11"/>
+        <location line="+74"/>
         <source>显示开关</source>
         <translation>Display</translation>
     </message>
     <message>
-        <location line="-253"/>
+        <location line="-63"/>
         <source>说明文字显示开关</source>
         <translation>Text display on or off</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+264"/>
+        <location filename="../../protocol/settings_fields.h" line="+114"/>
         <source>关</source>
         <translation>Off</translation>
     </message>
     <message>
-        <location line="-259"/>
-        <location line="+264"/>
+        <location line="+1"/>
         <source>开</source>
         <translation>On</translation>
     </message>
     <message>
-        <location line="-255"/>
+        <location filename="../form/Form1.ui" line="+11"/>
         <source>时间日期显示的起始位置：</source>
         <translation>Date and time start at:</translation>
     </message>
@@ -148,17 +146,17 @@
         <translation>Start row of the date and time</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+11"/>
         <source>时间日期显示的起始列</source>
         <translation>Start column of the date and time</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+22"/>
         <source>时间日期显示开关</source>
         <translation>Date and time display on or off</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+11"/>
         <source>↓设置</source>
         <translation>↓ Set</translation>
     </message>
@@ -173,38 +171,38 @@
         <translation>Time mode</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../../protocol/settings_fields.h" line="+1"/>
         <source>年月日时分秒</source>
         <translation>Y-M-D h:m:s</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>月日时分秒</source>
         <translation>M-D h:m:s</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>时分秒</source>
         <translation>h:m:s</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../form/Form1.ui" line="+11"/>
         <location line="+11"/>
         <source>单/双向测量</source>
         <translation>Direction</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../../protocol/settings_fields.h" line="+4"/>
         <source>仅正向</source>
         <translation>Fwd</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>双向</source>
         <translation>Both</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../form/Form1.ui" line="+11"/>
         <location line="+11"/>
         <source>报警值</source>
         <translation>Alarm</translation>
@@ -222,49 +220,49 @@
     </message>
     <message>
         <location line="-44"/>
-        <location line="+375"/>
+        <location line="+55"/>
         <source>垂直位移</source>
         <translation>V shift</translation>
     </message>
     <message>
-        <location line="-364"/>
-        <location line="+695"/>
+        <location line="-44"/>
+        <location line="+55"/>
         <source>行距</source>
         <translation>Spacing</translation>
     </message>
     <message>
-        <location line="-684"/>
-        <location line="+775"/>
+        <location line="-44"/>
+        <location line="+55"/>
         <source>字符宽度</source>
         <translation>Width</translation>
     </message>
     <message>
-        <location line="-764"/>
+        <location line="-44"/>
         <source>读取当前连接设备设置</source>
         <translation>Read unit settings</translation>
     </message>
     <message>
-        <location line="+771"/>
+        <location filename="../../protocol/settings_fields.h" line="-3"/>
         <source>最宽</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+0"/>
         <source>较宽</source>
         <translation>Wide</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>较窄</source>
         <translation>Narrow</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+0"/>
         <source>最窄</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../form/Form1.ui" line="+55"/>
         <source>旋转编码器每转一圈输出脉冲数：</source>
         <translation>Encoder pulses per turn:</translation>
     </message>
@@ -284,12 +282,12 @@
         <translation>Wheel circumference</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location filename="../../protocol/settings_fields.h" line="+3"/>
         <source>量程1KM</source>
         <translation>Range 1 km</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>量程10KM</source>
         <translation>Range 10 km</translation>
     </message>
@@ -297,17 +295,17 @@
 <context>
     <name>Message</name>
     <message>
-        <location filename="../message_sink.h" line="+12"/>
+        <location filename="../messages/message_sink.h" line="+13"/>
         <source>错误</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../counter_panel.cpp" line="+20"/>
+        <location filename="../panels/counter_panel.cpp" line="+23"/>
         <source>预置测试值不能为空</source>
         <translation>The preset test value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../outcome_messages.cpp" line="+28"/>
+        <location filename="../messages/outcome_messages.cpp" line="+28"/>
         <source>预置成功</source>
         <translation>Preset done</translation>
     </message>
@@ -317,7 +315,7 @@
         <translation>Preset failed</translation>
     </message>
     <message>
-        <location filename="../settings_panel.cpp" line="+18"/>
+        <location filename="../../protocol/settings_fields.h" line="+124"/>
         <source>脉冲数不能为空</source>
         <translation>The pulse count cannot be empty</translation>
     </message>
@@ -327,7 +325,7 @@
         <translation>The pulse count cannot be 0</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+13"/>
         <source>同步转动轮周长不能为空</source>
         <translation>The wheel circumference cannot be empty</translation>
     </message>
@@ -337,7 +335,7 @@
         <translation>The wheel circumference cannot be 0</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+14"/>
         <source>报警值不能为空</source>
         <translation>The alarm value cannot be empty</translation>
     </message>
@@ -347,7 +345,7 @@
         <translation>The alarm value cannot be 0</translation>
     </message>
     <message>
-        <location filename="../outcome_messages.cpp" line="-5"/>
+        <location filename="../messages/outcome_messages.cpp" line="-5"/>
         <source>设置失败</source>
         <translation>Saving the settings failed</translation>
     </message>
@@ -367,27 +365,27 @@
         <translation>Settings saved</translation>
     </message>
     <message>
-        <location filename="../box_value.h" line="+52"/>
-        <source>脉冲数有效值1-8000的十进制数</source>
-        <translation>The pulse count is a decimal number from 1 to 8000</translation>
+        <location filename="../../protocol/settings_fields.h" line="-28"/>
+        <source>脉冲数有效值%1-%2的十进制数</source>
+        <translation>The pulse count is a decimal number from %1 to %2</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>同步转动轮直径有效值1-8000mm的十进制数</source>
-        <translation>The wheel diameter is a decimal number from 1 to 8000 mm</translation>
+        <location line="+14"/>
+        <source>同步转动轮直径有效值%1-%2mm的十进制数</source>
+        <translation>The wheel diameter is a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>报警有效值必须为1-9999999mm的十进制数</source>
-        <translation>The alarm value must be a decimal number from 1 to 9999999 mm</translation>
+        <location line="+15"/>
+        <source>报警有效值必须为%1-%2mm的十进制数</source>
+        <translation>The alarm value must be a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>预置测试值必须为1-9999999mm的十进制数</source>
-        <translation>The preset test value must be a decimal number from 1 to 9999999 mm</translation>
+        <location filename="../panels/counter_panel.cpp" line="+1"/>
+        <source>预置测试值必须为%1-%2mm的十进制数</source>
+        <translation>The preset test value must be a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location filename="../outcome_messages.cpp" line="+9"/>
+        <location filename="../messages/outcome_messages.cpp" line="+9"/>
         <source>预置报警值成功</source>
         <translation>Alarm value set</translation>
     </message>
@@ -422,14 +420,14 @@
         <translation>Settings read</translation>
     </message>
     <message>
-        <location filename="../text_panel.cpp" line="+60"/>
-        <source>超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，目前共有%1个字符</source>
-        <translation>Too long: at most 120 characters can be sent at a time; send the rest in further passes over it. Now %1 characters</translation>
+        <location filename="../panels/text_panel.cpp" line="+59"/>
+        <source>超出范围，一次最多能发送%1个字符，超出可用分次覆盖发送，目前共有%2个字符</source>
+        <translation>Too long: at most %1 characters can be sent at a time; send the rest in further passes over it. Now %2 characters</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>超出范围，一次最多能发送120个字符，目前共有%1个字符</source>
-        <translation>Too long: at most 120 characters can be sent at a time. Now %1 characters</translation>
+        <source>超出范围，一次最多能发送%1个字符，目前共有%2个字符</source>
+        <translation>Too long: at most %1 characters can be sent at a time. Now %2 characters</translation>
     </message>
     <message>
         <location line="-40"/>
@@ -442,47 +440,47 @@
         <translation>%1 characters</translation>
     </message>
     <message>
-        <location filename="../numeric_fields.cpp" line="+25"/>
-        <source>同步转动轮直径不能大于8000mm</source>
-        <translation>The wheel diameter cannot be more than 8000 mm</translation>
+        <location filename="../../protocol/settings_fields.h" line="-14"/>
+        <source>同步转动轮直径不能大于%1mm</source>
+        <translation>The wheel diameter cannot be more than %1 mm</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>脉冲数不能大于8000</source>
-        <translation>The pulse count cannot be more than 8000</translation>
+        <location line="-14"/>
+        <source>脉冲数不能大于%1</source>
+        <translation>The pulse count cannot be more than %1</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>报警有效值不能大于9999999mm</source>
-        <translation>The alarm value cannot be more than 9999999 mm</translation>
+        <location line="+29"/>
+        <source>报警有效值不能大于%1mm</source>
+        <translation>The alarm value cannot be more than %1 mm</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>预置测试值不能大于9999999mm</source>
-        <translation>The preset test value cannot be more than 9999999 mm</translation>
+        <location filename="../panels/counter_panel.cpp" line="+1"/>
+        <source>预置测试值不能大于%1mm</source>
+        <translation>The preset test value cannot be more than %1 mm</translation>
     </message>
     <message>
-        <location filename="../port_panel.h" line="+28"/>
+        <location filename="../panels/port_panel.h" line="+30"/>
         <source>无串口</source>
         <translation>No port</translation>
     </message>
     <message>
-        <location filename="../outcome_messages.cpp" line="+21"/>
+        <location filename="../messages/outcome_messages.cpp" line="+21"/>
         <source>在你的电脑找不到串口，先安装USB转串口后重新打开程序</source>
         <translation>No serial port found on this computer. Install a USB serial adapter, then start the program again.</translation>
     </message>
     <message>
-        <location filename="../port_panel.h" line="+2"/>
+        <location filename="../panels/port_panel.h" line="+2"/>
         <source>找不到串口，如果之前使用USB转串口设备，请插入后重新运行程序</source>
         <translation>Serial port not found. If you used a USB serial adapter before, plug it in and start the program again.</translation>
     </message>
     <message>
-        <location filename="../program_settings.h" line="+7"/>
+        <location filename="../program/program_settings.h" line="+7"/>
         <source>TN26 设置工具</source>
         <translation>TN26 setup tool</translation>
     </message>
     <message>
-        <location filename="../stored_file_messages.cpp" line="+25"/>
+        <location filename="../messages/stored_file_messages.cpp" line="+27"/>
         <source>它是符号链接</source>
         <translation>it is a symbolic link</translation>
     </message>
@@ -537,77 +535,52 @@
         <translation>Cannot create the folder for the stored settings, %1. This run uses the default settings, and the choices made in it are not kept.</translation>
     </message>
     <message>
-        <location filename="../../link/comm_errors.cpp" line="+11"/>
-        <source>发送字符</source>
-        <translation>Sending characters</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>端口溢出</source>
-        <translation>Port overrun</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>接收缓冲区溢出</source>
-        <translation>Receive buffer overflow</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location filename="../../device/port_errors.cpp" line="+13"/>
         <source>该串口不存在！</source>
         <translation>This serial port does not exist!</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>串口已被占用</source>
         <translation>The serial port is in use by another program</translation>
     </message>
     <message>
         <location line="+8"/>
-        <source>串口还没打开，先选好波特率！</source>
-        <translation>The serial port is not open yet; choose the baud rate first!</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>串口尚未打开!</source>
-        <translation>The serial port is not open!</translation>
-    </message>
-    <message>
-        <location line="+4"/>
         <source>没有权限打开该串口。Linux 用户请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后重新登录。</source>
         <translation>No permission to open this serial port. On Linux, add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log in again.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>串口服务器拒绝连接</source>
         <translation>The serial server refused the connection.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>串口服务器没有应答</source>
         <translation>The serial server does not answer.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>串口服务器没有完成串口参数设置</source>
         <translation>The serial server did not complete the line settings.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>串口服务器拒绝了串口参数</source>
         <translation>The serial server refused the line settings.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>串口服务器关闭了连接</source>
         <translation>The serial server closed the connection.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>无法解析串口服务器的名称</source>
-        <translation>The serial server's name could not be resolved.</translation>
+        <translation>The serial server&apos;s name could not be resolved.</translation>
     </message>
     <message>
-        <location filename="../port_panel.cpp" line="+66"/>
+        <location filename="../panels/port_panel.cpp" line="+71"/>
         <source>“ports.txt”中以下各行无法识别，已跳过：</source>
         <translation>These lines of &quot;ports.txt&quot; name no port and are skipped:</translation>
     </message>
@@ -620,58 +593,72 @@
 <context>
     <name>Overlay</name>
     <message>
+        <location filename="../window/form1.cpp" line="+86"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
     <message>
+        <location filename="../panels/overlay_panel.cpp" line="+31"/>
         <source>日期时间</source>
         <translation>the date and time</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>测量值</source>
         <translation>the measured value</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>说明文字第%1行</source>
         <translation>text line %1</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>%1与%2重叠：第%3行第%4列</source>
         <translation>%1 and %2 overlap: row %3, column %4</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>%1与%2重叠：第%3行第%4至%5列</source>
         <translation>%1 and %2 overlap: row %3, columns %4 to %5</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>%1在第%2行，超出第%3行：不显示</source>
         <translation>%1 falls on row %2, past row %3: not shown</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>%1超出第%2列：最后%3个字不显示</source>
         <translation>%1 runs past column %2: the last %3 not shown</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>叠加器不能显示“%1”，显示为“%2”</source>
         <translation>The unit cannot show “%1”; it shows “%2”</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>正在发送说明文字</source>
         <translation>Sending the text</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>等待叠加器存储文字</source>
         <translation>Pause while the unit stores the text</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>正在发送设置</source>
         <translation>Sending the settings</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>等待叠加器应答</source>
-        <translation>Waiting for the unit's answer</translation>
+        <translation>Waiting for the unit&apos;s answer</translation>
     </message>
     <message>
+        <location line="+168"/>
         <source>%1，最多还需 %2 秒</source>
         <translation>%1, at most %2 s left</translation>
     </message>
@@ -679,12 +666,12 @@
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../profile_panel.cpp" line="+35"/>
+        <location filename="../panels/profile_panel.cpp" line="+35"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>打开配置文件…</source>
         <translation>Open profile…</translation>
     </message>
@@ -694,7 +681,7 @@
         <translation>Save profile…</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+15"/>
         <source>无法使用配置文件：%1</source>
         <translation>The profile cannot be used: %1</translation>
     </message>
@@ -704,7 +691,7 @@
         <translation>The profile cannot be saved: %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+17"/>
         <source>打开配置文件</source>
         <translation>Open profile</translation>
     </message>

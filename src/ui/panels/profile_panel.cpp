@@ -7,12 +7,12 @@
 #include <QSettings>
 #include <QWidget>
 
-#include "outcome_messages.h"
-#include "settings_panel.h"
 #include "storage/profile.h"
 #include "storage/regular_file.h"
 #include "storage/shown_text.h"
-#include "text_panel.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/panels/text_panel.h"
 
 namespace ui {
 

@@ -5,24 +5,16 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "box_value.h"
-#include "control_table.h"
-#include "list_selection.h"
-#include "numeric_fields.h"
-#include "outcome_messages.h"
+#include "ui/controls/box_value.h"
+#include "ui/controls/control_table.h"
+#include "ui/controls/list_selection.h"
+#include "ui/messages/outcome_messages.h"
 #include "ui_Form1.h"
 
 namespace ui {
 
 namespace {
 
-const BoxRule kPulsesRule{
-    BoxToInt16, QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数不能为空")),
-    QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数不能为0")), kPulsesNotNumeric};
-const BoxRule kCircumferenceRule{
-    BoxToInt16, QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为空")),
-    QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮周长不能为0")),
-    kCircumferenceNotNumeric};
 // How long the lists of an item chosen in the picture stay marked.
 constexpr int kMarkMs = 2000;
 
@@ -37,15 +29,24 @@ constexpr ItemLists kItemLists[] = {
     {preview::OverlayItem::Value, "value_row", "value_column"},
 };
 
-const BoxRule kAlarmRule{BoxToInt32, QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为空")),
-                         QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警值不能为0")),
-                         kAlarmNotNumeric};
+const protocol::SettingsField& kAlarm = protocol::SettingsFieldNamed("alarm_mm");
 
 }  // namespace
 
 SettingsPanel::SettingsPanel(Ui::Form1& ui, protocol::SettingsModel& model,
                              OutcomeMessages& messages, QObject* parent)
-    : QObject(parent), ui_(ui), model_(model), messages_(messages) {
+    : QObject(parent),
+      ui_(ui),
+      rangeList_(*ListOfField(ui, "range")),
+      timeRowList_(*ListOfField(ui, "time_row")),
+      circumferenceBox_(*BoxOf(ui, protocol::SettingsFieldNamed("circumference_mm"))),
+      alarmBox_(*BoxOf(ui, kAlarm)),
+      circumferenceUnit_(*ui.Label6),
+      alarmUnit_(*ui.Label20),
+      saveButton_(*ui.Command10),
+      readBackButton_(*ui.Command5),
+      model_(model),
+      messages_(messages) {
     // The form's frame etched, its caption set in the line, as the form was drawn. The built-in
     // style draws it with lines; the application's style may draw it from an image, whose
     // reading loads every image format plugin into the window's first paint.
@@ -53,22 +54,23 @@ SettingsPanel::SettingsPanel(Ui::Form1& ui, protocol::SettingsModel& model,
         etched->setParent(ui.Frame1);
         ui.Frame1->setStyle(etched);
     }
-    WatchNumericField(*ui.Text2, NumericField::Circumference, messages);
-    WatchNumericField(*ui.Text4, NumericField::Pulses, messages);
-    WatchNumericField(*ui.Text3, NumericField::Alarm, messages);
-    connect(ui.Combo16, &QComboBox::currentIndexChanged, this, &SettingsPanel::ShowRangeUnits);
-    connect(ui.Combo2, &QComboBox::currentIndexChanged, this, [this](int row) {
+    FillFieldLists(ui);
+    connect(&rangeList_, &QComboBox::currentIndexChanged, this, &SettingsPanel::ShowRangeUnits);
+    connect(&timeRowList_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row >= 0 && !filling_) {
             emit timeRowChosen(static_cast<std::uint8_t>(row), DeviceAddressOf(ui_));
         }
     });
-    // Connected after the field checks, so that the model takes what a check leaves in the box.
-    for (QComboBox* list : ui.Frame1->findChildren<QComboBox*>()) {
-        connect(list, &QComboBox::currentIndexChanged, this, &SettingsPanel::Collect);
-    }
-    connect(ui.Combo16, &QComboBox::currentIndexChanged, this, &SettingsPanel::Collect);
-    for (QLineEdit* box : {ui.Text2, ui.Text3, ui.Text4}) {
-        connect(box, &QLineEdit::textChanged, this, &SettingsPanel::Collect);
+    // Every control of the field table feeds the model; a box's check is connected first, so that
+    // the model takes what the check leaves in the box.
+    for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+        if (QLineEdit* box = BoxOf(ui, field)) {
+            WatchBox(*box, NumberBoxOf(field), messages);
+            connect(box, &QLineEdit::textChanged, this, &SettingsPanel::Collect);
+        } else {
+            connect(ListOf(ui, field), &QComboBox::currentIndexChanged, this,
+                    &SettingsPanel::Collect);
+        }
     }
     markTime_.setSingleShot(true);
     markTime_.setInterval(kMarkMs);
@@ -114,14 +116,14 @@ void SettingsPanel::UnmarkLists() {
 
 void SettingsPanel::ShowRangeUnits() {
     const QString unit =
-        ui_.Combo16->currentIndex() == 0 ? QStringLiteral("mm") : QStringLiteral("cm");
-    ui_.Label20->setText(unit);
-    ui_.Label6->setText(unit);
+        rangeList_.currentIndex() == 0 ? QStringLiteral("mm") : QStringLiteral("cm");
+    alarmUnit_.setText(unit);
+    circumferenceUnit_.setText(unit);
     emit rangeUnitChanged(unit);
 }
 
 void SettingsPanel::SelectFirstRange() {
-    SelectListEntry(*ui_.Combo16, 0);
+    SelectListEntry(rangeList_, 0);
 }
 
 void SettingsPanel::SelectDefaults(const protocol::SettingsModel& model) {
@@ -145,15 +147,20 @@ void SettingsPanel::ShowStored(const protocol::SettingsValues& values) {
 }
 
 bool SettingsPanel::CheckBoxesForWrite() {
-    return AcceptBox(*ui_.Text4, kPulsesRule, messages_) &&
-           AcceptBox(*ui_.Text2, kCircumferenceRule, messages_) &&
-           AcceptBox(*ui_.Text3, kAlarmRule, messages_);
+    for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+        QLineEdit* box = BoxOf(ui_, field);
+        if (box && !AcceptBox(*box, NumberBoxOf(field), messages_)) {
+            return false;
+        }
+    }
+    return true;
 }
 
+// Set on its own, the alarm is sent even when it is zero.
 std::optional<std::uint32_t> SettingsPanel::AlarmToSend() {
-    BoxRule rule = kAlarmRule;
-    rule.zeroMessage.clear();
-    const auto value = AcceptBox(*ui_.Text3, rule, messages_);
+    NumberBox rule = NumberBoxOf(kAlarm);
+    rule.words.zero = nullptr;
+    const auto value = AcceptBox(alarmBox_, rule, messages_);
     if (!value) {
         return std::nullopt;
     }
@@ -161,15 +168,15 @@ std::optional<std::uint32_t> SettingsPanel::AlarmToSend() {
 }
 
 QString SettingsPanel::circumferenceText() const {
-    return ui_.Text2->text();
+    return circumferenceBox_.text();
 }
 
 QAbstractButton& SettingsPanel::saveButton() {
-    return *ui_.Command10;
+    return saveButton_;
 }
 
 QAbstractButton& SettingsPanel::readBackButton() {
-    return *ui_.Command5;
+    return readBackButton_;
 }
 
 }  // namespace ui

@@ -1,87 +1,89 @@
 #include "window_fixture.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <stdexcept>
+#include <string>
 
+#include "sim/pseudo_terminal.h"
 #include "support/exchange_wait.h"
-#include "ui/fonts.h"
+#include "ui/program/fonts.h"
 
-namespace uitest {
+namespace testsupport {
 
 Pty::Pty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    std::string slavePath;
+    master_ = sim::OpenPseudoTerminal(slavePath);
+    if (master_ < 0) {
         throw std::runtime_error("no pseudo-terminal");
     }
-    slavePath_ = QString::fromLocal8Bit(::ptsname(master_));
+    slavePath_ = QString::fromStdString(slavePath);
 }
 
 Pty::~Pty() {
     ::close(master_);
 }
 
-Window::Window() {
+WindowFixture::WindowFixture() {
     ui::InstallSongTiSubstitutes();
 }
 
-Window::~Window() {
+WindowFixture::~WindowFixture() {
     form.reset();
 }
 
-void Window::writeFile(const QString& name, const QByteArray& content) const {
-    QFile file(dir.filePath(name));
+void WindowFixture::writeFile(const QString& name, const QByteArray& content) const {
+    QFile file(path(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0) {
         qFatal("cannot write %s", qPrintable(name));
     }
 }
 
-QByteArray Window::fileContent(const QString& name) const {
-    QFile file(dir.filePath(name));
+QByteArray WindowFixture::fileContent(const QString& name) const {
+    QFile file(path(name));
     if (!file.open(QIODevice::ReadOnly)) {
         return "<missing>";
     }
     return file.readAll();
 }
 
-QStringList Window::files() const {
+QStringList WindowFixture::files() const {
     return QDir(dir.path()).entryList(QDir::Files, QDir::Name);
 }
 
-void Window::addPort(int number) {
+void WindowFixture::addPort(int number) {
     auto pty = std::make_unique<Pty>();
     devices.append({number, pty->slavePath(), QStringLiteral("pseudo-terminal")});
     ptys[number] = std::move(pty);
 }
 
-void Window::addMissingPort(int number) {
-    devices.append({number, dir.filePath(QStringLiteral("no-such-tty%1").arg(number)), {}});
+void WindowFixture::addMissingPort(int number) {
+    devices.append({number, path(QStringLiteral("no-such-tty%1").arg(number)), {}});
 }
 
-void Window::create(int startupDelayMs) {
+void WindowFixture::create(int startupDelayMs) {
     ui::Form1Options options;
     if (!portsFromFolder) {
         options.portTable = seriallink::PortTable(devices);
     }
     options.portMonitor = monitor;
     options.startupDelay = std::chrono::milliseconds(startupDelayMs);
-    options.settlePause = std::chrono::milliseconds(1);
+    options.settlePause = settlePause;
+    options.closeGrace = closeGrace;
     options.preferencesFile = preferencesDir.filePath(QStringLiteral("preferences.ini"));
     form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
 }
 
-bool Window::load(int startupDelayMs) {
+bool WindowFixture::load(int startupDelayMs) {
     create(startupDelayMs);
-    return testsupport::LoadWindow(*form);
+    return LoadWindow(*form);
 }
 
-void Window::start() {
-    if (!load()) {
+void WindowFixture::start(int startupDelayMs) {
+    if (!load(startupDelayMs)) {
         qFatal("the window found no port");
     }
     if (!QTest::qWaitFor([this] { return form->startupDone(); }, 5000)) {
@@ -89,9 +91,19 @@ void Window::start() {
     }
 }
 
-QList<Message> Window::takeMessages() {
-    QList<Message> taken = sink.messages;
-    sink.messages.clear();
+void WindowFixture::press(QAbstractButton* button) {
+    button->click();
+    WaitForExchange(*form);
+}
+
+void WindowFixture::pressKey(Qt::Key key) {
+    QTest::keyClick(form.get(), key);
+    WaitForExchange(*form);
+}
+
+QList<Message> WindowFixture::takeMessages() {
+    QList<Message> taken;
+    taken.swap(sink.messages);
     return taken;
 }
 
@@ -103,4 +115,4 @@ QString Repeat(const QString& piece, int times) {
     return text;
 }
 
-}  // namespace uitest
+}  // namespace testsupport

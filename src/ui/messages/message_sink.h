@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "protocol/settings.h"
@@ -11,18 +12,20 @@ enum class MessageIcon { None, Critical };
 // The title of every message about a field's content or a port error.
 inline const QString kErrorTitle = QStringLiteral(QT_TRANSLATE_NOOP("Message", "错误"));
 
+// A text marked in the context "Message", in the window's language. Texts with numbers are
+// translated with their %1 before the numbers go in.
+inline QString MessageWords(const char* source) {
+    return QCoreApplication::translate("Message", source);
+}
+inline QString MessageWords(const QString& source) {
+    return MessageWords(source.toUtf8().constData());
+}
+
 // Every message box goes through here: the window shows a modal QMessageBox, tests record.
 class MessageSink {
   public:
     virtual ~MessageSink() = default;
     virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
-};
-
-// One reading of the local clock; tests fix it.
-class Clock {
-  public:
-    virtual ~Clock() = default;
-    virtual protocol::ClockReading now() = 0;
 };
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QComboBox;
+
 namespace Ui {
 class Form1;
 }
@@ -78,7 +80,8 @@ class PortPanel : public QObject {
     void PortDisappeared(const seriallink::PortDevice& device);
     void ShowNote(const QString& note);
 
-    Ui::Form1& ui_;
+    QComboBox& portList_;
+    QComboBox& baudList_;
     device::Unit& unit_;
     const WindowFiles& files_;
     OutcomeMessages& messages_;

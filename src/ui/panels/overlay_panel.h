@@ -11,12 +11,13 @@
 #include <memory>
 #include <optional>
 
+#include "device/computer_clock.h"
 #include "device/write_progress.h"
-#include "message_sink.h"
 #include "preview/layout_check.h"
 #include "preview/overlay_content.h"
 #include "preview/overlay_renderer.h"
 #include "protocol/settings_model.h"
+#include "ui/messages/message_sink.h"
 
 namespace ui {
 
@@ -31,7 +32,8 @@ class OverlayPanel : public QWidget {
     static constexpr int kMargin = 8;
     static constexpr int kWidth = 720 / kScale + 2 * kMargin;
 
-    OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent = nullptr);
+    OverlayPanel(const protocol::SettingsModel& model, device::ClockReader clock,
+                 QWidget* parent = nullptr);
 
     // Starts making the picture's renderer (font, test card) on a thread of its own; the first
     // picture is drawn there too, when the area is first shown. Without it the first picture
@@ -78,7 +80,7 @@ class OverlayPanel : public QWidget {
     void ShowTimeLeft();
 
     const protocol::SettingsModel& model_;
-    Clock& clock_;
+    device::ClockReader clock_;
     // See Prepare(); taken by the first picture.
     std::future<std::unique_ptr<preview::OverlayRenderer>> warmingRenderer_;
     std::future<FirstPicture> firstPicture_;

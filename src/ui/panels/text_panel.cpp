@@ -3,10 +3,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "click_filter.h"
-#include "message_translation.h"
-#include "outcome_messages.h"
-#include "program_settings.h"
+#include "ui/controls/click_filter.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/program/program_settings.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -36,8 +36,7 @@ QWidget& TextPanel::editor() {
 }
 
 void TextPanel::ShowCount(int length) {
-    count_.setText(TranslatedMessage(
-        QStringLiteral(QT_TRANSLATE_NOOP("Message", "目前共有%1字符")).arg(length)));
+    count_.setText(MessageWords(QT_TRANSLATE_NOOP("Message", "目前共有%1字符")).arg(length));
 }
 
 void TextPanel::ReportAndCut(const QString& message) {
@@ -57,18 +56,18 @@ void TextPanel::EditorChanged() {
     const int count = length();
     ShowCount(count);
     if (count > kLimit && !cutting_) {
-        ReportAndCut(QStringLiteral(QT_TRANSLATE_NOOP(
-                                        "Message",
-                                        "超出范围，一次最多能发送120个字符，超出可用分次覆盖发送，"
-                                        "目前共有%1个字符"))
+        ReportAndCut(MessageWords(QT_TRANSLATE_NOOP(
+                                      "Message",
+                                      "超出范围，一次最多能发送%1个字符，超出可用分次覆盖发送，"
+                                      "目前共有%2个字符"))
+                         .arg(kLimit)
                          .arg(count));
     }
     emit textChanged(text());
 }
 
 void TextPanel::ShowLengthOnResize() {
-    count_.setText(TranslatedMessage(
-        QStringLiteral(QT_TRANSLATE_NOOP("Message", "目前共有%1个字符")).arg(length())));
+    count_.setText(MessageWords(QT_TRANSLATE_NOOP("Message", "目前共有%1个字符")).arg(length()));
 }
 
 void TextPanel::CheckLength() {
@@ -76,8 +75,9 @@ void TextPanel::CheckLength() {
     ShowCount(count);
     if (count > kLimit) {
         ReportAndCut(
-            QStringLiteral(
-                QT_TRANSLATE_NOOP("Message", "超出范围，一次最多能发送120个字符，目前共有%1个字符"))
+            MessageWords(
+                QT_TRANSLATE_NOOP("Message", "超出范围，一次最多能发送%1个字符，目前共有%2个字符"))
+                .arg(kLimit)
                 .arg(count));
     }
 }

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractButton;
+class QLabel;
+class QPlainTextEdit;
 class QWidget;
 
 namespace Ui {
@@ -39,7 +42,8 @@ class DiagnosticsPanel : public QObject {
     void Dump();
 
   private:
-    Ui::Form1& ui_;
+    QPlainTextEdit& dumpBox_;
+    QLabel& circumferenceHex_;
     device::Unit& unit_;
     const SettingsPanel& settings_;
 };

@@ -14,6 +14,8 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace Ui {
 class Form1;
@@ -45,8 +47,8 @@ class SettingsPanel : public QObject {
     // A profile's settings, every control; like a fill from the unit it starts no exchange.
     void ShowProfile(const protocol::SettingsModel& model);
 
-    // Before a write: the pulses, the circumference and the alarm, in that order; the first that
-    // cannot be sent is reported (and emptied when it is zero), and false.
+    // Before a write: every box of the field table, in its order; the first that cannot be sent is
+    // reported (and emptied when it is zero), and false.
     bool CheckBoxesForWrite();
     // Before the alarm is set on its own: the alarm value, or none after its message.
     std::optional<std::uint32_t> AlarmToSend();
@@ -75,6 +77,14 @@ class SettingsPanel : public QObject {
     void UnmarkLists();
 
     Ui::Form1& ui_;
+    QComboBox& rangeList_;
+    QComboBox& timeRowList_;
+    QLineEdit& circumferenceBox_;
+    QLineEdit& alarmBox_;
+    QLabel& circumferenceUnit_;
+    QLabel& alarmUnit_;
+    QAbstractButton& saveButton_;
+    QAbstractButton& readBackButton_;
     protocol::SettingsModel& model_;
     OutcomeMessages& messages_;
     // While the controls are filled from the unit or a profile: no time-row preview.

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "device/port_errors.h"
-#include "program_settings.h"
-#include "stored_file_messages.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/program/program_settings.h"
 
 namespace ui {
 
@@ -55,7 +55,7 @@ const QString kStoppedMessage =
 
 void OutcomeMessages::ShowCommError(int errorNumber) {
     if (errorNumber != 0) {
-        ShowFieldError(device::PortErrorMessage(errorNumber));
+        ShowFieldError(MessageWords(device::PortErrorMessage(errorNumber)));
     }
 }
 
@@ -66,18 +66,18 @@ void OutcomeMessages::ShowFileFailure(const std::optional<storage::FileFailure>&
 }
 
 void OutcomeMessages::ShowFieldError(const QString& text) {
-    sink_.show(MessageIcon::Critical, kErrorTitle, text);
+    sink_.show(MessageIcon::Critical, MessageWords(kErrorTitle), text);
 }
 
 void OutcomeMessages::ShowSuccess(Exchange exchange) {
     if (const OutcomeWords* words = WordsFor(exchange)) {
-        sink_.show(MessageIcon::None, QString(), words->success);
+        sink_.show(MessageIcon::None, QString(), MessageWords(words->success));
     }
 }
 
 void OutcomeMessages::ShowFailure(Exchange exchange) {
     if (const OutcomeWords* words = WordsFor(exchange)) {
-        sink_.show(MessageIcon::Critical, QString(), words->failure);
+        sink_.show(MessageIcon::Critical, QString(), MessageWords(words->failure));
     }
 }
 
@@ -90,17 +90,17 @@ void OutcomeMessages::ShowDiagnosticReply(const QString& hexText) {
 }
 
 void OutcomeMessages::ShowStopped() {
-    sink_.show(MessageIcon::Critical, QString(), kStoppedMessage);
+    sink_.show(MessageIcon::Critical, QString(), MessageWords(kStoppedMessage));
 }
 
 void OutcomeMessages::ShowNoPort(const seriallink::NoPortReason& reason) {
     if (reason.cause == seriallink::NoPortCause::PermissionDenied) {
-        sink_.show(MessageIcon::None, kProgramTitle,
-                   QCoreApplication::translate("Message", kNoPermissionMessage)
+        sink_.show(MessageIcon::None, MessageWords(kProgramTitle),
+                   MessageWords(kNoPermissionMessage)
                        .arg(reason.refusedDevices.join(QStringLiteral(", "))));
         return;
     }
-    sink_.show(MessageIcon::None, kProgramTitle, kNoPortMessage);
+    sink_.show(MessageIcon::None, MessageWords(kProgramTitle), MessageWords(kNoPortMessage));
 }
 
 }  // namespace ui

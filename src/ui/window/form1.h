@@ -11,12 +11,11 @@
 #include "device/unit.h"
 #include "link/port_monitor.h"
 #include "link/port_table.h"
-#include "message_sink.h"
-#include "message_translation.h"
-#include "outcome_messages.h"
 #include "protocol/settings_model.h"
-#include "stored_file_messages.h"
-#include "window_files.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/window/window_files.h"
 
 namespace Ui {
 class Form1;
@@ -55,7 +54,8 @@ class TextPanel;
 class Form1 : public QWidget {
     Q_OBJECT
   public:
-    Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
+    // `clock`: where the settings' clock stamp and the picture's time are read.
+    Form1(const QString& programDir, ui::MessageSink& messages, device::ClockReader clock,
           Form1Options options = {});
     ~Form1() override;
 
@@ -112,7 +112,6 @@ class Form1 : public QWidget {
     void ShowOverlayArea(bool shown);
 
     std::unique_ptr<Ui::Form1> ui_;
-    TranslatingSink sink_;
     OutcomeMessages messages_;
     WindowFiles files_;
     protocol::SettingsModel model_;
@@ -133,7 +132,7 @@ class Form1 : public QWidget {
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
     QSize controlsSize_;  // the form's window, which the overlay area widens
-    QTimer timer2_;
+    QTimer startupTick_;
     bool startupDone_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "protocol/settings_fields.h"
+
 class QLineEdit;
 
 namespace ui {
@@ -32,29 +34,30 @@ std::optional<std::int32_t> BoxToInt16(std::string_view text);
 std::optional<std::int32_t> BoxToInt32(std::string_view text);
 std::optional<std::int32_t> BoxToInt32ViaSingle(std::string_view text);
 
+// A field of up to 16 bits is read as 16-bit, a wider one as 32-bit.
+BoxConversion BoxConversionOf(const protocol::SettingsField& field);
+
 BoxReading ReadBox(const QString& text, BoxConversion convert);
 
-// What an action refuses in a box before it sends the value, and in which words.
-struct BoxRule {
+// A box of a number as the window checks it: its limits, its words, how its text becomes the
+// number sent.
+struct NumberBox {
+    protocol::FieldLimits limits;
+    protocol::BoxWords words;
     BoxConversion convert;
-    QString emptyMessage;
-    QString zeroMessage;     // empty: zero is sent as it is
-    QString refusedMessage;  // a negative value, or a text that is not a number the action can send
 };
+
+// The box of a settings field with box words.
+NumberBox NumberBoxOf(const protocol::SettingsField& field);
+
+// Checks the box on every change of its text: spaces dropped, an empty box accepted, anything
+// else must be a number whose rounded value stays within the high limit (there is no lower one
+// while typing); a refused edit is told and leaves the reset value.
+void WatchBox(QLineEdit& box, const NumberBox& rule, OutcomeMessages& messages);
 
 // The one check of a box before its value is sent: the value, or (after its message, and a zero
 // box emptied) none.
-std::optional<std::int32_t> AcceptBox(QLineEdit& box, const BoxRule& rule,
+std::optional<std::int32_t> AcceptBox(QLineEdit& box, const NumberBox& rule,
                                       OutcomeMessages& messages);
-
-// The "not a valid number" texts of the boxes; a negative value is refused with them.
-inline const QString kPulsesNotNumeric =
-    QStringLiteral(QT_TRANSLATE_NOOP("Message", "脉冲数有效值1-8000的十进制数"));
-inline const QString kCircumferenceNotNumeric =
-    QStringLiteral(QT_TRANSLATE_NOOP("Message", "同步转动轮直径有效值1-8000mm的十进制数"));
-inline const QString kAlarmNotNumeric =
-    QStringLiteral(QT_TRANSLATE_NOOP("Message", "报警有效值必须为1-9999999mm的十进制数"));
-inline const QString kPresetNotNumeric =
-    QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置测试值必须为1-9999999mm的十进制数"));
 
 }  // namespace ui

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "outcome_messages.h"
 #include "protocol/stored_text.h"
 #include "storage/quoted_line.h"
+#include "ui/messages/outcome_messages.h"
 
 namespace ui {
 

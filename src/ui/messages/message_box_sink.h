@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/message_sink.h"
+#include "ui/messages/message_sink.h"
 
 class QWidget;
 

@@ -8,11 +8,11 @@
 #include "link/port_scan.h"
 #include "link/port_table.h"
 #include "link/port_tracker.h"
-#include "list_selection.h"
-#include "message_translation.h"
-#include "outcome_messages.h"
+#include "ui/controls/list_selection.h"
+#include "ui/messages/message_sink.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/window/window_files.h"
 #include "ui_Form1.h"
-#include "window_files.h"
 
 namespace ui {
 
@@ -39,9 +39,14 @@ int PortNumberOfName(const QString& name) {
 
 PortPanel::PortPanel(Ui::Form1& ui, device::Unit& unit, const WindowFiles& files,
                      OutcomeMessages& messages, QObject* parent)
-    : QObject(parent), ui_(ui), unit_(unit), files_(files), messages_(messages) {
-    connect(ui.Combo1, &QComboBox::currentIndexChanged, this, &PortPanel::PortChosen);
-    connect(ui.Combo22, &QComboBox::currentIndexChanged, this, &PortPanel::BaudChosen);
+    : QObject(parent),
+      portList_(*ui.Combo1),
+      baudList_(*ui.Combo22),
+      unit_(unit),
+      files_(files),
+      messages_(messages) {
+    connect(&portList_, &QComboBox::currentIndexChanged, this, &PortPanel::PortChosen);
+    connect(&baudList_, &QComboBox::currentIndexChanged, this, &PortPanel::BaudChosen);
     connect(&unit, &device::Unit::portsScanned, this, &PortPanel::PortsScanned);
 }
 
@@ -50,7 +55,7 @@ void PortPanel::RememberChoices() {
 }
 
 void PortPanel::Enable() {
-    ui_.Combo1->setEnabled(true);
+    portList_.setEnabled(true);
 }
 
 void PortPanel::UseLine() {
@@ -62,26 +67,26 @@ void PortPanel::ShowSkippedLines(const QList<seriallink::PortsFileProblem>& skip
     if (skipped.isEmpty()) {
         return;
     }
-    QStringList lines{TranslatedMessage(
-        QStringLiteral(QT_TRANSLATE_NOOP("Message", "“ports.txt”中以下各行无法识别，已跳过：")))};
+    QStringList lines{
+        MessageWords(QT_TRANSLATE_NOOP("Message", "“ports.txt”中以下各行无法识别，已跳过："))};
     for (const seriallink::PortsFileProblem& problem : skipped) {
-        lines << TranslatedMessage(QStringLiteral(QT_TRANSLATE_NOOP("Message", "第%1行：%2")))
+        lines << MessageWords(QT_TRANSLATE_NOOP("Message", "第%1行：%2"))
                      .arg(problem.line)
                      .arg(problem.text);
     }
-    ui_.Combo1->setToolTip(lines.join(QLatin1Char('\n')));
+    portList_.setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 void PortPanel::ShowNote(const QString& note) {
-    QComboBox& list = *ui_.Combo1;
+    QComboBox& list = portList_;
     const QSignalBlocker quiet(list);
-    list.setPlaceholderText(TranslatedMessage(note));
+    list.setPlaceholderText(MessageWords(note));
     list.setCurrentIndex(-1);
 }
 
 void PortPanel::PortChosen() {
     unit_.ClosePort();
-    QComboBox& list = *ui_.Combo1;
+    QComboBox& list = portList_;
     if (!list.currentText().isEmpty()) {
         number_ = PortNumberOfName(list.currentText());
         UseLine();
@@ -94,7 +99,7 @@ void PortPanel::PortChosen() {
 }
 
 void PortPanel::BaudChosen() {
-    const QComboBox& list = *ui_.Combo22;
+    const QComboBox& list = baudList_;
     const std::optional<storage::FileFailure> stored = files_.storeBaudIndex(list.currentIndex());
     baudRate_ = list.currentText().toInt();
     UseLine();
@@ -109,21 +114,21 @@ void PortPanel::RestoreBaudRate() {
     } else {
         index = stored.index.value_or(kDefaultBaudIndex);
     }
-    if (index < 0 || index >= ui_.Combo22->count()) {
+    if (index < 0 || index >= baudList_.count()) {
         index = kDefaultBaudIndex;
     }
-    SelectListEntry(*ui_.Combo22, index);
+    SelectListEntry(baudList_, index);
 }
 
 void PortPanel::SelectDesignPort() {
-    SelectListEntry(*ui_.Combo1, 1);
+    SelectListEntry(portList_, 1);
 }
 
 void PortPanel::RestorePortChoice() {
     unit_.ClosePort();
     {
-        const QSignalBlocker quiet(*ui_.Combo1);
-        ui_.Combo1->clear();
+        const QSignalBlocker quiet(portList_);
+        portList_.clear();
     }
     storedName_ = files_.portName();
     std::optional<seriallink::LineSettings> stored;
@@ -134,7 +139,7 @@ void PortPanel::RestorePortChoice() {
 }
 
 void PortPanel::PortsScanned(const QList<int>& found, std::optional<int> storedOpenError) {
-    QComboBox& list = *ui_.Combo1;
+    QComboBox& list = portList_;
     {
         const QSignalBlocker quiet(list);
         for (const int number : found) {
@@ -179,7 +184,7 @@ void PortPanel::FollowAdapters(seriallink::PortMonitor& monitor) {
 
 void PortPanel::PortAppeared(const seriallink::PortDevice& device) {
     unit_.setPortTable(tracker_->table());
-    QComboBox& list = *ui_.Combo1;
+    QComboBox& list = portList_;
     const QSignalBlocker quiet(list);
     int at = list.findText(PortName(device.number));
     if (at < 0) {
@@ -199,7 +204,7 @@ void PortPanel::PortAppeared(const seriallink::PortDevice& device) {
 
 void PortPanel::PortDisappeared(const seriallink::PortDevice& device) {
     unit_.setPortTable(tracker_->table());
-    QComboBox& list = *ui_.Combo1;
+    QComboBox& list = portList_;
     const int at = list.findText(PortName(device.number));
     if (at >= 0) {
         const bool inUse = at == list.currentIndex();
@@ -214,7 +219,7 @@ void PortPanel::PortDisappeared(const seriallink::PortDevice& device) {
 }
 
 void PortPanel::FallBackToFirstPort() {
-    SelectListEntry(*ui_.Combo1, 0);
+    SelectListEntry(portList_, 0);
 }
 
 }  // namespace ui

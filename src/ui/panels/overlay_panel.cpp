@@ -85,8 +85,9 @@ QString StepText(device::WriteStep step) {
 
 }  // namespace
 
-OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, Clock& clock, QWidget* parent)
-    : QWidget(parent), model_(model), clock_(clock), warnings_(this), progress_(this) {
+OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, device::ClockReader clock,
+                           QWidget* parent)
+    : QWidget(parent), model_(model), clock_(std::move(clock)), warnings_(this), progress_(this) {
     const int below = kMargin + kPictureHeight + kMargin;
     warnings_.setWordWrap(true);
     warnings_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -142,7 +143,7 @@ QStringList OverlayPanel::warnings() const {
 }
 
 void OverlayPanel::Render() {
-    shownClock_ = clock_.now();
+    shownClock_ = clock_();
     if (!renderer_) {
         renderer_ = warmingRenderer_.valid() ? warmingRenderer_.get()
                                              : std::make_unique<preview::OverlayRenderer>(kScale);
@@ -207,7 +208,7 @@ void OverlayPanel::showEvent(QShowEvent* event) {
     Prepare();
     firstPicture_ = std::async(std::launch::async,
                                [this, warming = std::move(warmingRenderer_), model = model_,
-                                count = count_, now = clock_.now(), changes = changes_]() mutable {
+                                count = count_, now = clock_(), changes = changes_]() mutable {
                                    FirstPicture first{warming.get(), QImage(), now, changes};
                                    first.picture = first.renderer->render(model, count, now);
                                    // Queued to the panel, which waits for this thread before it

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QAbstractButton;
+class QLabel;
+class QLineEdit;
 
 namespace Ui {
 class Form1;
@@ -41,7 +43,10 @@ class CounterPanel : public QObject {
   private:
     void ToggleSign();
 
-    Ui::Form1& ui_;
+    QLineEdit& presetValue_;
+    QLineEdit& presetSign_;  // "+" or "-", toggled by a click
+    QLabel& presetUnit_;
+    QAbstractButton& setAlarmButton_;
     device::Unit& unit_;
     SettingsPanel& settings_;
     OutcomeMessages& messages_;

@@ -5,8 +5,8 @@
 
 #include "device/outcome.h"
 #include "link/port_scan.h"
-#include "message_sink.h"
 #include "storage/file_failure.h"
+#include "ui/messages/message_sink.h"
 
 namespace ui {
 
@@ -20,7 +20,7 @@ class OutcomeMessages {
     void ShowCommError(int errorNumber);
     // A stored file that was not read or not stored, as an error; none shows nothing.
     void ShowFileFailure(const std::optional<storage::FileFailure>& failure);
-    // A field that cannot be used as it is: critical, titled "错误".
+    // A field that cannot be used as it is, in words already translated: critical, titled "错误".
     void ShowFieldError(const QString& text);
     // The end of an acknowledged exchange or of the read-back, by its words.
     void ShowSuccess(device::Exchange exchange);

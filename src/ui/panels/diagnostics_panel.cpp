@@ -4,20 +4,26 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "box_value.h"
-#include "click_filter.h"
 #include "device/unit.h"
-#include "settings_panel.h"
+#include "ui/controls/box_value.h"
+#include "ui/controls/click_filter.h"
+#include "ui/panels/settings_panel.h"
 #include "ui_Form1.h"
 
 namespace ui {
 
 DiagnosticsPanel::DiagnosticsPanel(Ui::Form1& ui, device::Unit& unit, const SettingsPanel& settings,
                                    QObject* parent)
-    : QObject(parent), ui_(ui), unit_(unit), settings_(settings) {
-    connect(ui.Command7, &QPushButton::clicked, this, &DiagnosticsPanel::Query);
-    connect(ui.Command1, &QPushButton::clicked, this, &DiagnosticsPanel::Dump);
-    OnClick(ui.Label21, this, [this] { ShowCircumferenceHex(); });
+    : QObject(parent),
+      dumpBox_(*ui.Text7),
+      circumferenceHex_(*ui.Label21),
+      unit_(unit),
+      settings_(settings) {
+    QPushButton& queryButton = *ui.Command7;
+    QPushButton& dumpButton = *ui.Command1;
+    connect(&queryButton, &QPushButton::clicked, this, &DiagnosticsPanel::Query);
+    connect(&dumpButton, &QPushButton::clicked, this, &DiagnosticsPanel::Dump);
+    OnClick(&circumferenceHex_, this, [this] { ShowCircumferenceHex(); });
 }
 
 void DiagnosticsPanel::Query() {
@@ -29,11 +35,11 @@ void DiagnosticsPanel::Dump() {
 }
 
 void DiagnosticsPanel::ShowDump(const QString& hexText) {
-    ui_.Text7->setPlainText(hexText);
+    dumpBox_.setPlainText(hexText);
 }
 
 QWidget& DiagnosticsPanel::dumpBox() {
-    return *ui_.Text7;
+    return dumpBox_;
 }
 
 void DiagnosticsPanel::ShowCircumferenceHex() {
@@ -42,8 +48,8 @@ void DiagnosticsPanel::ShowCircumferenceHex() {
         return;
     }
     const auto bytes = static_cast<std::uint16_t>(*value);
-    ui_.Label21->setText(QString::number(bytes / 256, 16).toUpper() + QLatin1Char('=') +
-                         QString::number(bytes % 256, 16).toUpper());
+    circumferenceHex_.setText(QString::number(bytes / 256, 16).toUpper() + QLatin1Char('=') +
+                              QString::number(bytes % 256, 16).toUpper());
 }
 
 }  // namespace ui

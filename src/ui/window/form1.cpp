@@ -4,22 +4,22 @@
 #include <QEvent>
 #include <string_view>
 
-#include "counter_panel.h"
-#include "diagnostics_panel.h"
-#include "exchange_life.h"
 #include "link/comm_errors.h"
 #include "link/udev_port_monitor.h"
-#include "overlay_panel.h"
-#include "port_panel.h"
-#include "profile_panel.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
-#include "settings_panel.h"
-#include "stored_file_messages.h"
-#include "text_panel.h"
+#include "ui/messages/stored_file_messages.h"
+#include "ui/panels/counter_panel.h"
+#include "ui/panels/diagnostics_panel.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/panels/port_panel.h"
+#include "ui/panels/profile_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/panels/text_panel.h"
+#include "ui/window/exchange_life.h"
+#include "ui/window/window_icon.h"
+#include "ui/window/window_keys.h"
 #include "ui_Form1.h"
-#include "window_icon.h"
-#include "window_keys.h"
 
 namespace ui {
 
@@ -46,16 +46,14 @@ std::unique_ptr<QSettings> Preferences(const QString& file) {
 
 }  // namespace
 
-Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& clock,
+Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::ClockReader clock,
              Form1Options options)
     : ui_(std::make_unique<Ui::Form1>()),
-      sink_(messages),
-      messages_(sink_),
+      messages_(messages),
       files_(programDir, messages_),
       unit_(options.portTable ? std::move(*options.portTable)
                               : PortTableOfFolder(programDir, portsFile_),
-            device::UnitOptions{.settlePause = options.settlePause,
-                                .clock = [&clock] { return clock.now(); }}) {
+            device::UnitOptions{.settlePause = options.settlePause, .clock = clock}) {
     ui_->setupUi(this);
     controlsSize_ = size();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -75,7 +73,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
 
     model_.text = textPanel_->text().toStdU16String();
-    overlayPanel_ = std::make_unique<OverlayPanel>(model_, clock, this);
+    overlayPanel_ = std::make_unique<OverlayPanel>(model_, std::move(clock), this);
     connect(textPanel_.get(), &TextPanel::textChanged, this, [this](const QString& text) {
         model_.text = text.toStdU16String();
         overlayPanel_->ModelChanged();
@@ -113,10 +111,10 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, ui::Clock& cl
     new WindowKeys(*this, settingsPanel_->saveButton(), counterPanel_->setAlarmButton(),
                    {&textPanel_->editor(), &diagnosticsPanel_->dumpBox()});
 
-    timer2_.setSingleShot(true);
-    timer2_.setInterval(options.startupDelay);
+    startupTick_.setSingleShot(true);
+    startupTick_.setInterval(options.startupDelay);
     // The tick restores the stored settings: never over what an exchange is sending.
-    connect(&timer2_, &QTimer::timeout, this,
+    connect(&startupTick_, &QTimer::timeout, this,
             [this] { life_->whenIdle([this] { StartupTick(); }); });
 }
 
@@ -138,7 +136,7 @@ void Form1::FollowAdapters(const Form1Options& options) {
         QString failure;
         systemMonitor_ = seriallink::UdevPortMonitor::Create(failure);
         if (!systemMonitor_) {
-            // The list is then filled once, at start-up, as it always was.
+            // The list is then filled once, at start-up.
             qWarning("tn26-config: adapters plugged in later are not listed: %s",
                      qPrintable(failure));
         }
@@ -168,13 +166,13 @@ void Form1::Load() {
 void Form1::PortsRestored(bool anyPort) {
     if (anyPort) {
         portPanel_->Enable();
-        timer2_.start();
+        startupTick_.start();
     }
     emit loaded(anyPort);
 }
 
 void Form1::StartupTick() {
-    timer2_.stop();
+    startupTick_.stop();
     startupDone_ = true;
     portPanel_->RememberChoices();
     RestoreSettings();
@@ -193,7 +191,6 @@ void Form1::RestoreSettings() {
     }
     const protocol::StoredSettingsDecode decoded = protocol::DecodeStoredSettings(
         std::string_view(content->constData(), static_cast<std::size_t>(content->size())));
-    unit_.setReplyBuffer(decoded.bytes);
     if (decoded.values) {
         settingsPanel_->ShowStored(*decoded.values);
     }
