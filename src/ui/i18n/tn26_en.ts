@@ -317,7 +317,7 @@
         <translation>Preset failed</translation>
     </message>
     <message>
-        <location filename="../settings_panel.cpp" line="+18"/>
+        <location filename="../settings_panel.cpp" line="+20"/>
         <source>脉冲数不能为空</source>
         <translation>The pulse count cannot be empty</translation>
     </message>
@@ -337,7 +337,7 @@
         <translation>The wheel circumference cannot be 0</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+16"/>
         <source>报警值不能为空</source>
         <translation>The alarm value cannot be empty</translation>
     </message>
@@ -482,7 +482,17 @@
         <translation>TN26 setup tool</translation>
     </message>
     <message>
-        <location filename="../stored_file_messages.cpp" line="+25"/>
+        <location filename="../stored_file_messages.cpp" line="+26"/>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>没有访问权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>它是符号链接</source>
         <translation>it is a symbolic link</translation>
     </message>
@@ -522,7 +532,7 @@
         <translation>the folder &quot;%1&quot; does not take new files (%2)</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>无法保存文件“%1”：%2</source>
         <translation>Cannot save the file &quot;%1&quot;: %2</translation>
     </message>
@@ -537,67 +547,62 @@
         <translation>Cannot create the folder for the stored settings, %1. This run uses the default settings, and the choices made in it are not kept.</translation>
     </message>
     <message>
-        <location filename="../../link/comm_errors.cpp" line="+11"/>
         <source>发送字符</source>
         <translation>Sending characters</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>端口溢出</source>
         <translation>Port overrun</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>接收缓冲区溢出</source>
         <translation>Receive buffer overflow</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location filename="../../device/port_errors.cpp" line="+13"/>
         <source>该串口不存在！</source>
         <translation>This serial port does not exist!</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>串口已被占用</source>
         <translation>The serial port is in use by another program</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>串口还没打开，先选好波特率！</source>
         <translation>The serial port is not open yet; choose the baud rate first!</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>串口尚未打开!</source>
         <translation>The serial port is not open!</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>没有权限打开该串口。Linux 用户请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后重新登录。</source>
         <translation>No permission to open this serial port. On Linux, add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log in again.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>串口服务器拒绝连接</source>
         <translation>The serial server refused the connection.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>串口服务器没有应答</source>
         <translation>The serial server does not answer.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>串口服务器没有完成串口参数设置</source>
         <translation>The serial server did not complete the line settings.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>串口服务器拒绝了串口参数</source>
         <translation>The serial server refused the line settings.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>串口服务器关闭了连接</source>
         <translation>The serial server closed the connection.</translation>
     </message>
@@ -620,58 +625,72 @@
 <context>
     <name>Overlay</name>
     <message>
+        <location filename="../form1.cpp" line="+88"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
     <message>
+        <location filename="../overlay_panel.cpp" line="+31"/>
         <source>日期时间</source>
         <translation>the date and time</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>测量值</source>
         <translation>the measured value</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>说明文字第%1行</source>
         <translation>text line %1</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>%1与%2重叠：第%3行第%4列</source>
         <translation>%1 and %2 overlap: row %3, column %4</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>%1与%2重叠：第%3行第%4至%5列</source>
         <translation>%1 and %2 overlap: row %3, columns %4 to %5</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>%1在第%2行，超出第%3行：不显示</source>
         <translation>%1 falls on row %2, past row %3: not shown</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>%1超出第%2列：最后%3个字不显示</source>
         <translation>%1 runs past column %2: the last %3 not shown</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>叠加器不能显示“%1”，显示为“%2”</source>
         <translation>The unit cannot show “%1”; it shows “%2”</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>正在发送说明文字</source>
         <translation>Sending the text</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>等待叠加器存储文字</source>
         <translation>Pause while the unit stores the text</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>正在发送设置</source>
         <translation>Sending the settings</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>等待叠加器应答</source>
         <translation>Waiting for the unit's answer</translation>
     </message>
     <message>
+        <location line="+167"/>
         <source>%1，最多还需 %2 秒</source>
         <translation>%1, at most %2 s left</translation>
     </message>
@@ -679,12 +698,172 @@
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../profile_panel.cpp" line="+35"/>
+        <location filename="../profile_panel.cpp" line="+40"/>
+        <source>“%1”</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1到%2之间的整数</source>
+        <translation>a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>最多%1个字符的字符串，行与行之间用“\n”（换行计两个字符），不含其他控制字符</source>
+        <translation>a string of up to %1 characters, &quot;\n&quot; between lines (a line break counts two), no other control character</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>，或%1</source>
+        <translation> or %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>，或0（未设置）</source>
+        <translation>, or 0 (never set)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>“true”或“false”</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1之一</source>
+        <translation>one of %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>对象没有结束</source>
+        <translation>unterminated object</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>键后缺少冒号</source>
+        <translation>missing name separator</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>数组没有结束</source>
+        <translation>unterminated array</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>值之间缺少逗号</source>
+        <translation>missing value separator</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>值无效</source>
+        <translation>illegal value</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>在数字处意外结束</source>
+        <translation>invalid termination by number</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>数字无效</source>
+        <translation>illegal number</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>转义序列无效</source>
+        <translation>invalid escape sequence</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>字符串的编码无效</source>
+        <translation>invalid UTF8 string</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>字符串没有结束</source>
+        <translation>unterminated string</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>逗号后缺少对象</source>
+        <translation>object is missing after a comma</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>嵌套层数过多</source>
+        <translation>too deeply nested document</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>内容过大</source>
+        <translation>too large document</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>结尾有多余的内容</source>
+        <translation>garbage at the end of the document</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>无法读取%1：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1不是有效的JSON：第%2个字符处%3</source>
+        <translation>%1 is not valid JSON at character %2: %3</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1不是配置文件：配置文件是一个JSON对象（{&quot;键&quot;: 值, …}）</source>
+        <translation>%1 is not a profile: a profile is one JSON object ({&quot;key&quot;: value, ...})</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1中键%2出现了两次；每个键只能写一次</source>
+        <translation>%1: key %2 is given twice; give each key once</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>是不是要写%1？</source>
+        <translation>did you mean %1? </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1中有未知的键%2；%3可用的键：%4</source>
+        <translation>%1: unknown key %2; %3the keys are: %4</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>值“%1”</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>第%1行第%2个字符处的控制字符%3</source>
+        <translation>the control character %3 (line %1, character %2)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1个字符的文本</source>
+        <translation>a text of %1 characters</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1中键%2不允许%3；允许：%4</source>
+        <translation>%1: key %2: %3 is not allowed; allowed: %4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>打开配置文件…</source>
         <translation>Open profile…</translation>
     </message>
@@ -694,7 +873,7 @@
         <translation>Save profile…</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+15"/>
         <source>无法使用配置文件：%1</source>
         <translation>The profile cannot be used: %1</translation>
     </message>
@@ -704,7 +883,7 @@
         <translation>The profile cannot be saved: %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+17"/>
         <source>打开配置文件</source>
         <translation>Open profile</translation>
     </message>
