@@ -129,10 +129,27 @@ QJsonValue ProfileValue(const SettingsField& field, std::uint32_t number) {
     return static_cast<qint64>(number);
 }
 
-QString NotAllowed(const QString& fileName, std::string_view key, const QString& what,
-                   const QString& allowed) {
-    return QStringLiteral("%1: key \"%2\": %3 is not allowed; allowed: %4")
-        .arg(fileName, KeyName(key), ShownText(what, kShownKeyLength), allowed);
+ProfileFailure Failure(ProfileProblem problem, const QString& fileName) {
+    ProfileFailure failure;
+    failure.problem = problem;
+    failure.fileName = fileName;
+    return failure;
+}
+
+ProfileFailure NotAllowed(ProfileProblem problem, const QString& fileName,
+                          const SettingsField* field, ProfileUse use) {
+    ProfileFailure failure = Failure(problem, fileName);
+    failure.key = KeyName(field ? field->key : protocol::kTextField.key);
+    failure.field = field;
+    failure.use = use;
+    return failure;
+}
+
+ProfileFailure ValueNotAllowed(const QString& fileName, const SettingsField* field,
+                               const QJsonValue& value, ProfileUse use) {
+    ProfileFailure failure = NotAllowed(ProfileProblem::ValueNotAllowed, fileName, field, use);
+    failure.value = ShownText(JsonText(value), kShownKeyLength);
+    return failure;
 }
 
 // The first key that the top-level object of a valid JSON document gives twice, if any; the JSON
@@ -170,8 +187,8 @@ std::optional<QString> DuplicateKey(const QByteArray& json) {
     return std::nullopt;
 }
 
-// Where the text has a control character other than a line break, in words; empty when none.
-QString ControlCharacterIn(const QString& text) {
+// Where the text has a control character other than a line break; nothing when none.
+std::optional<ProfileFailure> ControlCharacterIn(const QString& fileName, const QString& text) {
     int line = 1;
     int column = 0;
     for (const QChar c : text) {
@@ -183,13 +200,15 @@ QString ControlCharacterIn(const QString& text) {
         ++column;
         const char16_t code = c.unicode();
         if (code != u'\r' && (code < 0x20 || (code >= 0x7F && code <= 0x9F))) {
-            return QStringLiteral("the control character U+%1 (line %2, character %3)")
-                .arg(static_cast<int>(code), 4, 16, QChar(u'0'))
-                .arg(line)
-                .arg(column);
+            ProfileFailure failure =
+                NotAllowed(ProfileProblem::ControlCharacter, fileName, nullptr, ProfileUse::Write);
+            failure.character = code;
+            failure.line = line;
+            failure.column = column;
+            return failure;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 // Without a text, the unit is written the window's first run's text and the other keys the unit
@@ -210,14 +229,6 @@ QString FirstRunNote(const QString& fileName, const Profile& profile) {
     }
     return QStringLiteral("%1 gives no text: the first-run values go out: %2")
         .arg(fileName, values.join(QStringLiteral(", ")));
-}
-
-QStringList KnownKeyNames() {
-    QStringList names{KeyName(protocol::kTextField.key)};
-    for (const SettingsField& field : protocol::kSettingsFields) {
-        names << KeyName(field.key);
-    }
-    return names;
 }
 
 // Letters to insert, delete or replace to turn one word into the other.
@@ -254,45 +265,46 @@ std::optional<QString> NearestKey(const QString& key) {
     return nearest;
 }
 
-QString UnknownKeyError(const QString& fileName, const QString& key) {
+ProfileFailure UnknownKey(const QString& fileName, const QString& key) {
+    ProfileFailure failure = Failure(ProfileProblem::UnknownKey, fileName);
+    failure.key = ShownText(key, kShownKeyLength);
     // A key longer than any quoted is no slip of one of ours, and comparing it letter by letter
     // with each would take long.
-    const std::optional<QString> nearest =
-        key.size() <= kShownKeyLength ? NearestKey(key) : std::nullopt;
-    const QString suggestion =
-        nearest ? QStringLiteral("did you mean \"%1\"? ").arg(*nearest) : QString();
-    return QStringLiteral("%1: unknown key \"%2\"; %3the keys are: %4")
-        .arg(fileName, ShownText(key, kShownKeyLength), suggestion,
-             KnownKeyNames().join(QStringLiteral(", ")));
+    if (key.size() <= kShownKeyLength) {
+        failure.nearest = NearestKey(key).value_or(QString());
+    }
+    return failure;
 }
 
-// Applies the text's value to the profile; the error, or empty.
-QString ApplyText(const QString& fileName, const QJsonValue& value, Profile& profile) {
-    const std::string_view key = protocol::kTextField.key;
+// Applies the text's value to the profile; the failure, if any.
+std::optional<ProfileFailure> ApplyText(const QString& fileName, const QJsonValue& value,
+                                        Profile& profile) {
     if (!value.isString()) {
-        return NotAllowed(fileName, key, JsonText(value), AllowedText());
+        return ValueNotAllowed(fileName, nullptr, value, ProfileUse::Write);
     }
-    if (const QString control = ControlCharacterIn(value.toString()); !control.isEmpty()) {
-        return NotAllowed(fileName, key, control, AllowedText());
+    if (std::optional<ProfileFailure> control = ControlCharacterIn(fileName, value.toString())) {
+        return control;
     }
     std::u16string text = UnitText(value.toString());
     if (static_cast<int>(text.size()) > protocol::kTextField.limit) {
-        return NotAllowed(fileName, key, QStringLiteral("a text of %1 characters").arg(text.size()),
-                          AllowedText());
+        ProfileFailure failure =
+            NotAllowed(ProfileProblem::TextTooLong, fileName, nullptr, ProfileUse::Write);
+        failure.length = static_cast<qsizetype>(text.size());
+        return failure;
     }
     profile.model.*protocol::kTextField.member = std::move(text);
-    return {};
+    return std::nullopt;
 }
 
-// Applies one number's value to the profile; the error, or empty.
-QString Apply(const QString& fileName, const SettingsField& field, const QJsonValue& value,
-              ProfileUse use, Profile& profile) {
+// Applies one number's value to the profile; the failure, if any.
+std::optional<ProfileFailure> Apply(const QString& fileName, const SettingsField& field,
+                                    const QJsonValue& value, ProfileUse use, Profile& profile) {
     const std::optional<std::uint32_t> number = FieldNumber(field, value, use);
     if (!number) {
-        return NotAllowed(fileName, field.key, JsonText(value), Allowed(field, use));
+        return ValueNotAllowed(fileName, &field, value, use);
     }
     field.access.set(profile.model, *number);
-    return {};
+    return std::nullopt;
 }
 
 // The row of a key; nullptr for a key no field has.
@@ -341,8 +353,8 @@ ProfileLoad LoadProfile(const QString& path, ProfileUse use) {
     const storage::ReadResult read = storage::ReadNamedFile(path, kProfileLimit);
     if (read.failure) {
         ProfileLoad load;
-        load.error = QStringLiteral("%1: cannot be read: %2")
-                         .arg(path, storage::EnglishReason(*read.failure));
+        load.failure = Failure(ProfileProblem::Unreadable, path);
+        load.failure->file = read.failure;
         return load;
     }
     return ParseProfile(path, *read.content, use);
@@ -353,20 +365,17 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        load.error = QStringLiteral("%1: not valid JSON at character %2: %3")
-                         .arg(fileName)
-                         .arg(parseError.offset)
-                         .arg(parseError.errorString());
+        load.failure = Failure(ProfileProblem::NotJson, fileName);
+        load.failure->json = parseError;
         return load;
     }
     if (!document.isObject()) {
-        load.error = QStringLiteral("%1: a profile is one JSON object ({\"key\": value, ...})")
-                         .arg(fileName);
+        load.failure = Failure(ProfileProblem::NotObject, fileName);
         return load;
     }
     if (const std::optional<QString> twice = DuplicateKey(content)) {
-        load.error = QStringLiteral("%1: key \"%2\" is given twice; give each key once")
-                         .arg(fileName, ShownText(*twice, kShownKeyLength));
+        load.failure = Failure(ProfileProblem::KeyTwice, fileName);
+        load.failure->key = ShownText(*twice, kShownKeyLength);
         return load;
     }
     const QJsonObject object = document.object();
@@ -374,12 +383,12 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
         const SettingsField* field = FieldOf(entry.key());
         const bool isText = entry.key() == KeyName(protocol::kTextField.key);
         if (!field && !isText) {
-            load.error = UnknownKeyError(fileName, entry.key());
+            load.failure = UnknownKey(fileName, entry.key());
             return load;
         }
-        load.error = field ? Apply(fileName, *field, entry.value(), use, load.profile)
-                           : ApplyText(fileName, entry.value(), load.profile);
-        if (!load.error.isEmpty()) {
+        load.failure = field ? Apply(fileName, *field, entry.value(), use, load.profile)
+                             : ApplyText(fileName, entry.value(), load.profile);
+        if (load.failure) {
             return load;
         }
         load.profile.keys.insert(entry.key().toStdString());
@@ -388,6 +397,60 @@ ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, Pro
         load.notes << note;
     }
     return load;
+}
+
+QString EnglishMessage(const ProfileFailure& failure) {
+    const QString& fileName = failure.fileName;
+    switch (failure.problem) {
+        case ProfileProblem::Unreadable:
+            return QStringLiteral("%1: cannot be read: %2")
+                .arg(fileName, EnglishReason(*failure.file));
+        case ProfileProblem::NotJson:
+            return QStringLiteral("%1: not valid JSON at character %2: %3")
+                .arg(fileName)
+                .arg(failure.json.offset)
+                .arg(failure.json.errorString());
+        case ProfileProblem::NotObject:
+            return QStringLiteral("%1: a profile is one JSON object ({\"key\": value, ...})")
+                .arg(fileName);
+        case ProfileProblem::KeyTwice:
+            return QStringLiteral("%1: key \"%2\" is given twice; give each key once")
+                .arg(fileName, failure.key);
+        case ProfileProblem::UnknownKey: {
+            const QString suggestion =
+                failure.nearest.isEmpty()
+                    ? QString()
+                    : QStringLiteral("did you mean \"%1\"? ").arg(failure.nearest);
+            return QStringLiteral("%1: unknown key \"%2\"; %3the keys are: %4")
+                .arg(fileName, failure.key, suggestion, KnownKeyNames().join(QStringLiteral(", ")));
+        }
+        case ProfileProblem::ValueNotAllowed:
+        case ProfileProblem::ControlCharacter:
+        case ProfileProblem::TextTooLong:
+            break;
+    }
+    QString what = failure.value;
+    if (failure.problem == ProfileProblem::ControlCharacter) {
+        what = ShownText(QStringLiteral("the control character U+%1 (line %2, character %3)")
+                             .arg(static_cast<int>(failure.character), 4, 16, QChar(u'0'))
+                             .arg(failure.line)
+                             .arg(failure.column),
+                         kShownKeyLength);
+    } else if (failure.problem == ProfileProblem::TextTooLong) {
+        what = ShownText(QStringLiteral("a text of %1 characters").arg(failure.length),
+                         kShownKeyLength);
+    }
+    return QStringLiteral("%1: key \"%2\": %3 is not allowed; allowed: %4")
+        .arg(fileName, failure.key, what,
+             failure.field ? Allowed(*failure.field, failure.use) : AllowedText());
+}
+
+QStringList KnownKeyNames() {
+    QStringList names{KeyName(protocol::kTextField.key)};
+    for (const SettingsField& field : protocol::kSettingsFields) {
+        names << KeyName(field.key);
+    }
+    return names;
 }
 
 QStringList UnreportedKeys() {

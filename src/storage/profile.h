@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "protocol/settings_fields.h"
 #include "protocol/settings_model.h"
+#include "storage/file_failure.h"
 
 namespace storage {
 
@@ -18,18 +22,54 @@ struct Profile {
     std::set<std::string> keys;
 };
 
-struct ProfileLoad {
-    Profile profile;
-    // Empty when the file was good; else names the file, the key and what is allowed.
-    QString error;
-    // What a good file will do that its author may not expect: the first-run values taken for a
-    // text it does not give.
-    QStringList notes;
-};
-
 enum class ProfileUse {
     Write,   // every value within the window's limits
     Verify,  // also any number the unit could report, so that what `read` gave verifies
+};
+
+// Why a profile cannot be used, and what it names, so that each program words it in its own
+// language.
+enum class ProfileProblem {
+    Unreadable,        // `file` says why
+    NotJson,           // `json` says where and why
+    NotObject,         // valid JSON, but not one object
+    KeyTwice,          // `key`
+    UnknownKey,        // `key`; `nearest`, when it looks like a slip of one of ours
+    ValueNotAllowed,   // `key`, its `value` as JSON; `field` and `use` say what is allowed
+    ControlCharacter,  // in the text: `character`, on `line` at `column`
+    TextTooLong,       // the text is `length` characters as the unit takes it
+};
+
+struct ProfileFailure {
+    ProfileProblem problem = ProfileProblem::NotObject;
+    QString fileName;
+    std::optional<FileFailure> file;
+    QJsonParseError json{};
+    // The key and the value as a message may quote them: escaped, and cut short.
+    QString key;
+    QString value;
+    QString nearest;
+    const protocol::SettingsField* field = nullptr;  // nullptr: the text
+    ProfileUse use = ProfileUse::Write;
+    char16_t character = 0;
+    int line = 0;
+    int column = 0;
+    qsizetype length = 0;
+};
+
+// The failure in tn26ctl's words: names the file, the key and what is allowed.
+QString EnglishMessage(const ProfileFailure& failure);
+
+// The keys a profile may give, the text first: "text", then the key list's.
+QStringList KnownKeyNames();
+
+struct ProfileLoad {
+    Profile profile;
+    // Absent when the file was good.
+    std::optional<ProfileFailure> failure;
+    // What a good file will do that its author may not expect: the first-run values taken for a
+    // text it does not give.
+    QStringList notes;
 };
 
 // Reads and checks a profile file: valid JSON, one object, known keys, values of the right type

@@ -60,6 +60,11 @@ const protocol::SettingsField* FieldOf(const std::string& key) {
     return nullptr;
 }
 
+// What tn26ctl says of the load; empty when it is good.
+QString Said(const storage::ProfileLoad& load) {
+    return load.failure ? storage::EnglishMessage(*load.failure) : QString();
+}
+
 storage::ProfileLoad Load(const char* key, const QJsonValue& value, ProfileUse use) {
     const QJsonObject object{{QLatin1String(key), value}};
     return ParseProfile(QStringLiteral("p.json"), QJsonDocument(object).toJson(), use);
@@ -78,7 +83,7 @@ TEST_P(ProfileKey, TakesItsPublishedValuesIntoItsFieldAndNothingBeyond) {
                                                         : static_cast<std::uint32_t>(i);
         for (ProfileUse use : {ProfileUse::Write, ProfileUse::Verify}) {
             const storage::ProfileLoad load = Load(c.key, value, use);
-            ASSERT_TRUE(load.error.isEmpty()) << load.error.toStdString();
+            ASSERT_FALSE(load.failure) << Said(load).toStdString();
             EXPECT_TRUE(load.profile.keys.contains(c.key));
             EXPECT_EQ(field->access.get(load.profile.model), expected)
                 << storage::JsonText(value).toStdString();
@@ -86,16 +91,15 @@ TEST_P(ProfileKey, TakesItsPublishedValuesIntoItsFieldAndNothingBeyond) {
     }
     for (const QJsonValue value : c.refused) {
         const storage::ProfileLoad load = Load(c.key, value, ProfileUse::Write);
-        EXPECT_TRUE(load.error.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key))))
-            << storage::JsonText(value).toStdString() << ": " << load.error.toStdString();
+        EXPECT_TRUE(Said(load).contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key))))
+            << storage::JsonText(value).toStdString() << ": " << Said(load).toStdString();
     }
 
     const storage::ProfileLoad largest =
         Load(c.key, static_cast<qint64>(c.lineMax), ProfileUse::Verify);
-    ASSERT_TRUE(largest.error.isEmpty()) << largest.error.toStdString();
+    ASSERT_FALSE(largest.failure) << Said(largest).toStdString();
     EXPECT_EQ(field->access.get(largest.profile.model), c.lineMax);
-    EXPECT_FALSE(
-        Load(c.key, static_cast<qint64>(c.lineMax) + 1, ProfileUse::Verify).error.isEmpty());
+    EXPECT_TRUE(Load(c.key, static_cast<qint64>(c.lineMax) + 1, ProfileUse::Verify).failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ProfileKey, ::testing::ValuesIn(Cases()),
@@ -120,7 +124,7 @@ TEST(WholeProfile, ReadsBackAsTheModelItWasWrittenFrom) {
     }
     const storage::ProfileLoad load = ParseProfile(
         QStringLiteral("whole.json"), storage::WholeProfileFileText(model), ProfileUse::Write);
-    ASSERT_TRUE(load.error.isEmpty()) << load.error.toStdString();
+    ASSERT_FALSE(load.failure) << Said(load).toStdString();
     EXPECT_EQ(load.profile.model, model);
     EXPECT_EQ(load.profile.keys.size(), std::size(protocol::kSettingsFields) + 1);
     EXPECT_TRUE(load.notes.isEmpty()) << load.notes.join('\n').toStdString();

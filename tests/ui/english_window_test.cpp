@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
+#include "bad_profiles.h"
 #include "link/comm_errors.h"
 #include "support/exchange_wait.h"
 #include "support/window_fixture.h"
@@ -155,6 +157,59 @@ class EnglishWindowTest : public QObject {
                  QStringLiteral("Cannot read the file \"%1\": it is a pipe (FIFO). "
                                 "The defaults are used this time.")
                      .arg(settingsFile));
+    }
+
+    // Each kind of profile failure is told in English alone: only what the box quotes (the file,
+    // a key, a value) may hold Chinese.
+    void aBadProfileIsToldInEnglishAlone_data() { testsupport::AddBadProfileRows(); }
+    void aBadProfileIsToldInEnglishAlone() {
+        QFETCH(QByteArray, content);
+        const auto [path, messages] = testsupport::OpenBadProfile(content);
+        QCOMPARE(messages.size(), 1);
+        const QString& text = messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("The profile cannot be used: ")) &&
+                     text.contains(QStringLiteral("\"%1\"").arg(path)),
+                 qPrintable(text));
+        const QString own = testsupport::OwnWords(text, u'"', u'"');
+        QVERIFY2(!own.contains(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-"
+                                                                 "\\x{ffef}]"))),
+                 qPrintable(text));
+    }
+
+    void aBadProfileReadsAsOneEnglishSentence_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");  // after the box's first words; %1: the path
+        QTest::newRow("a mistyped key")
+            << QByteArray(R"({"time_rwo": 2})")
+            << QStringLiteral(
+                   "\"%1\": unknown key \"time_rwo\"; did you mean \"time_row\"? the "
+                   "keys are: \"text\", \"text_row\", \"text_column\", "
+                   "\"text_shown\", \"value_row\", \"value_column\", \"time_row\", "
+                   "\"time_column\", \"time_shown\", \"time_mode\", "
+                   "\"horizontal_shift\", \"vertical_shift\", \"line_spacing\", "
+                   "\"character_width\", \"counting\", \"pulses_per_revolution\", "
+                   "\"circumference_mm\", \"alarm_mm\", \"range\"");
+        QTest::newRow("not one of its choices")
+            << QByteArray(R"({"time_mode": "每秒"})")
+            << QStringLiteral(
+                   "\"%1\": key \"time_mode\": \"每秒\" is not allowed; "
+                   "allowed: one of \"year-second\", \"month-second\", "
+                   "\"hour-second\"");
+        QTest::newRow("a text too long")
+            << "{\"text\": \"" + QByteArray(121, 'x') + "\"}"
+            << QStringLiteral(
+                   "\"%1\": key \"text\": a text of 121 characters is not allowed; "
+                   "allowed: a string of up to 120 characters, \"\\n\" between lines "
+                   "(a line break counts two), no other control character");
+        QTest::newRow("a folder") << QByteArray("<folder>")
+                                  << QStringLiteral("\"%1\" cannot be read: it is a folder");
+    }
+    void aBadProfileReadsAsOneEnglishSentence() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        const auto [path, messages] = testsupport::OpenBadProfile(content);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("The profile cannot be used: ") + said.arg(path));
     }
 
     // TN26_ENGLISH_WINDOW_PICTURE names a PNG file to receive a picture of the English window.

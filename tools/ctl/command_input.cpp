@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
+#include <variant>
 
 #include "command_table.h"
 #include "storage/shown_text.h"
@@ -16,19 +17,16 @@ namespace {
 // The same bound as a profile file's.
 constexpr qint64 kProfileLimit = 1024 * 1024;
 
-storage::ProfileLoad LoadFromStandardInput(storage::ProfileUse use) {
+// The profile on standard input, or tn26ctl's words for why there is none.
+std::variant<storage::ProfileLoad, QString> LoadFromStandardInput(storage::ProfileUse use) {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
-        storage::ProfileLoad load;
-        load.error = QStringLiteral("standard input cannot be read: %1").arg(input.errorString());
-        return load;
+        return QStringLiteral("standard input cannot be read: %1").arg(input.errorString());
     }
     const QByteArray content = input.read(kProfileLimit + 1);
     if (content.size() > kProfileLimit) {
-        storage::ProfileLoad load;
-        load.error = QStringLiteral("standard input: more than %1 bytes, too long for a profile")
-                         .arg(kProfileLimit);
-        return load;
+        return QStringLiteral("standard input: more than %1 bytes, too long for a profile")
+            .arg(kProfileLimit);
     }
     return storage::ParseProfile(ProfileName(QStringLiteral("-")), content, use);
 }
@@ -40,20 +38,24 @@ QString ProfileName(const QString& path) {
 }
 
 std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use, bool json) {
-    storage::ProfileLoad load =
+    std::variant<storage::ProfileLoad, QString> loaded =
         path == QLatin1String("-") ? LoadFromStandardInput(use) : storage::LoadProfile(path, use);
-    if (!load.error.isEmpty()) {
-        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(load.error)));
+    if (auto* load = std::get_if<storage::ProfileLoad>(&loaded); load && load->failure) {
+        loaded = storage::EnglishMessage(*load->failure);
+    }
+    if (const QString* error = std::get_if<QString>(&loaded)) {
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(*error)));
         if (json) {
             const QJsonObject object{{QStringLiteral("profile"), storage::ShownText(path)},
                                      {QStringLiteral("ok"), false},
                                      {QStringLiteral("error"), QStringLiteral("bad_profile")},
-                                     {QStringLiteral("message"), storage::ShownText(load.error)}};
+                                     {QStringLiteral("message"), storage::ShownText(*error)}};
             std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
             std::fflush(stdout);
         }
         return std::nullopt;
     }
+    storage::ProfileLoad& load = std::get<storage::ProfileLoad>(loaded);
     // What goes to a unit or into a picture; verify sends none of it.
     if (use == storage::ProfileUse::Write) {
         for (const QString& note : load.notes) {

@@ -54,11 +54,16 @@ QString TraceWords(const device::LineEvent& event) {
 
 device::LineTrace VerboseTrace(std::function<QString()> who) {
     return [who = std::move(who)](const device::LineEvent& event) {
+        const QByteArray unit = who().toLocal8Bit();
+        const QByteArray words = TraceWords(event).toLocal8Bit();
+        // The time is read with standard error held, so that the lines of units on other threads
+        // neither mix nor come out of the order of their times.
+        flockfile(stderr);
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - TraceStart());
-        // One call a line, so that the lines of units on other threads never mix.
         std::fprintf(stderr, "%7lld ms  %s  %s\n", static_cast<long long>(elapsed.count()),
-                     qPrintable(who()), qPrintable(TraceWords(event)));
+                     unit.constData(), words.constData());
+        funlockfile(stderr);
     };
 }
 

@@ -480,7 +480,7 @@
         <translation>TN26 setup tool</translation>
     </message>
     <message>
-        <location filename="../messages/stored_file_messages.cpp" line="+27"/>
+        <location filename="../messages/stored_file_messages.cpp" line="+40"/>
         <source>它是符号链接</source>
         <translation>it is a symbolic link</translation>
     </message>
@@ -520,7 +520,7 @@
         <translation>the folder &quot;%1&quot; does not take new files (%2)</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>无法保存文件“%1”：%2</source>
         <translation>Cannot save the file &quot;%1&quot;: %2</translation>
     </message>
@@ -588,6 +588,16 @@
         <location line="+2"/>
         <source>第%1行：%2</source>
         <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../messages/stored_file_messages.cpp" line="-59"/>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>没有访问权限</source>
+        <translation>permission denied</translation>
     </message>
 </context>
 <context>
@@ -666,7 +676,7 @@
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../panels/profile_panel.cpp" line="+35"/>
+        <location filename="../panels/profile_panel.cpp" line="+175"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
@@ -699,6 +709,166 @@
         <location line="+9"/>
         <source>保存配置文件</source>
         <translation>Save profile</translation>
+    </message>
+    <message>
+        <location line="-210"/>
+        <source>“%1”</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1到%2之间的整数</source>
+        <translation>a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>最多%1个字符的字符串，行与行之间用“\n”（换行计两个字符），不含其他控制字符</source>
+        <translation>a string of up to %1 characters, &quot;\n&quot; between lines (a line break counts two), no other control character</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>，或%1</source>
+        <translation> or %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>，或0（未设置）</source>
+        <translation>, or 0 (never set)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>“true”或“false”</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1之一</source>
+        <translation>one of %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>对象没有结束</source>
+        <translation>unterminated object</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>键后缺少冒号</source>
+        <translation>missing name separator</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>数组没有结束</source>
+        <translation>unterminated array</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>值之间缺少逗号</source>
+        <translation>missing value separator</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>值无效</source>
+        <translation>illegal value</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>在数字处意外结束</source>
+        <translation>invalid termination by number</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>数字无效</source>
+        <translation>illegal number</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>转义序列无效</source>
+        <translation>invalid escape sequence</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>字符串的编码无效</source>
+        <translation>invalid UTF8 string</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>字符串没有结束</source>
+        <translation>unterminated string</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>逗号后缺少对象</source>
+        <translation>object is missing after a comma</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>嵌套层数过多</source>
+        <translation>too deeply nested document</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>内容过大</source>
+        <translation>too large document</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>结尾有多余的内容</source>
+        <translation>garbage at the end of the document</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>无法读取%1：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1不是有效的JSON：第%2个字符处%3</source>
+        <translation>%1 is not valid JSON at character %2: %3</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1不是配置文件：配置文件是一个JSON对象（{&quot;键&quot;: 值, …}）</source>
+        <translation>%1 is not a profile: a profile is one JSON object ({&quot;key&quot;: value, ...})</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1中键%2出现了两次；每个键只能写一次</source>
+        <translation>%1: key %2 is given twice; give each key once</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>是不是要写%1？</source>
+        <translation>did you mean %1? </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1中有未知的键%2；%3可用的键：%4</source>
+        <translation>%1: unknown key %2; %3the keys are: %4</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>值“%1”</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>第%1行第%2个字符处的控制字符%3</source>
+        <translation>the control character %3 (line %1, character %2)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1个字符的文本</source>
+        <translation>a text of %1 characters</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1中键%2不允许%3；允许：%4</source>
+        <translation>%1: key %2: %3 is not allowed; allowed: %4</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 
 #include "link/system_ports.h"
@@ -17,11 +18,23 @@ QString Words(const char* source) {
     return QCoreApplication::translate("Message", source);
 }
 
+// The system's words follow the system's language, not the window's: the common reasons are the
+// window's own.
 QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+        case ENOENT:
+            return Words(QT_TRANSLATE_NOOP("Message", "文件不存在"));
+        case EACCES:
+        case EPERM:
+            return Words(QT_TRANSLATE_NOOP("Message", "没有访问权限"));
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
-QString Reason(const storage::FileFailure& failure) {
+}  // namespace
+
+QString StoredFileReason(const storage::FileFailure& failure) {
     switch (failure.problem) {
         case FileProblem::Link:
             return Words(QT_TRANSLATE_NOOP("Message", "它是符号链接"));
@@ -48,16 +61,14 @@ QString Reason(const storage::FileFailure& failure) {
     return SystemReason(failure.systemError);
 }
 
-}  // namespace
-
 QString StoredFileMessage(const storage::FileFailure& failure) {
     const QString path = QDir::toNativeSeparators(failure.path);
     if (failure.action == storage::FileFailure::Action::Store) {
         return Words(QT_TRANSLATE_NOOP("Message", "无法保存文件“%1”：%2"))
-            .arg(path, Reason(failure));
+            .arg(path, StoredFileReason(failure));
     }
     return Words(QT_TRANSLATE_NOOP("Message", "无法读取文件“%1”：%2。本次使用默认设置。"))
-        .arg(path, Reason(failure));
+        .arg(path, StoredFileReason(failure));
 }
 
 seriallink::PortTable PortTableOfFolder(const QString& folder, PortsFileOutcome& outcome) {

@@ -11,6 +11,8 @@ namespace ui {
 // The window's words for a file that was not read or not stored, in the window's language: the
 // file's path and the reason.
 QString StoredFileMessage(const storage::FileFailure& failure);
+// The reason alone ("它是管道"), for a message that names the file in its own words.
+QString StoredFileReason(const storage::FileFailure& failure);
 
 // What reading "ports.txt" left for the window to show: a refused file's failure, and the lines
 // that were skipped because they name no port.
