@@ -19,6 +19,11 @@ using ctltest::Ser2net;
 class ThroughSerialServer : public ::testing::TestWithParam<bool> {
   protected:
     QString port() const { return GetParam() ? server.rfc2217Port() : server.rawPort(); }
+    // tn26ctl through the server, once the previous run's connection has let go of the device.
+    CtlRun run(const QStringList& arguments) const {
+        server.waitUntilDeviceFree();
+        return bench.run(arguments);
+    }
 
     CtlBench bench{{""}};
     Ser2net server{bench.devicePath(0)};
@@ -27,12 +32,12 @@ class ThroughSerialServer : public ::testing::TestWithParam<bool> {
 TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
     const QString profile = bench.writeFile(
         "p.json", R"({"pulses_per_revolution": 2048, "alarm_mm": 65535, "text": "站 1"})");
-    const CtlRun write = bench.run({"-p", port(), "write", profile});
+    const CtlRun write = run({"-p", port(), "write", profile});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
     EXPECT_EQ(bench.sim(0).state().settings.pulses, 2048);
     EXPECT_EQ(bench.sim(0).state().text, u"站 1");
 
-    const CtlRun read = bench.run({"--json", "-p", port(), "read"});
+    const CtlRun read = run({"--json", "-p", port(), "read"});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
     ASSERT_EQ(read.jsonLines().size(), 1);
     const QJsonObject unit = read.jsonLines()[0];
@@ -41,9 +46,9 @@ TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
     EXPECT_EQ(unit["settings"].toObject()["alarm_mm"].toInt(), 65535);
 
     // 0x00FFFF goes out and comes back with two data bytes 0xFF, which Telnet escapes.
-    const CtlRun preset = bench.run({"-p", port(), "preset", "65535"});
+    const CtlRun preset = run({"-p", port(), "preset", "65535"});
     ASSERT_EQ(preset.status, 0) << preset.err.toStdString();
-    const CtlRun count = bench.run({"--json", "-p", port(), "count"});
+    const CtlRun count = run({"--json", "-p", port(), "count"});
     ASSERT_EQ(count.status, 0) << count.err.toStdString();
     EXPECT_EQ(count.jsonLines().value(0)["count"].toInteger(), 65535) << count.out.toStdString();
 }
@@ -76,6 +81,7 @@ TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRa
     Ser2net server(bench.devicePath(0));
     for (const int baud : {19200, 4800}) {
         CtlRun run;
+        server.waitUntilDeviceFree();
         const QList<int> rates = LineRatesDuring(
             bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "clear"}, &run);
         EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
@@ -83,6 +89,7 @@ TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRa
     }
 
     CtlRun raw;
+    server.waitUntilDeviceFree();
     const QList<int> rates =
         LineRatesDuring(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
     EXPECT_EQ(raw.status, 0) << raw.out.toStdString() << raw.err.toStdString();
