@@ -56,45 +56,37 @@ TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
 INSTANTIATE_TEST_SUITE_P(RawAndRfc2217, ThroughSerialServer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "rfc2217" : "raw"; });
 
-// The rates the virtual unit's line went through while tn26ctl ran against it.
-QList<int> LineRatesDuring(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
-    const std::unique_ptr<QProcess> process = bench.start(arguments);
+// The rates the virtual unit's line was set to when the frames of one tn26ctl run came.
+QList<int> LineRatesOfFrames(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
+    bench.sim(0).clearReceived();
+    *run = bench.run(arguments);
     QList<int> seen;
-    while (process->state() != QProcess::NotRunning) {
-        const int rate = bench.sim(0).lineBaud();
-        if (seen.isEmpty() || seen.back() != rate) {
-            seen << rate;
+    for (const sim::Received& frame : bench.sim(0).received()) {
+        if (!seen.contains(frame.lineBaud)) {
+            seen << frame.lineBaud;
         }
-        process->waitForFinished(2);
     }
-    run->exit = process->exitStatus();
-    run->status = process->exitCode();
-    run->out = QString::fromUtf8(process->readAllStandardOutput());
-    run->err = QString::fromUtf8(process->readAllStandardError());
     return seen;
 }
 
 TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRate) {
-    // The unit answers late, so that the line stays open long enough to be looked at; clear is one
-    // exchange, whose time-out the delay keeps within.
-    CtlBench bench({"delay:300"});
+    CtlBench bench({""});
     Ser2net server(bench.devicePath(0));
     for (const int baud : {19200, 4800}) {
         CtlRun run;
         server.waitUntilDeviceFree();
-        const QList<int> rates = LineRatesDuring(
+        const QList<int> rates = LineRatesOfFrames(
             bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "clear"}, &run);
         EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
-        EXPECT_TRUE(rates.contains(baud)) << baud;
+        EXPECT_EQ(rates, QList<int>{baud});
     }
 
     CtlRun raw;
     server.waitUntilDeviceFree();
     const QList<int> rates =
-        LineRatesDuring(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
+        LineRatesOfFrames(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
     EXPECT_EQ(raw.status, 0) << raw.out.toStdString() << raw.err.toStdString();
-    EXPECT_FALSE(rates.contains(19200));
-    EXPECT_TRUE(rates.contains(9600));  // as the server's configuration says
+    EXPECT_EQ(rates, QList<int>{9600});  // as the server's configuration says
     EXPECT_TRUE(raw.err.contains("--baud does not apply to a tcp:// port"))
         << raw.err.toStdString();
 }
