@@ -19,6 +19,11 @@ using ctltest::Ser2net;
 class ThroughSerialServer : public ::testing::TestWithParam<bool> {
   protected:
     QString port() const { return GetParam() ? server.rfc2217Port() : server.rawPort(); }
+    // tn26ctl through the server, once the previous run's connection has let go of the device.
+    CtlRun run(const QStringList& arguments) const {
+        server.waitUntilDeviceFree();
+        return bench.run(arguments);
+    }
 
     CtlBench bench{{""}};
     Ser2net server{bench.devicePath(0)};
@@ -27,12 +32,12 @@ class ThroughSerialServer : public ::testing::TestWithParam<bool> {
 TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
     const QString profile = bench.writeFile(
         "p.json", R"({"pulses_per_revolution": 2048, "alarm_mm": 65535, "text": "站 1"})");
-    const CtlRun write = bench.run({"-p", port(), "write", profile});
+    const CtlRun write = run({"-p", port(), "write", profile});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
     EXPECT_EQ(bench.sim(0).state().settings.pulses, 2048);
     EXPECT_EQ(bench.sim(0).state().text, u"站 1");
 
-    const CtlRun read = bench.run({"--json", "-p", port(), "read"});
+    const CtlRun read = run({"--json", "-p", port(), "read"});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
     ASSERT_EQ(read.jsonLines().size(), 1);
     const QJsonObject unit = read.jsonLines()[0];
@@ -41,9 +46,9 @@ TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
     EXPECT_EQ(unit["settings"].toObject()["alarm_mm"].toInt(), 65535);
 
     // 0x00FFFF goes out and comes back with two data bytes 0xFF, which Telnet escapes.
-    const CtlRun preset = bench.run({"-p", port(), "preset", "65535"});
+    const CtlRun preset = run({"-p", port(), "preset", "65535"});
     ASSERT_EQ(preset.status, 0) << preset.err.toStdString();
-    const CtlRun count = bench.run({"--json", "-p", port(), "count"});
+    const CtlRun count = run({"--json", "-p", port(), "count"});
     ASSERT_EQ(count.status, 0) << count.err.toStdString();
     EXPECT_EQ(count.jsonLines().value(0)["count"].toInteger(), 65535) << count.out.toStdString();
 }
@@ -51,43 +56,37 @@ TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
 INSTANTIATE_TEST_SUITE_P(RawAndRfc2217, ThroughSerialServer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "rfc2217" : "raw"; });
 
-// The rates the virtual unit's line went through while tn26ctl ran against it.
-QList<int> LineRatesDuring(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
-    const std::unique_ptr<QProcess> process = bench.start(arguments);
+// The rates the virtual unit's line was set to when the frames of one tn26ctl run came.
+QList<int> LineRatesOfFrames(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
+    bench.sim(0).clearReceived();
+    *run = bench.run(arguments);
     QList<int> seen;
-    while (process->state() != QProcess::NotRunning) {
-        const int rate = bench.sim(0).lineBaud();
-        if (seen.isEmpty() || seen.back() != rate) {
-            seen << rate;
+    for (const sim::Received& frame : bench.sim(0).received()) {
+        if (!seen.contains(frame.lineBaud)) {
+            seen << frame.lineBaud;
         }
-        process->waitForFinished(2);
     }
-    run->exit = process->exitStatus();
-    run->status = process->exitCode();
-    run->out = QString::fromUtf8(process->readAllStandardOutput());
-    run->err = QString::fromUtf8(process->readAllStandardError());
     return seen;
 }
 
 TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRate) {
-    // The unit answers late, so that the line stays open long enough to be looked at; clear is one
-    // exchange, whose time-out the delay keeps within.
-    CtlBench bench({"delay:300"});
+    CtlBench bench({""});
     Ser2net server(bench.devicePath(0));
     for (const int baud : {19200, 4800}) {
         CtlRun run;
-        const QList<int> rates = LineRatesDuring(
+        server.waitUntilDeviceFree();
+        const QList<int> rates = LineRatesOfFrames(
             bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "clear"}, &run);
         EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
-        EXPECT_TRUE(rates.contains(baud)) << baud;
+        EXPECT_EQ(rates, QList<int>{baud});
     }
 
     CtlRun raw;
+    server.waitUntilDeviceFree();
     const QList<int> rates =
-        LineRatesDuring(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
+        LineRatesOfFrames(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
     EXPECT_EQ(raw.status, 0) << raw.out.toStdString() << raw.err.toStdString();
-    EXPECT_FALSE(rates.contains(19200));
-    EXPECT_TRUE(rates.contains(9600));  // as the server's configuration says
+    EXPECT_EQ(rates, QList<int>{9600});  // as the server's configuration says
     EXPECT_TRUE(raw.err.contains("--baud does not apply to a tcp:// port"))
         << raw.err.toStdString();
 }

@@ -223,7 +223,9 @@ void VirtualUnit::Impl::receive(ByteView bytes) {
         std::vector<Received> arrived;
         replies = parser.feed(bytes, state, arrived);
         const auto wallClock = std::chrono::system_clock::now();
+        const int baud = terminal.lineBaud();
         for (Received& frame : arrived) {
+            frame.lineBaud = baud;
             if (options.logLine) {
                 lines.push_back(LogLine(wallClock, frame.bytes));
             }

@@ -48,6 +48,7 @@ constexpr std::size_t kKeptFrames = 4096;
 struct Received {
     std::chrono::steady_clock::time_point at;
     protocol::Bytes bytes;
+    int lineBaud = 0;  // the rate a client had set on the line when it came (0: none known)
 };
 
 struct UnitState {
