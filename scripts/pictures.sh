@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The README's pictures: the overlay preview of the example profile, the tool's window with its
-# overlay area during "保存设置", and the demo (the tool beside the virtual unit's screen, after
-# "保存设置") taken on a virtual display.
+# The README's pictures: the overlay preview of the example profile, the window after start-up in
+# both languages, the tool's window with its overlay area during "保存设置", and the demo (the
+# tool beside the virtual unit's screen, after "保存设置") taken on a virtual display.
 # Usage: scripts/pictures.sh BUILD_DIR
 set -euo pipefail
 
@@ -13,6 +13,12 @@ if [ "${2:-}" != --on-display ]; then
   "$build/bin/tn26ctl" preview "$docs/example-profile.json" -o "$docs/preview-default.png" \
     --count 1234567 --time "2026-12-16 09:05:07"
   echo "pictures: $docs/preview-default.png"
+  # The window after start-up in both languages, taken by the window tests.
+  TN26_WINDOW_PICTURE="$docs/window.png" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/ui_window_controls_test" pictureOfTheStartedWindow
+  TN26_ENGLISH_WINDOW_PICTURE="$docs/window-en.png" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/ui_english_window_test" pictureOfTheEnglishWindow
+  echo "pictures: $docs/window.png $docs/window-en.png"
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" --on-display
 fi
 

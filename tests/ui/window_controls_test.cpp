@@ -6,6 +6,7 @@
 
 #include "protocol/codepage936.h"
 #include "support/window_fixture.h"
+#include "ui/panels/overlay_panel.h"
 #include "ui/program/program_settings.h"
 
 using Window = testsupport::WindowFixture;
@@ -182,8 +183,13 @@ class WindowControlsTest : public QObject {
         w.form->overlayAction().setChecked(false);
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        const QImage bare = w.form->grab().toImage();
+        QCOMPARE(bare.size(), QSize(512, 422) * bare.devicePixelRatio());
+        // The picture shows the window as a user first meets it: with its overlay area.
+        w.form->overlayAction().setChecked(true);
+        QTRY_VERIFY(w.form->width() > 512);
+        QVERIFY(!w.form->overlayPanel().picture().isNull());
         const QImage picture = w.form->grab().toImage();
-        QCOMPARE(picture.size(), QSize(512, 422) * picture.devicePixelRatio());
         const QString path = qEnvironmentVariable("TN26_WINDOW_PICTURE");
         if (!path.isEmpty()) {
             QVERIFY(picture.save(path));
