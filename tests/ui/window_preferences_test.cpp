@@ -109,6 +109,8 @@ class WindowPreferencesTest : public QObject {
         QCOMPARE(ConfigFiles(), QStringList{QStringLiteral("tn26-config/tn26-config.conf")});
         QSettings stored(configHome->filePath(QStringLiteral("tn26-config/tn26-config.conf")),
                          QSettings::IniFormat);
+        // Read from the file as it stands, not from Qt's in-process copy of an earlier reading.
+        stored.sync();
         QCOMPARE(stored.value(QStringLiteral("profiles/lastFolder")).toString(), profiles.path());
 
         const std::unique_ptr<ui::Form1> next = ProgramWindow(w);
