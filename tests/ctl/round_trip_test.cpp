@@ -72,16 +72,22 @@ TEST(RoundTrip, ReadWriteReadGivesTheSameProfileInEveryStateAUnitCanBeIn) {
 }
 
 // A unit that answers slowly or byte by byte still answers: the same holds over its line.
-TEST(RoundTrip, HoldsOverFaultsThatStillAnswer) {
-    for (const char* fault : {"delay:120", "drip:5"}) {
-        CtlBench bench({fault});
-        protocol::SettingsValues values = protocol::DefaultSettingsModel().values;
-        values.timeRow = 7;
-        values.alarm = 0;
-        bench.sim(0).setSettings(values);
-        ExpectRoundTrip(bench, fault);
-    }
+// One fault a test: each runs in a process of its own, whose units' threads start before
+// tn26ctl is first started (ThreadSanitizer refuses threads started after a fork).
+class RoundTripOverFault : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTripOverFault, HoldsForAUnitThatStillAnswers) {
+    CtlBench bench({GetParam()});
+    protocol::SettingsValues values = protocol::DefaultSettingsModel().values;
+    values.timeRow = 7;
+    values.alarm = 0;
+    bench.sim(0).setSettings(values);
+    ExpectRoundTrip(bench, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(SlowOrDripping, RoundTripOverFault,
+                         ::testing::Values("delay:120", "drip:5"),
+                         [](const auto& info) { return info.index == 0 ? "delay" : "drip"; });
 
 TEST(Verify, SaysTheTextWasNotComparedInWordsAndInJson) {
     CtlBench bench({""});
