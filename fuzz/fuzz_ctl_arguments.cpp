@@ -18,8 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ctl::ParsedArguments parsed = ctl::ParseArguments(words);
     if (parsed.invocation) {
         const ctl::CommandSpec* command = ctl::FindCommand(parsed.invocation->command);
-        if (command == nullptr ||
-            parsed.invocation->arguments.size() != command->arguments.size()) {
+        if (command == nullptr) {
+            std::abort();
+        }
+        // As many arguments as the command names: "NAME..." one or more, "[NAME]" none or one.
+        const qsizetype given = parsed.invocation->arguments.size();
+        const qsizetype named = command->arguments.size();
+        const QString last = named == 0 ? QString() : command->arguments.last();
+        const bool fits = last.endsWith(QStringLiteral("...")) ? given >= named
+                          : last.startsWith(QChar(u'[')) ? given == named || given == named - 1
+                                                         : given == named;
+        if (!fits) {
             std::abort();
         }
     } else if (parsed.message.isEmpty()) {

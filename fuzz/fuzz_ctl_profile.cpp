@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const storage::ProfileLoad verified =
         storage::ParseProfile(QStringLiteral("p.json"), content, storage::ProfileUse::Verify);
     // What write takes, verify takes too: it only widens the numbers.
-    if (written.error.isEmpty() && !verified.error.isEmpty()) {
+    if (!written.failure && verified.failure) {
         std::abort();
     }
     return 0;

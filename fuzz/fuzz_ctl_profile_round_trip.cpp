@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray file = storage::ProfileFileText(*reported);
     const storage::ProfileLoad load =
         storage::ParseProfile(QStringLiteral("read.json"), file, storage::ProfileUse::Verify);
-    if (!load.error.isEmpty() || !storage::Differences(load.profile, *reported).empty() ||
+    if (load.failure || !storage::Differences(load.profile, *reported).empty() ||
         QJsonDocument::fromJson(file).object() != storage::ReportedProfile(*reported)) {
         std::abort();
     }

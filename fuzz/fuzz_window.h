@@ -22,10 +22,9 @@ class QuietSink : public ui::MessageSink {
     void show(ui::MessageIcon, const QString&, const QString&) override {}
 };
 
-class FixedClock : public ui::Clock {
-  public:
-    protocol::ClockReading now() override { return {2019, 11, 1, 15, 55, 3, 5}; }
-};
+inline protocol::ClockReading FixedClock() {
+    return {2019, 11, 1, 15, 55, 3, 5};
+}
 
 struct Window {
     Window() {
@@ -34,7 +33,7 @@ struct Window {
         }
         ui::Form1Options options;
         options.portTable = seriallink::PortTable{};
-        form = std::make_unique<ui::Form1>(dir.path(), sink, clock, options);
+        form = std::make_unique<ui::Form1>(dir.path(), sink, FixedClock, options);
         // Without a port loading ends after telling the user; the lists hold their start-up
         // selections by then.
         QEventLoop loading;
@@ -64,7 +63,6 @@ struct Window {
 
     QTemporaryDir dir;
     QuietSink sink;
-    FixedClock clock;
     std::unique_ptr<ui::Form1> form;
 };
 
