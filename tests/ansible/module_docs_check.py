@@ -25,7 +25,7 @@ def module_parts(path):
     """The documentation blocks and the argument_spec of a module file."""
     with open(path, encoding='utf-8') as file:
         tree = ast.parse(file.read(), path)
-    blocks, spec = {}, None
+    blocks, argument_spec = {}, None
     for node in ast.walk(tree):
         if isinstance(node, ast.Assign) and len(node.targets) == 1:
             name = getattr(node.targets[0], 'id', None)
@@ -34,20 +34,20 @@ def module_parts(path):
         if isinstance(node, ast.Call) and getattr(node.func, 'id', None) == 'AnsibleModule':
             for keyword in node.keywords:
                 if keyword.arg == 'argument_spec':
-                    spec = literal(keyword.value)
-    return blocks, spec
+                    argument_spec = literal(keyword.value)
+    return blocks, argument_spec
 
 
-def option_faults(documented, spec):
+def option_faults(documented, argument_spec):
     faults = []
-    for name in sorted(set(documented) | set(spec)):
-        if name not in spec:
+    for name in sorted(set(documented) | set(argument_spec)):
+        if name not in argument_spec:
             faults.append('option %s is documented but not in argument_spec' % name)
             continue
         if name not in documented:
             faults.append('option %s is in argument_spec but not documented' % name)
             continue
-        doc, code = documented[name], spec[name]
+        doc, code = documented[name], argument_spec[name]
         for field, default in (('type', 'str'), ('elements', None), ('required', False),
                                ('default', None), ('choices', None)):
             if doc.get(field, default) != code.get(field, default):
@@ -79,19 +79,20 @@ def main(paths):
     parts = dict((os.path.splitext(os.path.basename(path))[0], module_parts(path)) for path in paths)
     options = {}
     faults = []
-    for name, (blocks, spec) in sorted(parts.items()):
+    for name, (blocks, argument_spec) in sorted(parts.items()):
         missing = [block for block in ('DOCUMENTATION', 'EXAMPLES', 'RETURN') if block not in blocks]
-        if missing or spec is None:
-            faults.append('%s: lacks %s' % (name, ', '.join(missing + ['argument_spec'] * (spec is None))))
+        if missing or argument_spec is None:
+            lacking = missing + ['argument_spec'] * (argument_spec is None)
+            faults.append('%s: lacks %s' % (name, ', '.join(lacking)))
             continue
         documentation = yaml.safe_load(blocks['DOCUMENTATION'])
         if documentation.get('module') != name:
             faults.append('%s: DOCUMENTATION names the module %r' % (name, documentation.get('module')))
         options[name] = documentation.get('options') or {}
-        faults += ['%s: %s' % (name, fault) for fault in option_faults(options[name], spec)]
+        faults += ['%s: %s' % (name, fault) for fault in option_faults(options[name], argument_spec)]
         if not isinstance(yaml.safe_load(blocks['RETURN']), dict):
             faults.append('%s: RETURN is not a mapping' % name)
-    for name, (blocks, spec) in sorted(parts.items()):
+    for name, (blocks, argument_spec) in sorted(parts.items()):
         if 'EXAMPLES' in blocks:
             faults += ['%s: %s' % (name, fault) for fault in example_faults(blocks['EXAMPLES'], options)]
     for fault in faults:
