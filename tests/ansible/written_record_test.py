@@ -10,11 +10,11 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
+module_source = importlib.util.spec_from_file_location(
     'written_record',
     os.path.join(HERE, '..', '..', 'ansible', 'plugins', 'module_utils', 'written_record.py'))
-written_record = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(written_record)
+written_record = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(written_record)
 
 
 def store_many(directory, prefix, count):
