@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (number != protocol::DecimalValue(text).has_value()) {
         std::abort();
     }
-    if (!number && (protocol::ToInt16(text) || protocol::ToInt32(text) ||
-                     protocol::ToInt32ViaSingle(text))) {
+    if (!number &&
+        (protocol::ToInt16(text) || protocol::ToInt32(text) || protocol::ToInt32ViaSingle(text))) {
         std::abort();
     }
     if (const auto v = protocol::ToInt32(text)) {

@@ -21,8 +21,7 @@ void Show(Bench& bench) {
 }
 
 QByteArray StoredFrom(const Bench& bench) {
-    return QByteArray::fromStdString(
-        protocol::StoredSettings(bench.form->settingsModel().values));
+    return QByteArray::fromStdString(protocol::StoredSettings(bench.form->settingsModel().values));
 }
 
 // Frames the unit has received when the key comes: none (opening), the prelude (first pause),
