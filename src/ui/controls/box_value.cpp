@@ -66,7 +66,7 @@ BoxConversion BoxConversionOf(const protocol::SettingsField& field) {
 }
 
 NumberBox NumberBoxOf(const protocol::SettingsField& field) {
-    return {protocol::LimitsOf(field), field.box, BoxConversionOf(field)};
+    return {protocol::LimitsOf(field), ControlOfField(field).box, BoxConversionOf(field)};
 }
 
 BoxReading ReadBox(const QString& text, BoxConversion convert) {

@@ -126,7 +126,7 @@
         <translation>Text display on or off</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+114"/>
+        <location filename="../controls/field_controls.h" line="+41"/>
         <source>关</source>
         <translation>Off</translation>
     </message>
@@ -171,7 +171,7 @@
         <translation>Time mode</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+1"/>
+        <location filename="../controls/field_controls.h" line="+1"/>
         <source>年月日时分秒</source>
         <translation>Y-M-D h:m:s</translation>
     </message>
@@ -192,7 +192,7 @@
         <translation>Direction</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+4"/>
+        <location filename="../controls/field_controls.h" line="+4"/>
         <source>仅正向</source>
         <translation>Fwd</translation>
     </message>
@@ -242,7 +242,7 @@
         <translation>Read unit settings</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="-3"/>
+        <location filename="../controls/field_controls.h" line="-3"/>
         <source>最宽</source>
         <translation>Max</translation>
     </message>
@@ -282,7 +282,7 @@
         <translation>Wheel circumference</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+3"/>
+        <location filename="../controls/field_controls.h" line="+3"/>
         <source>量程1KM</source>
         <translation>Range 1 km</translation>
     </message>
@@ -315,7 +315,7 @@
         <translation>Preset failed</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+124"/>
+        <location filename="../controls/field_controls.h" line="+19"/>
         <source>脉冲数不能为空</source>
         <translation>The pulse count cannot be empty</translation>
     </message>
@@ -325,7 +325,7 @@
         <translation>The pulse count cannot be 0</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+6"/>
         <source>同步转动轮周长不能为空</source>
         <translation>The wheel circumference cannot be empty</translation>
     </message>
@@ -335,7 +335,7 @@
         <translation>The wheel circumference cannot be 0</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+6"/>
         <source>报警值不能为空</source>
         <translation>The alarm value cannot be empty</translation>
     </message>
@@ -365,17 +365,17 @@
         <translation>Settings saved</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="-28"/>
+        <location filename="../controls/field_controls.h" line="-13"/>
         <source>脉冲数有效值%1-%2的十进制数</source>
         <translation>The pulse count is a decimal number from %1 to %2</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+7"/>
         <source>同步转动轮直径有效值%1-%2mm的十进制数</source>
         <translation>The wheel diameter is a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+7"/>
         <source>报警有效值必须为%1-%2mm的十进制数</source>
         <translation>The alarm value must be a decimal number from %1 to %2 mm</translation>
     </message>
@@ -440,17 +440,17 @@
         <translation>%1 characters</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="-14"/>
+        <location filename="../controls/field_controls.h" line="-6"/>
         <source>同步转动轮直径不能大于%1mm</source>
         <translation>The wheel diameter cannot be more than %1 mm</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-7"/>
         <source>脉冲数不能大于%1</source>
         <translation>The pulse count cannot be more than %1</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+14"/>
         <source>报警有效值不能大于%1mm</source>
         <translation>The alarm value cannot be more than %1 mm</translation>
     </message>
