@@ -96,7 +96,7 @@ int DetectCommand(const Invocation& invocation) {
         Search& search = searches[i];
         search.unit->setLine(
             seriallink::LineOf(targets[i].table, targets[i].number, rates[search.rateIndex]));
-        return search.unit->ReadBack();
+        return search.unit->Ask(device::Exchange::ReadBack);
     };
     auto finish = [&] {
         if (--running == 0) {

@@ -72,7 +72,7 @@ void CounterPanel::Clear() {
 }
 
 void CounterPanel::ReadCount() {
-    unit_.ReadCount();
+    unit_.Ask(device::Exchange::ReadCount);
 }
 
 void CounterPanel::SetAlarm() {

@@ -27,11 +27,11 @@ DiagnosticsPanel::DiagnosticsPanel(Ui::Form1& ui, device::Unit& unit, const Sett
 }
 
 void DiagnosticsPanel::Query() {
-    unit_.DiagnosticQuery();
+    unit_.Ask(device::Exchange::DiagnosticQuery);
 }
 
 void DiagnosticsPanel::Dump() {
-    unit_.DiagnosticDump();
+    unit_.Ask(device::Exchange::DiagnosticDump);
 }
 
 void DiagnosticsPanel::ShowDump(const QString& hexText) {

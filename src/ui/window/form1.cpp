@@ -224,7 +224,7 @@ void Form1::WriteOpenPort() {
 }
 
 void Form1::ReadSettingsBack() {
-    unit_.ReadBack();
+    unit_.Ask(device::Exchange::ReadBack);
 }
 
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
