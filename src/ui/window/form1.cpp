@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include "link/comm_errors.h"
-#include "link/udev_port_monitor.h"
-#include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/counter_panel.h"
@@ -17,6 +15,7 @@
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
 #include "ui/window/exchange_life.h"
+#include "ui/window/save_sequence.h"
 #include "ui/window/window_icon.h"
 #include "ui/window/window_keys.h"
 #include "ui_Form1.h"
@@ -24,12 +23,6 @@
 namespace ui {
 
 namespace {
-
-using device::Exchange;
-
-QString ReplyText(const device::Outcome& outcome) {
-    return QString::fromStdString(protocol::HexText(outcome.reply.value_or(protocol::Bytes{})));
-}
 
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
 
@@ -64,13 +57,25 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     textPanel_ = std::make_unique<TextPanel>(*ui_, messages_);
     settingsPanel_ = std::make_unique<SettingsPanel>(*ui_, model_, messages_);
     portPanel_ = std::make_unique<PortPanel>(*ui_, unit_, files_, messages_);
-    FollowAdapters(options);
-    counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
-    diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
+    if (options.portMonitor) {
+        portPanel_->FollowAdapters(*options.portMonitor);
+    }
+    counterPanel_ =
+        std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_, outcomes_);
+    diagnosticsPanel_ =
+        std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_, messages_, outcomes_);
     preferences_ = Preferences(options.preferencesFile);
     profilePanel_ = std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_,
                                                    messages_, *preferences_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
+    save_ = std::make_unique<SaveSequence>(unit_, model_, files_, *textPanel_, *settingsPanel_,
+                                           messages_, *life_, outcomes_);
+    outcomes_.take(device::Exchange::ReadBack, [this](const device::Outcome& outcome) {
+        if (outcome.ok()) {
+            settingsPanel_->ShowReported(*outcome.settings);
+        }
+        return false;
+    });
 
     model_.text = textPanel_->text().toStdU16String();
     overlayPanel_ = std::make_unique<OverlayPanel>(model_, std::move(clock), this);
@@ -102,9 +107,12 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
             [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
     connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
             &CounterPanel::ShowRangeUnit);
-    connect(&settingsPanel_->saveButton(), &QAbstractButton::clicked, this, &Form1::SaveSettings);
+    connect(counterPanel_.get(), &CounterPanel::countRead, overlayPanel_.get(),
+            &OverlayPanel::ShowCount);
+    connect(&settingsPanel_->saveButton(), &QAbstractButton::clicked, save_.get(),
+            &SaveSequence::Press);
     connect(&settingsPanel_->readBackButton(), &QAbstractButton::clicked, this,
-            &Form1::ReadSettingsBack);
+            [this] { unit_.Ask(device::Exchange::ReadBack); });
     connect(portPanel_.get(), &PortPanel::portsRestored, this, &Form1::PortsRestored);
     connect(&unit_, &device::Unit::finished, this, &Form1::ExchangeFinished);
     connect(life_.get(), &ExchangeLife::ended, this, &Form1::exchangeEnded);
@@ -128,23 +136,6 @@ void Form1::ShowOverlayArea(bool shown) {
     }
     overlayPanel_->setVisible(shown);
     setFixedSize(controlsSize_ + QSize(shown ? OverlayPanel::kWidth : 0, 0));
-}
-
-void Form1::FollowAdapters(const Form1Options& options) {
-    seriallink::PortMonitor* monitor = options.portMonitor;
-    if (!monitor && !options.portTable) {
-        QString failure;
-        systemMonitor_ = seriallink::UdevPortMonitor::Create(failure);
-        if (!systemMonitor_) {
-            // The list is then filled once, at start-up.
-            qWarning("tn26-config: adapters plugged in later are not listed: %s",
-                     qPrintable(failure));
-        }
-        monitor = systemMonitor_.get();
-    }
-    if (monitor) {
-        portPanel_->FollowAdapters(*monitor);
-    }
 }
 
 bool Form1::busy() const {
@@ -203,30 +194,6 @@ void Form1::PortNotOpened(int errorNumber) {
     messages_.ShowCommError(errorNumber);
 }
 
-// "保存设置": the port opened first; the checks and the write follow in WriteOpenPort.
-void Form1::SaveSettings() {
-    unit_.Open();
-}
-
-// The port is open: the text stored and checked, the boxes checked, then everything written. A
-// refused box leaves the port open; the next exchange or port choice closes it.
-void Form1::WriteOpenPort() {
-    if (life_->stopping()) {
-        return;
-    }
-    // A text that cannot be stored is reported, but is no reason to keep it from the unit.
-    messages_.ShowFileFailure(files_.storeText(textPanel_->text()));
-    textPanel_->CheckLength();
-    if (!settingsPanel_->CheckBoxesForWrite()) {
-        return;
-    }
-    unit_.WriteAll(model_);
-}
-
-void Form1::ReadSettingsBack() {
-    unit_.Ask(device::Exchange::ReadBack);
-}
-
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
     life_->outcomeArrived();
@@ -234,8 +201,9 @@ void Form1::ExchangeFinished(const device::Outcome& outcome) {
     life_->outcomeShown();
 }
 
-// What the window shows when an exchange has ended: its message, the filled controls, the
-// remembered settings. The unit closes the port after this (the read-back before the fill).
+// What every exchange shares: a stop, a port not opened, then, unless the part of the window that
+// started it told all there is, the words of success or failure. The unit closes the port after
+// this (the read-back before the fill).
 void Form1::ShowOutcome(const device::Outcome& outcome) {
     if (outcome.failure == device::Failure::Stopped) {
         messages_.ShowStopped();
@@ -245,45 +213,8 @@ void Form1::ShowOutcome(const device::Outcome& outcome) {
         PortNotOpened(outcome.portError);
         return;
     }
-    switch (outcome.exchange) {
-        case Exchange::Open:
-            WriteOpenPort();
-            return;
-        case Exchange::WriteAll:
-            if (outcome.ok()) {
-                // The unit has the settings whether or not they can be remembered here: a file
-                // that cannot be replaced is reported, and the success is still told.
-                messages_.ShowFileFailure(files_.storeSettings(*outcome.settings));
-            }
-            break;
-        case Exchange::ReadBack:
-            if (outcome.ok()) {
-                settingsPanel_->ShowReported(*outcome.settings);
-            }
-            break;
-        case Exchange::ReadCount:
-            if (outcome.ok()) {
-                const QString count = QString::fromStdString(*outcome.countText);
-                // A count the unit's words do not make a number of leaves the picture's as it was.
-                bool isNumber = false;
-                const int value = count.toInt(&isNumber);
-                if (isNumber) {
-                    overlayPanel_->ShowCount(value);
-                }
-                messages_.ShowCount(count);
-                return;
-            }
-            break;
-        case Exchange::DiagnosticQuery:
-            messages_.ShowDiagnosticReply(ReplyText(outcome));
-            return;
-        case Exchange::DiagnosticDump:
-            diagnosticsPanel_->ShowDump(ReplyText(outcome));
-            return;
-        case Exchange::Preset:
-        case Exchange::Clear:
-        case Exchange::SetAlarm:
-            break;
+    if (outcomes_.give(outcome)) {
+        return;
     }
     if (outcome.ok()) {
         messages_.ShowSuccess(outcome.exchange);
