@@ -181,7 +181,7 @@ class DirectCommandsTest : public QObject {
     void rowPreviewReachesTheUnitOnlyWhileThePortIsOpen() {
         Bench bench;
         // A write-all stopped by a box check leaves the port open.
-        bench.ui().Text4->clear();
+        bench.box("pulses_per_revolution").clear();
         bench.press(Button::Save);
         QVERIFY(bench.portOpen());
         bench.takeMessages();

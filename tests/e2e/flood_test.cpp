@@ -23,7 +23,7 @@ constexpr int kStaleBytes = 100;
 // A write-all stopped by a box check leaves the port open with nothing awaited.
 void LeavePortOpenAndIdle(Bench& bench) {
     const QString pulses = bench.text("pulses_per_revolution");
-    bench.ui().Text4->clear();
+    bench.box("pulses_per_revolution").clear();
     bench.press(Button::Save);
     bench.set("pulses_per_revolution", pulses);
     QVERIFY(bench.portOpen());

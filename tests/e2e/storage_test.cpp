@@ -137,7 +137,7 @@ class StorageTest : public QObject {
         Bench bench;
         // A write-all stopped by a box check leaves the port open, so that no action below needs
         // to open it.
-        bench.ui().Text4->clear();
+        bench.box("pulses_per_revolution").clear();
         bench.press(Button::Save);
         QVERIFY(bench.portOpen());
         bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
