@@ -65,8 +65,9 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     diagnosticsPanel_ =
         std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_, messages_, outcomes_);
     preferences_ = Preferences(options.preferencesFile);
-    profilePanel_ = std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_,
-                                                   messages_, *preferences_);
+    profilePanel_ = std::make_unique<ProfilePanel>(
+        *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
+        options.fileChooser ? *options.fileChooser : fileDialogs_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
     save_ = std::make_unique<SaveSequence>(unit_, model_, files_, *textPanel_, *settingsPanel_,
                                            messages_, *life_, outcomes_);
