@@ -8,6 +8,7 @@
 #include "ui/controls/box_value.h"
 #include "ui/controls/field_controls.h"
 #include "ui/controls/list_selection.h"
+#include "ui/program/translation_contexts.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -110,7 +111,7 @@ void FillFieldLists(Ui::Form1& ui) {
             }
         } else {
             for (const char* word : ControlOfField(field).words) {
-                list.addItem(QCoreApplication::translate("Form1", word));
+                list.addItem(QCoreApplication::translate(kForm1Context, word));
             }
         }
         // As the form left it: nothing chosen until start-up chooses.

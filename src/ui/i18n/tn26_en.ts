@@ -295,12 +295,12 @@
 <context>
     <name>Message</name>
     <message>
-        <location filename="../messages/message_sink.h" line="+13"/>
+        <location filename="../messages/message_sink.h" line="+14"/>
         <source>错误</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../panels/counter_panel.cpp" line="+23"/>
+        <location filename="../panels/counter_panel.cpp" line="+24"/>
         <source>预置测试值不能为空</source>
         <translation>The preset test value cannot be empty</translation>
     </message>
@@ -480,7 +480,7 @@
         <translation>TN26 setup tool</translation>
     </message>
     <message>
-        <location filename="../messages/stored_file_messages.cpp" line="+40"/>
+        <location filename="../messages/stored_file_messages.cpp" line="+41"/>
         <source>它是符号链接</source>
         <translation>it is a symbolic link</translation>
     </message>
@@ -603,12 +603,12 @@
 <context>
     <name>Overlay</name>
     <message>
-        <location filename="../window/form1.cpp" line="+86"/>
+        <location filename="../window/form1.cpp" line="+94"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
     <message>
-        <location filename="../panels/overlay_panel.cpp" line="+31"/>
+        <location filename="../panels/overlay_panel.cpp" line="+32"/>
         <source>日期时间</source>
         <translation>the date and time</translation>
     </message>
@@ -676,12 +676,12 @@
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../panels/profile_panel.cpp" line="+175"/>
+        <location filename="../panels/profile_panel.cpp" line="+176"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>打开配置文件…</source>
         <translation>Open profile…</translation>
     </message>
@@ -706,12 +706,12 @@
         <translation>Open profile</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>保存配置文件</source>
         <translation>Save profile</translation>
     </message>
     <message>
-        <location line="-210"/>
+        <location line="-212"/>
         <source>“%1”</source>
         <translation>&quot;%1&quot;</translation>
     </message>

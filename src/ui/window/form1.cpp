@@ -14,6 +14,7 @@
 #include "ui/panels/profile_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/program/translation_contexts.h"
 #include "ui/window/exchange_life.h"
 #include "ui/window/save_sequence.h"
 #include "ui/window/window_icon.h"
@@ -89,7 +90,8 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     connect(overlayPanel_.get(), &OverlayPanel::itemClicked, settingsPanel_.get(),
             &SettingsPanel::ShowItemLists);
     connect(&unit_, &device::Unit::writeProgress, overlayPanel_.get(), &OverlayPanel::ShowProgress);
-    overlayAction_.setText(QCoreApplication::translate("Overlay", "叠加画面"));
+    overlayAction_.setText(
+        QCoreApplication::translate(kOverlayContext, QT_TRANSLATE_NOOP("Overlay", "叠加画面")));
     overlayAction_.setCheckable(true);
     overlayAction_.setShortcut(Qt::Key_F2);
     addAction(&overlayAction_);
