@@ -1,6 +1,6 @@
 #include "exchanges.h"
 
-#include "link/port_table.h"
+#include "link/network_address.h"
 #include "link/receive_reply.h"
 #include "link/send_command.h"
 #include "overlay_text_transfer.h"

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <cerrno>
 
+#include "network_address.h"
+
 namespace seriallink {
 
 QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate) {
