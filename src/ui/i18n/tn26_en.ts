@@ -305,7 +305,7 @@
         <translation>The preset test value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+28"/>
+        <location filename="../messages/outcome_messages.cpp" line="+32"/>
         <source>预置成功</source>
         <translation>Preset done</translation>
     </message>
@@ -345,12 +345,12 @@
         <translation>The alarm value cannot be 0</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="-5"/>
+        <location filename="../messages/outcome_messages.cpp" line="-8"/>
         <source>设置失败</source>
         <translation>Saving the settings failed</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+28"/>
         <source>找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后注销并重新登录。</source>
         <translation>Serial devices were found (%1), but this user may not open them. Add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log out and log in again.</translation>
     </message>
@@ -360,7 +360,7 @@
         <translation>The window was closed: communication with the unit was stopped</translation>
     </message>
     <message>
-        <location line="-29"/>
+        <location line="-34"/>
         <source>设置成功</source>
         <translation>Settings saved</translation>
     </message>
@@ -385,7 +385,7 @@
         <translation>The preset test value must be a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+9"/>
+        <location filename="../messages/outcome_messages.cpp" line="+14"/>
         <source>预置报警值成功</source>
         <translation>Alarm value set</translation>
     </message>
@@ -395,12 +395,12 @@
         <translation>Setting the alarm value failed</translation>
     </message>
     <message>
-        <location line="-6"/>
+        <location line="-9"/>
         <source>读出失败</source>
         <translation>Reading failed</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>清零成功</source>
         <translation>Count cleared</translation>
     </message>
@@ -410,7 +410,7 @@
         <translation>Clearing failed</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-8"/>
         <source>通信错误</source>
         <translation>Communication error</translation>
     </message>
@@ -465,7 +465,7 @@
         <translation>No port</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+21"/>
+        <location filename="../messages/outcome_messages.cpp" line="+25"/>
         <source>在你的电脑找不到串口，先安装USB转串口后重新打开程序</source>
         <translation>No serial port found on this computer. Install a USB serial adapter, then start the program again.</translation>
     </message>
