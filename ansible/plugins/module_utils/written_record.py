@@ -41,7 +41,7 @@ class WrittenRecord:
         self._change(port, profile)
 
     def forget(self, port):
-        """After a write that failed: what the unit holds is not known."""
+        """Before a write: until the unit acknowledges it, what the unit holds is not known."""
         self._change(port, None)
 
     def _load(self):

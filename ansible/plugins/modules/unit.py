@@ -15,7 +15,8 @@ description:
   - The unit cannot report its text, the text's row and column, nor the range. These keys are
     compared with a record of what this module last wrote to that port, kept on the managed host
     in C(~/.local/share/tn26-config/ansible-written.json) (C($XDG_DATA_HOME/tn26-config) when set),
-    keyed by the port as given. Without a record they count as changed.
+    keyed by the port as given. Without a record they count as changed. A port's entry is
+    dropped before its write starts and stored again only once the unit acknowledged the write.
   - Only the keys the profile has are compared; a write puts the first-run values in place of the
     missing ones, as C(tn26ctl write) does.
   - A profile that C(tn26ctl check) warns about (items that overlap or run past the grid,
@@ -265,17 +266,23 @@ def main():
     if module.check_mode:
         result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
         module.exit_json(**result)
+    # The record never claims more than is known: from the moment the write starts the text is
+    # unknown, until the unit has acknowledged the settings. An interrupted play leaves no record.
+    try:
+        record.forget(port)
+    except RecordError as e:
+        result['changed'] = False
+        module.fail_json(msg='%s: not written: %s' % (port, e), **result)
     unit = tn26ctl.serve_units(module, [port], baud, ['write', path])[port]
     if not unit['ok']:
-        try:
-            record.forget(port)
-        except RecordError as e:
-            module.warn(str(e))
+        # Busy: another program had the port, and nothing was sent.
+        result['changed'] = tn26ctl.failure(unit)[0] != 'busy'
         fail_unit(module, unit, result, 'write')
     try:
         record.store(port, wanted)
     except RecordError as e:
-        module.fail_json(msg='%s: written, but %s' % (port, e), **result)
+        module.fail_json(msg='%s: written, but %s; the next run takes its text as unknown'
+                         % (port, e), **result)
     result['msg'] = 'written: %s differed' % ', '.join(result['differences'])
     module.exit_json(**result)
 
