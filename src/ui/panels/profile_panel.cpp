@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QWidget>
 
 #include "protocol/settings_fields.h"
@@ -16,6 +15,7 @@
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/program/preferences_file.h"
 
 namespace ui {
 
@@ -179,7 +179,7 @@ QString FileFilter() {
 
 ProfilePanel::ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                            const protocol::SettingsModel& model, OutcomeMessages& messages,
-                           QSettings& preferences, QObject* parent)
+                           PreferencesFile& preferences, QObject* parent)
     : QObject(parent),
       window_(window),
       text_(text),
