@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ctl/open_files.h"
 #include "ctl_bench.h"
 
@@ -30,6 +32,39 @@ TEST(Output, AFailedWriteOfTheOutputIsExitOneWithAMessage) {
         EXPECT_EQ(run.exit, QProcess::NormalExit);
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.err.contains("the output could not be written: No space left on device"))
+            << run.err.toStdString();
+    }
+}
+
+// A watch ends at the first report that cannot be written, whatever stands in for the output,
+// and names the real cause; it never goes on reading the units for nobody.
+TEST(Output, AWatchStopsAtTheFirstFailedWrite) {
+    CtlBench bench({""});
+    const struct {
+        const char* what;
+        QStringList wrapper;
+        std::function<void(QProcess&)> prepare;
+        QString reason;
+    } cases[] = {
+        {"a full disk",
+         {},
+         [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
+         "No space left on device"},
+        {"a closed output", {"sh", "-c", R"(exec "$@" >&-)", "sh"}, {}, "Bad file descriptor"},
+        // SIGPIPE ignored, as some shells and supervisors leave it.
+        {"a pipe whose reader left",
+         {"bash", "-c", R"(trap '' PIPE; "$@" | true; exit "${PIPESTATUS[0]}")", "bash"},
+         {},
+         "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto process =
+            bench.start({"-p", "COM1", "count", "--watch", "0.1"}, c.wrapper, c.prepare);
+        const CtlRun run = ctltest::Finish(*process);
+        EXPECT_EQ(run.exit, QProcess::NormalExit);
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("the output could not be written: " + c.reason))
             << run.err.toStdString();
     }
 }

@@ -12,6 +12,7 @@
 #include "command_table.h"
 #include "profile_check.h"
 #include "protocol/settings_fields.h"
+#include "report.h"
 
 namespace ctl {
 
@@ -68,7 +69,6 @@ int CheckOne(const QString& path, bool json) {
             std::printf("%s: note: %s\n", qPrintable(name), qPrintable(note));
         }
     }
-    std::fflush(stdout);
     return warnings.empty() ? kAllSucceeded : kSomeUnitFailed;
 }
 
@@ -79,6 +79,9 @@ int CheckCommand(const Invocation& invocation) {
     int status = kAllSucceeded;
     for (const QString& path : invocation.arguments) {
         status = std::max(status, CheckOne(path, invocation.json));
+        if (!FlushOutput()) {
+            return std::max(status, kSomeUnitFailed);
+        }
     }
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "storage/shown_text.h"
@@ -42,29 +43,55 @@ QByteArray JsonLine(const UnitReport& report) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-void Put(std::FILE* stream, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+int firstOutputError = 0;
+
+// Notes the reason of a failed write of standard output, the first one only.
+bool Kept(bool written) {
+    if (!written && firstOutputError == 0) {
+        firstOutputError = errno != 0 ? errno : EIO;
+    }
+    return written && firstOutputError == 0;
+}
+
+bool Put(std::FILE* stream, const QByteArray& bytes) {
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
+                                     stream) == static_cast<std::size_t>(bytes.size());
+    return stream != stdout || Kept(written);
 }
 
 }  // namespace
 
-void PrintReports(const std::vector<UnitReport>& reports, OutputForm form) {
+bool FlushOutput() {
+    errno = 0;
+    return Kept(std::fflush(stdout) == 0 && std::ferror(stdout) == 0);
+}
+
+int OutputError() {
+    return firstOutputError;
+}
+
+bool PrintReports(const std::vector<UnitReport>& reports, OutputForm form) {
     for (const UnitReport& report : reports) {
+        bool written = true;
         switch (form) {
             case OutputForm::Lines:
-                Put(stdout, HumanLine(report));
+                written = Put(stdout, HumanLine(report));
                 break;
             case OutputForm::Documents:
-                std::fflush(stdout);
+                written = FlushOutput();
                 Put(stderr, HumanLine(report));
-                Put(stdout, report.document);
+                written = written && Put(stdout, report.document);
                 break;
             case OutputForm::Json:
-                Put(stdout, JsonLine(report));
+                written = Put(stdout, JsonLine(report));
                 break;
         }
+        if (!written) {
+            return false;
+        }
     }
-    std::fflush(stdout);
+    return FlushOutput();
 }
 
 int ExitStatus(const std::vector<UnitReport>& reports) {

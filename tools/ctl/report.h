@@ -27,7 +27,15 @@ enum class OutputForm {
     Json,       // one JSON object per unit on standard output, one line each
 };
 
-void PrintReports(const std::vector<UnitReport>& reports, OutputForm form);
+// Prints the reports and flushes standard output; false when the output could not be written
+// (OutputError then says why).
+bool PrintReports(const std::vector<UnitReport>& reports, OutputForm form);
+
+// Flushes standard output; false when it, or an earlier write to it, failed. The first failure's
+// reason is kept, as later calls (the event loop's) change errno.
+bool FlushOutput();
+// The errno of the first failed write of standard output, or 0.
+int OutputError();
 
 // The exit status for the reports: 0 when every unit succeeded, else 1.
 int ExitStatus(const std::vector<UnitReport>& reports);

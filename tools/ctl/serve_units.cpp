@@ -58,7 +58,9 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
         }
         reports.push_back(std::move(report));
     }
-    PrintReports(reports, invocation.json ? OutputForm::Json : job.humanForm);
+    if (!PrintReports(reports, invocation.json ? OutputForm::Json : job.humanForm)) {
+        return kSomeUnitFailed;
+    }
     return run.signalNumber != 0 ? 128 + run.signalNumber : ExitStatus(reports);
 }
 
@@ -106,7 +108,8 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
     InterruptWatch interrupt;
     for (;;) {
         const int status = ServeOnce(invocation, job, *targets, tableSource, interrupt);
-        if (!job.repeatEvery || interrupt.signalNumber() != 0) {
+        // Output that cannot be written ends the watch: nobody would see the next rounds.
+        if (!job.repeatEvery || interrupt.signalNumber() != 0 || OutputError() != 0) {
             return status;
         }
         QEventLoop pause;
