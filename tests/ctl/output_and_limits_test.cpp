@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <functional>
 
 #include "ctl/open_files.h"
@@ -132,6 +134,33 @@ TEST(Output, OutsideTextIsShownEscaped) {
     EXPECT_TRUE(write.err.contains(QStringLiteral("unknown key \"\\x1b[2Jkkk")))
         << write.err.left(300).toStdString();
     EXPECT_LT(write.err.size(), 1000);
+}
+
+// A profile's text quoted back (the characters the unit cannot show) is escaped by check, write
+// and preview alike, in text and JSON: direction marks and the line and paragraph separators.
+TEST(Output, QuotedTextIsEscapedByEveryCommand) {
+    CtlBench bench({""});
+    const QString marks = QString::fromUtf16(u"\u202E\u200F\u2066\u2028\u2029");
+    const QString profile =
+        bench.writeFile(QString::fromUtf16(u"p\u202E.json"),
+                        QJsonDocument(QJsonObject{{"text", "A" + marks + "B"}}).toJson());
+    const std::vector<QStringList> runs{
+        {"check", profile},
+        {"--json", "check", profile},
+        {"-p", "COM1", "write", profile},
+        {"preview", profile, "-o", bench.dir() + "/p.png"},
+    };
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CtlRun run = bench.run(arguments);
+        EXPECT_TRUE(run.out.contains("\\u2028") || run.err.contains("\\u2028"))
+            << run.out.toStdString() << run.err.toStdString();
+        for (const QChar mark : marks) {
+            EXPECT_FALSE(run.out.contains(mark) || run.err.contains(mark))
+                << "U+" << QString::number(mark.unicode(), 16).toStdString() << " raw in "
+                << run.out.toStdString() << run.err.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ int ReadCommand(const Invocation& invocation) {
                         return;
                     }
                     r.words = QStringLiteral("read into ") + path;
-                    r.fields.insert(QStringLiteral("file"), path);
+                    r.fields.insert(QStringLiteral("file"), storage::ShownText(path));
                 },
                 outputDir.isEmpty() ? OutputForm::Documents : OutputForm::Lines};
     if (outputDir.isEmpty()) {
