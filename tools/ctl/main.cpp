@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "argument_bytes.h"
 #include "arguments.h"
 #include "command_table.h"
 #include "open_files.h"
@@ -23,6 +24,10 @@
 
 int main(int argc, char** argv) {
     ctl::StartTraceClock();
+    if (const QString refusal = ctl::NotUtf8Refusal(argc, argv); !refusal.isEmpty()) {
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(refusal));
+        return ctl::kBadUsage;
+    }
     // A closed standard output would hand its number to the next file opened (a port), and the
     // reports would go there: it is held by a descriptor that refuses writing instead, so that
     // each write fails as on a closed output.
