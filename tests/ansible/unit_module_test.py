@@ -157,6 +157,37 @@ class ModuleTest(unittest.TestCase):
         self.assertEqual(result['error'], 'busy', result)
         self.assertFalse(result['changed'], result)
 
+    def test_reports_are_matched_by_the_port_as_given(self):
+        ports_file = os.path.join(self.folder, 'table.txt')
+        with open(ports_file, 'w', encoding='ascii') as file:
+            file.write('COM3=%s\n' % self.unit.link)
+        alias = os.path.join(self.folder, 'alias')
+        os.symlink(self.unit.link, alias)
+        # The device under its COM name, the name in small letters, a link beside its target.
+        given = [self.unit.link, 'com3', alias]
+        result = self.run_module('unit_info', port=given, ports_file=ports_file)
+        self.assertFalse(result.get('failed'), result)
+        self.assertEqual([unit['port'] for unit in result['units']], given)
+        self.assertTrue(all(unit['ok'] for unit in result['units']), result)
+        written = self.run_module('unit', port='com3', ports_file=ports_file,
+                                  profile=self.profile('A'))
+        self.assertFalse(written.get('failed'), written)
+        self.assertEqual(written['port'], 'com3')
+        self.assertEqual(list(self.record()), ['com3'])
+
+    def test_half_a_surrogate_pair_is_refused_before_any_unit(self):
+        path = os.path.join(self.folder, 'surrogate.json')
+        with open(path, 'w', encoding='ascii') as file:
+            file.write('{"text": "\\ud800x"}')
+        for arguments in (dict(settings={'text': '\ud800x'}), dict(profile=path)):
+            with self.subTest(arguments=list(arguments)):
+                before = self.unit.frames()
+                result = self.run_module('unit', port=self.unit.link, **arguments)
+                self.assertTrue(result['failed'], result)
+                self.assertEqual(result['error'], 'bad_profile', result)
+                self.assertIn('U+D800', result['msg'])
+                self.assertEqual(self.unit.frames(), before)
+
 
 if __name__ == '__main__':
     BIN_DIR = os.path.abspath(sys.argv.pop(1))

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +31,20 @@ QByteArray HumanLine(const UnitReport& report) {
 
 QByteArray JsonLine(const UnitReport& report) {
     QJsonObject object = report.fields;
-    object.insert(QStringLiteral("port"), storage::ShownText(report.port));
+    // The port as the user gave it, so that a script finds the report of each name it gave; the
+    // COM number the name stands for beside it.
+    const QStringList names = report.names.isEmpty() ? QStringList{report.port} : report.names;
+    object.insert(QStringLiteral("port"), storage::ShownText(names.first()));
+    if (names.size() > 1) {
+        QJsonArray shown;
+        for (const QString& name : names) {
+            shown.append(storage::ShownText(name));
+        }
+        object.insert(QStringLiteral("names"), shown);
+    }
+    if (report.port != names.first()) {
+        object.insert(QStringLiteral("com"), storage::ShownText(report.port));
+    }
     object.insert(QStringLiteral("device"), storage::ShownText(report.device));
     object.insert(QStringLiteral("ok"), report.ok);
     if (report.time.isValid()) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace ctl {
@@ -11,6 +12,7 @@ namespace ctl {
 // What one unit came to, in both output forms.
 struct UnitReport {
     QString port;
+    QStringList names;  // the -p names as given, for --json's "port" and "names"; else `port`
     QString device;
     bool ok = false;
     QString error;       // why it failed, as a stable code for scripts ("no_reply")

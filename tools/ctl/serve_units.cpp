@@ -43,6 +43,7 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
         const device::Outcome& outcome = run.outcomes[i];
         UnitReport report;
         report.port = targets[i].port;
+        report.names = targets[i].names;
         report.device = targets[i].device;
         report.ok = outcome.ok() || (job.enough && job.enough(outcome));
         if (report.ok) {
