@@ -3,17 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "support/locked_folder.h"
 #include "support/window_fixture.h"
+#include "ui/panels/file_chooser.h"
 #include "ui/panels/profile_panel.h"
 
 using Window = testsupport::WindowFixture;
@@ -23,41 +21,22 @@ namespace {
 // The user's configuration folder of this test, set before anything reads it.
 QTemporaryDir* configHome = nullptr;
 
-// Answers every file dialog with `path` while it lives, noting the folder each opened in; any
-// other box is closed and noted, so that a test never waits on one.
-class FileDialogAnswer {
+// Answers every question for a file with `path`, noting the folder each was asked in.
+class AnsweringChooser : public ui::FileChooser {
   public:
-    explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
-        poll_.start(20);
+    explicit AnsweringChooser(QString path) : path_(std::move(path)) {}
+    QString ChooseToOpen(QWidget&, const ui::FileQuestion& question) override {
+        askedIn << question.folder;
+        return path_;
     }
-    QString openedIn;
-    QStringList otherBoxes;
+    QString ChooseToSave(QWidget&, const ui::FileQuestion& question, const QString&) override {
+        askedIn << question.folder;
+        return path_;
+    }
+    QStringList askedIn;
 
   private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            openedIn = dialog->directory().absolutePath();
-            // Ended as chosen without the dialog's own checks, which may wait for its file
-            // list on a busy machine.
-            dialog->selectFile(path_);
-            // A dialog whose name box has the focus keeps the box as the user typed it: the
-            // path goes there, as a user would type it.
-            if (dialog->selectedFiles().isEmpty()) {
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                    name->setText(path_);
-                }
-            }
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-        } else if (modal) {
-            otherBoxes << modal->windowTitle();
-            modal->close();
-        }
-    }
-
     QString path_;
-    QTimer poll_;
 };
 
 // The files written in the user's configuration folder, but Qt's own (the file dialog's history).
@@ -89,8 +68,9 @@ QByteArray ReadBytes(const QString& path) {
 }
 
 // The window as the program makes it: its preferences where the program's name puts them.
-std::unique_ptr<ui::Form1> ProgramWindow(Window& w) {
+std::unique_ptr<ui::Form1> ProgramWindow(Window& w, ui::FileChooser& files) {
     ui::Form1Options options;
+    options.fileChooser = &files;
     options.portTable = seriallink::PortTable({{1, w.ptys.at(1)->slavePath(), {}}});
     options.startupDelay = std::chrono::milliseconds(1);
     return std::make_unique<ui::Form1>(w.dir.path(), w.sink, w.clock, options);
@@ -125,12 +105,11 @@ class WindowPreferencesTest : public QObject {
         QTemporaryDir profiles;
         const QString profile = profiles.filePath(QStringLiteral("unit.json"));
         QFile(profile).open(QIODevice::WriteOnly);
+        AnsweringChooser chooser(profile);
         {
-            const std::unique_ptr<ui::Form1> window = ProgramWindow(w);
+            const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
             window->overlayAction().toggle();
-            const FileDialogAnswer answer(profile);
             window->profilePanel().openAction().trigger();
-            QCOMPARE(answer.otherBoxes, QStringList());
         }
         QCOMPARE(ConfigFiles(), QStringList{QStringLiteral("tn26-config/tn26-config.conf")});
         QSettings stored(configHome->filePath(QStringLiteral("tn26-config/tn26-config.conf")),
@@ -139,12 +118,11 @@ class WindowPreferencesTest : public QObject {
         stored.sync();
         QCOMPARE(stored.value(QStringLiteral("profiles/lastFolder")).toString(), profiles.path());
 
-        const std::unique_ptr<ui::Form1> next = ProgramWindow(w);
+        const std::unique_ptr<ui::Form1> next = ProgramWindow(w, chooser);
         QVERIFY(!next->overlayAction().isChecked());
-        const FileDialogAnswer answer(profile);
-        next->profilePanel().openAction().trigger();
-        QCOMPARE(answer.otherBoxes, QStringList());
-        QCOMPARE(answer.openedIn, profiles.path());
+        next->profilePanel().saveAction().trigger();
+        QCOMPARE(chooser.askedIn.size(), 2);
+        QCOMPARE(chooser.askedIn.last(), profiles.path());
     }
 
     // The preferences file has the stored files' rules: never written through a link, never read
@@ -164,7 +142,8 @@ class WindowPreferencesTest : public QObject {
         const auto removeLink = qScopeGuard([&] { QFile::remove(file); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be stored in .*a symbolic"));
         QTest::failOnWarning(QRegularExpression("preferences"));
-        const std::unique_ptr<ui::Form1> window = ProgramWindow(w);
+        AnsweringChooser chooser{QString()};
+        const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
         // Read through the link as any file a user keeps there.
         QVERIFY(!window->overlayAction().isChecked());
         window->overlayAction().toggle();
@@ -184,7 +163,8 @@ class WindowPreferencesTest : public QObject {
         const auto removeFile = qScopeGuard([&] { QFile::remove(file); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preferences .* are not used"));
         QTest::failOnWarning(QRegularExpression("preferences"));
-        const std::unique_ptr<ui::Form1> window = ProgramWindow(w);
+        AnsweringChooser chooser{QString()};
+        const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
         QVERIFY(window->overlayAction().isChecked());
         window->overlayAction().toggle();
         QCOMPARE(ReadBytes(file), content);
@@ -202,7 +182,8 @@ class WindowPreferencesTest : public QObject {
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preferences cannot be stored in"));
         QTest::failOnWarning(QRegularExpression("preferences"));
-        const std::unique_ptr<ui::Form1> window = ProgramWindow(w);
+        AnsweringChooser chooser{QString()};
+        const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
         window->overlayAction().toggle();
         window->overlayAction().toggle();
         QVERIFY(!QFile::exists(PreferencesPath()));
