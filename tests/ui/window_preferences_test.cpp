@@ -13,6 +13,7 @@
 #include "support/window_fixture.h"
 #include "ui/panels/file_chooser.h"
 #include "ui/panels/profile_panel.h"
+#include "ui/program/preferences_file.h"
 
 using Window = testsupport::WindowFixture;
 
