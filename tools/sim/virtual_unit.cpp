@@ -38,7 +38,7 @@ int MillisecondsUntil(Clock::time_point deadline) {
 struct VirtualUnit::Impl {
     explicit Impl(Options o) : options(std::move(o)), fault(options.fault) {}
 
-    Options options;
+    Options options;  // its wheel and the roll after the first count change under `mutex`
 
     mutable std::mutex mutex;  // guards everything down to `slave`
     UnitState state;
@@ -411,6 +411,11 @@ void VirtualUnit::setCount(std::int64_t count) {
 void VirtualUnit::roll(double distanceMm) {
     std::lock_guard lock(impl_->mutex);
     impl_->roll(distanceMm);
+}
+
+void VirtualUnit::setWheel(double mm) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.wheelMm = mm;
 }
 
 void VirtualUnit::setSettings(const protocol::SettingsValues& values) {

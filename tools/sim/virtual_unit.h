@@ -127,6 +127,7 @@ class VirtualUnit {
     // turns give, whole pulses, at the settings' pulses per revolution. One-direction counting
     // ignores a roll backwards.
     void roll(double distanceMm);
+    void setWheel(double mm);  // as Options::wheelMm
     void setSettings(const protocol::SettingsValues& values);
     std::vector<Received> received() const;  // the newest kKeptFrames frames and blocks
     // True while the unit is answering a command it heard: a slow or late reply is still coming.
