@@ -5,6 +5,7 @@
 #include "bench.h"
 #include "support/exchange_wait.h"
 #include "ui/dialogs/wheel_calibration_dialog.h"
+#include "ui/program/language.h"
 
 using e2e::Bench;
 using ui::WheelCalibrationDialog;
@@ -104,6 +105,29 @@ class WheelCalibrationTest : public QObject {
         QVERIFY(dialog.resultLabel().text().contains(QStringLiteral("未能读出计数")));
         QVERIFY(!dialog.finishButton().isEnabled());
         QVERIFY(!bench.portOpen());
+    }
+
+    // Its words come in English too, the result's among them.
+    void itSpeaksEnglish() {
+        QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedKingdom)));
+        {
+            Bench bench;
+            bench.form->show();
+            WheelCalibrationDialog& dialog = OpenDialog(bench);
+            QCOMPARE(dialog.openAction().text(), QStringLiteral("Calibrate wheel…"));
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Calibrate the wheel"));
+            QCOMPARE(dialog.useButton().text(), QStringLiteral("Use this circumference"));
+            dialog.distanceBox().setText(QStringLiteral("200"));
+            bench.press(&dialog.startButton());
+            bench.unit.roll(200000);
+            bench.press(&dialog.finishButton());
+            QCOMPARE(dialog.resultLabel().text(),
+                     QStringLiteral("Pulses counted: 200000\nCircumference: 1000 mm (1000.000 mm "
+                                    "exactly)\nCircumference now: 1000 mm, right to the "
+                                    "millimetre over 100 m\nResolution: 1.000 mm a pulse; one "
+                                    "pulse moves the result by 0.005 mm"));
+        }
+        QVERIFY(!ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China)));
     }
 };
 
