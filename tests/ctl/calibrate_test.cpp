@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -16,18 +17,24 @@ namespace {
 using ctltest::CtlBench;
 using ctltest::CtlRun;
 
+// Standard error until tn26ctl calibrate asks for Enter, or it ends.
+QByteArray PromptOf(QProcess& process) {
+    QByteArray err;
+    const qint64 giveUp = QDateTime::currentMSecsSinceEpoch() + 20000;
+    while (!err.contains("press Enter") && process.state() == QProcess::Running &&
+           QDateTime::currentMSecsSinceEpoch() < giveUp) {
+        process.waitForReadyRead(50);
+        err += process.readAllStandardError();
+    }
+    return err;
+}
+
 // Runs tn26ctl calibrate with standard input a pipe: once it asks for the roll, `atPrompt` plays
 // the wheel (or the unit), then Enter.
 CtlRun CalibrateWith(const CtlBench& bench, const QStringList& arguments,
                      const std::function<void()>& atPrompt) {
     const auto process = bench.start(arguments);
-    QByteArray err;
-    const qint64 giveUp = QDateTime::currentMSecsSinceEpoch() + 20000;
-    while (!err.contains("press Enter") && process->state() == QProcess::Running &&
-           QDateTime::currentMSecsSinceEpoch() < giveUp) {
-        process->waitForReadyRead(50);
-        err += process->readAllStandardError();
-    }
+    const QByteArray err = PromptOf(*process);
     if (err.contains("press Enter")) {
         atPrompt();
         process->write("\n");
@@ -153,6 +160,22 @@ TEST(Calibrate, FailuresSayWhyAndWriteNothing) {
         EXPECT_EQ(bench.sim(0).state().settings.circumference, 1000) << c.name;
         EXPECT_EQ(bench.sim(0).state().textPreludes, 0) << c.name;
     }
+}
+
+// A signal while the wheel rolls ends the wait: 128 + its number, and nothing more is sent.
+TEST(Calibrate, ASignalWhileWaitingForEnterEndsItAndSendsNothingMore) {
+    CtlBench bench({""});
+    const auto process = bench.start({"-q", "-p", "COM1", "calibrate", "--distance", "10m"});
+    const QByteArray err = PromptOf(*process);
+    ASSERT_TRUE(err.contains("press Enter")) << err.toStdString();
+    bench.sim(0).clearReceived();
+    process->terminate();
+    const CtlRun stopped = ctltest::Finish(*process);
+    EXPECT_EQ(stopped.status, 128 + SIGTERM);
+    EXPECT_TRUE(stopped.err.contains("interrupted by TERM; nothing was changed"))
+        << stopped.err.toStdString();
+    EXPECT_TRUE(stopped.out.isEmpty());
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
 }
 
 TEST(Calibrate, BadUsageIsRefusedBeforeAnythingIsSent) {
