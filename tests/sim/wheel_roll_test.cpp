@@ -21,15 +21,17 @@ TEST(WheelRoll, MovesTheCountAsTheWheelTurns) {
     const struct {
         const char* name;
         std::uint8_t direction;  // 0 forward only, 1 both
+        std::uint8_t range;      // 0 the 1 km range, 1 the 10 km one (the setting in cm)
         double wheelMm;          // 0: the settings' 1000 mm
         double distanceMm;
         std::int64_t moved;
     } cases[] = {
-        {"10 m, the settings' wheel", 0, 0, 10000, 10000},
-        {"10 m, a worn wheel", 1, 1003, 10000, 9970},
-        {"backwards, both directions", 1, 1003, -10000, -9970},
-        {"backwards, forward only", 0, 1003, -10000, 0},
-        {"less than half a pulse", 1, 0, 0.4, 0},
+        {"10 m, the settings' wheel", 0, 0, 0, 10000, 10000},
+        {"10 m, the settings' wheel in cm", 0, 1, 0, 10000, 1000},
+        {"10 m, a worn wheel", 1, 0, 1003, 10000, 9970},
+        {"backwards, both directions", 1, 0, 1003, -10000, -9970},
+        {"backwards, forward only", 0, 0, 1003, -10000, 0},
+        {"less than half a pulse", 1, 0, 0, 0.4, 0},
     };
     for (const auto& c : cases) {
         sim::VirtualUnit::Options options;
@@ -38,6 +40,7 @@ TEST(WheelRoll, MovesTheCountAsTheWheelTurns) {
         sim::VirtualUnit unit(options);
         protocol::SettingsValues settings = sim::FactorySettings();
         settings.direction = c.direction;
+        settings.range = c.range;
         unit.setSettings(settings);
         unit.setCount(123);
         unit.roll(c.distanceMm);

@@ -91,7 +91,11 @@ void VirtualUnit::Impl::advanceCount(Clock::time_point now) {
 }
 
 void VirtualUnit::Impl::roll(double distanceMm) {
-    const double wheel = options.wheelMm > 0 ? options.wheelMm : state.settings.circumference;
+    // In the 10 km range the setting is in centimetres.
+    const int mmPerUnit =
+        state.settings.range == protocol::ChoicePosition("range", "10km") ? 10 : 1;
+    const double wheel =
+        options.wheelMm > 0 ? options.wheelMm : state.settings.circumference * mmPerUnit;
     if (wheel <= 0) {
         return;
     }
