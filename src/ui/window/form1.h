@@ -54,7 +54,8 @@ class TextPanel;
 class WheelCalibrationDialog;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
-// that show them. The panels start the exchanges; the window tells each outcome, in one place.
+// that show them. The panels start the exchanges; the window tells each outcome, in one place,
+// but for the readings of the wheel's calibration, which its dialog shows.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
