@@ -39,7 +39,7 @@ expect() {
     fi
 }
 
-expect "check clear count" c
+expect "calibrate check clear count" c
 expect "--baud" --b
 expect "115200 1200 19200" --baud 1
 # The system's serial devices take the numbers the table leaves: only the table's are certain.
@@ -97,6 +97,9 @@ expect "units" -p COM3 read --output-dir ""
 expect "--profile --watch" -p COM3 count --
 expect "- --count --output --time -o" preview fleet.json -
 expect "fleet.json site.json units" -p COM3 count --profile ""
+expect "--apply --distance --wait" -p COM3 calibrate --
+expect "100m 10m" -p COM3 calibrate --distance 1
+expect "fleet.json site.json units" -p COM3 calibrate --distance 10m --apply ""
 
 [ "$(complete -p tn26ctl)" = "complete -F _tn26ctl tn26ctl" ] || {
     echo "FAIL: tn26ctl is not completed by _tn26ctl"

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,8 @@
 #include <vector>
 
 #include "preview/overlay_renderer.h"
+#include "protocol/numbers.h"
+#include "protocol/wheel_calibration.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/unit_screen.h"
 #include "sim/virtual_unit.h"
@@ -33,7 +37,8 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: tn26-sim --link PATH [--baud RATE] [--count-rate N] [--log FILE|-] [--fault MODE]\n"
-    "                [--screen] [--snapshot FILE.png] [--still-clock]\n"
+    "                [--screen] [--snapshot FILE.png] [--still-clock] [--roll DISTANCE]\n"
+    "                [--wheel MM]\n"
     "  --link PATH       symbolic link to create for the unit's serial line (required)\n"
     "  --baud RATE       the unit's line rate, 300 to 230400 (default 9600): frames are heard\n"
     "                    only while the other end has set its terminal to that rate\n"
@@ -44,13 +49,17 @@ const char kUsage[] =
     "  --screen          a window with the picture the unit overlays now\n"
     "  --snapshot FILE   write that picture as PNG after every change (needs no display)\n"
     "  --still-clock     the unit's clock stays at the time the last write set\n"
+    "  --roll DISTANCE   rolls the wheel over DISTANCE (10m, 250cm, 10000mm; a bare number is\n"
+    "                    metres; -10m backwards) once, just after the first count read is\n"
+    "                    answered; in --screen the key R rolls it again (10 m without --roll)\n"
+    "  --wheel MM        the circumference of the unit's own wheel (default: its setting's)\n"
     "  --version         the version\n"
     "  --help            this text\n"
     "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line, a\n"
     "log FIFO that nobody reads, or no display for --screen\n";
 
-constexpr std::string_view kValueOptions[] = {"--link",     "--baud", "--count-rate",
-                                              "--snapshot", "--log",  "--fault"};
+constexpr std::string_view kValueOptions[] = {"--link", "--baud",  "--count-rate", "--snapshot",
+                                              "--log",  "--fault", "--roll",       "--wheel"};
 
 // The count travels as 32 signed bits: the fastest rate at which it runs a whole day without
 // wrapping round to the other sign.
@@ -67,6 +76,7 @@ struct ScreenOptions {
     bool window = false;
     std::string snapshotPath;
     bool clockRuns = true;
+    double keyRollMm = 10'000;  // what the key R rolls
 };
 
 int WaitForSignal() {
@@ -99,9 +109,12 @@ std::unique_ptr<QApplication> ScreenApplication(int& argc, char** argv,
 }
 
 // The unit's screen in a window, in a PNG file, or both, until a signal or the window closes.
-int RunScreen(QApplication& app, const sim::VirtualUnit& unit, const ScreenOptions& options) {
+int RunScreen(QApplication& app, sim::VirtualUnit& unit, const ScreenOptions& options) {
     QLabel window;
-    window.setWindowTitle(QStringLiteral("tn26-sim: the unit's screen"));
+    window.setWindowTitle(QStringLiteral("tn26-sim: the unit's screen (R rolls the wheel %1 m)")
+                              .arg(options.keyRollMm / 1000));
+    QShortcut roll(QKeySequence(Qt::Key_R), &window,
+                   [&unit, &options] { unit.roll(options.keyRollMm); });
     const QString snapshot = QString::fromStdString(options.snapshotPath);
     bool snapshotFailed = false;
     sim::ScreenFollower follower(unit, options.clockRuns, [&](const QImage& picture) {
@@ -225,6 +238,21 @@ int main(int argc, char** argv) {
                              std::to_string(kCountRateLimit) + " to " +
                              std::to_string(kCountRateLimit));
             }
+        } else if (argument == "--roll") {
+            const bool backwards = value.starts_with('-');
+            const auto mm =
+                protocol::CalibrationDistanceMm(std::string_view(value).substr(backwards ? 1 : 0));
+            if (!mm) {
+                return Usage("--roll needs a distance such as 10m, 250cm or 10000mm: " + value);
+            }
+            options.rollAfterFirstCountMm = backwards ? -*mm : *mm;
+            screen.keyRollMm = options.rollAfterFirstCountMm;
+        } else if (argument == "--wheel") {
+            const auto mm = protocol::DecimalValue(value);
+            if (!mm || !(*mm > 0) || !std::isfinite(*mm)) {
+                return Usage("--wheel needs a circumference in mm above 0: " + value);
+            }
+            options.wheelMm = *mm;
         } else if (argument == "--snapshot") {
             screen.snapshotPath = value;
         } else if (argument == "--log") {

@@ -8,6 +8,7 @@
 #include "link/udev_port_monitor.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
+#include "ui/dialogs/wheel_calibration_dialog.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/counter_panel.h"
 #include "ui/panels/diagnostics_panel.h"
@@ -88,6 +89,8 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
         preferences_->setValue(kOverlayShownKey, shown);
         ShowOverlayArea(shown);
     });
+    wheelCalibration_ =
+        std::make_unique<WheelCalibrationDialog>(*this, unit_, model_, *settingsPanel_);
     connect(settingsPanel_.get(), &SettingsPanel::timeRowChosen, this,
             [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
     connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
@@ -220,7 +223,9 @@ void Form1::ReadSettingsBack() {
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
     life_->outcomeArrived();
-    ShowOutcome(outcome);
+    if (!wheelCalibration_->TakeOutcome(outcome)) {
+        ShowOutcome(outcome);
+    }
     life_->outcomeShown();
 }
 

@@ -51,9 +51,11 @@ class PortPanel;
 class ProfilePanel;
 class SettingsPanel;
 class TextPanel;
+class WheelCalibrationDialog;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
-// that show them. The panels start the exchanges; the window tells each outcome, in one place.
+// that show them. The panels start the exchanges; the window tells each outcome, in one place,
+// but for the readings of the wheel's calibration, which its dialog shows.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
@@ -81,6 +83,7 @@ class Form1 : public QWidget {
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
     ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
+    WheelCalibrationDialog& wheelCalibration() { return *wheelCalibration_; }
     // The area with the overlay beside the form's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
@@ -135,6 +138,7 @@ class Form1 : public QWidget {
     std::unique_ptr<PreferencesFile> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
+    std::unique_ptr<WheelCalibrationDialog> wheelCalibration_;
     QSize controlsSize_;  // the form's window, which the overlay area widens
     QTimer startupTick_;
     bool startupDone_ = false;
