@@ -16,10 +16,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "preview/overlay_renderer.h"
 #include "protocol/numbers.h"
@@ -57,6 +60,10 @@ const char kUsage[] =
 
 constexpr std::string_view kValueOptions[] = {"--link", "--baud",  "--count-rate", "--snapshot",
                                               "--log",  "--fault", "--roll",       "--wheel"};
+
+// The count travels as 32 signed bits: the fastest rate at which it runs a whole day without
+// wrapping round to the other sign.
+constexpr int kCountRateLimit = 2147483647 / 86400;
 
 int signalPipe[2] = {-1, -1};
 
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
     options.baud = 9600;
     ScreenOptions screen;
     std::string logPath;
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -199,6 +207,11 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) {
             return Usage(std::string(argument) + " needs a value");
         }
+        // Given twice, one of the two would be silently dropped.
+        if (std::find(given.begin(), given.end(), argument) != given.end()) {
+            return Usage(std::string(argument) + " is given twice");
+        }
+        given.push_back(argument);
         const std::string value = argv[++i];
         if (argument == "--link") {
             options.linkPath = value;
@@ -217,6 +230,13 @@ int main(int argc, char** argv) {
             auto [last, error] = std::from_chars(value.data(), end, options.countRate);
             if (value.empty() || error != std::errc() || last != end) {
                 return Usage("--count-rate needs a whole number: " + value);
+            }
+            if (options.countRate < -kCountRateLimit || options.countRate > kCountRateLimit) {
+                return Usage("--count-rate " + value +
+                             " is beyond what the unit's count can follow: its 32 bits would "
+                             "wrap within a day; allowed: -" +
+                             std::to_string(kCountRateLimit) + " to " +
+                             std::to_string(kCountRateLimit));
             }
         } else if (argument == "--roll") {
             const bool backwards = value.starts_with('-');
@@ -264,6 +284,14 @@ int main(int argc, char** argv) {
                       << " is a FIFO that nobody reads; start its reader first\n";
             return kUsageError;
         }
+        // A write of nothing is refused where every write would be (/dev/full), and changes
+        // nothing anywhere else.
+        if (fd >= 0 && ::write(fd, "", 0) < 0) {
+            std::cerr << "tn26-sim: the log " << logPath
+                      << " cannot be written: " << std::strerror(errno) << "\n";
+            ::close(fd);
+            return kUsageError;
+        }
         if (fd >= 0) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             logFile.reset(::fdopen(fd, "a"));
@@ -276,10 +304,16 @@ int main(int argc, char** argv) {
     std::mutex logMutex;
     if (!logPath.empty()) {
         std::FILE* const out = logFile ? logFile.get() : stdout;
-        options.logLine = [out, &logMutex](const std::string& line) {
+        options.logLine = [out, &logMutex, &logPath,
+                           lost = false](const std::string& line) mutable {
             std::lock_guard lock(logMutex);
             std::fprintf(out, "%s\n", line.c_str());
-            std::fflush(out);
+            // A log that stops taking lines later (a disk that fills) is said once.
+            if ((std::fflush(out) != 0 || std::ferror(out)) && !lost) {
+                lost = true;
+                std::cerr << "tn26-sim: the log " << logPath
+                          << " takes no more lines: " << std::strerror(errno) << "\n";
+            }
         };
     }
 

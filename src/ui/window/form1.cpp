@@ -34,17 +34,6 @@ QString ReplyText(const device::Outcome& outcome) {
 
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
 
-// The program's name, given once where the application is set up, names the one file:
-// ~/.config/tn26-config/tn26-config.conf, in the folder QStandardPaths gives for it.
-std::unique_ptr<QSettings> Preferences(const QString& file) {
-    if (file.isEmpty()) {
-        const QString name = QCoreApplication::applicationName();
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, name,
-                                           name);
-    }
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
-
 }  // namespace
 
 Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::ClockReader clock,
@@ -68,7 +57,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     FollowAdapters(options);
     counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
     diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
-    preferences_ = Preferences(options.preferencesFile);
+    preferences_ = std::make_unique<PreferencesFile>(options.preferencesFile);
     profilePanel_ = std::make_unique<ProfilePanel>(
         *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
         options.fileChooser ? *options.fileChooser : fileDialogs_);
