@@ -1,5 +1,6 @@
 #include "command_table.h"
 
+#include "calibrate_command.h"
 #include "check_command.h"
 #include "detect_command.h"
 #include "device/unit.h"
@@ -57,6 +58,23 @@ const std::vector<CommandSpec>& Commands() {
          .arguments = {QStringLiteral("VALUE")},
          .summary = QStringLiteral("sets the alarm to VALUE mm (1 to 9999999)"),
          .run = AlarmCommand},
+        {.name = QStringLiteral("calibrate"),
+         .summary = QStringLiteral("rolls the wheel over a known distance: the circumference its "
+                                   "pulses give; --apply writes PROFILE with it"),
+         .run = CalibrateCommand,
+         .options = {QCommandLineOption(QStringLiteral("distance"),
+                                        QStringLiteral("the distance rolled: 10m, 250cm, 10000mm "
+                                                       "(a bare number is metres)"),
+                                        QStringLiteral("DISTANCE")),
+                     QCommandLineOption(QStringLiteral("wait"),
+                                        QStringLiteral("reads the count again after SECONDS "
+                                                       "instead of on Enter (without a terminal)"),
+                                        QStringLiteral("SECONDS")),
+                     QCommandLineOption(QStringLiteral("apply"),
+                                        QStringLiteral("writes the profile with the circumference "
+                                                       "found"),
+                                        QStringLiteral("PROFILE"))},
+         .requiredOptions = {QStringLiteral("distance")}},
         {.name = QStringLiteral("ports"),
          .summary = QStringLiteral("the COMn table: number, device, description"),
          .run = PortsCommand,

@@ -17,15 +17,11 @@
 #include "storage/profile.h"
 #include "storage/regular_file.h"
 #include "storage/shown_text.h"
+#include "unit_file_name.h"
 
 namespace ctl {
 
 namespace {
-
-// "COM3.json"; a device path gives its file name: "/dev/ttyUSB0" -> "ttyUSB0.json".
-QString ProfileFileName(const QString& port) {
-    return QFileInfo(port).fileName() + QStringLiteral(".json");
-}
 
 // A describe step that only puts the result in words.
 auto Saying(const QString& words) {
@@ -78,7 +74,7 @@ int ReadCommand(const Invocation& invocation) {
                         r.document = profile;
                         return;
                     }
-                    const QString path = QDir(outputDir).filePath(ProfileFileName(r.port));
+                    const QString path = QDir(outputDir).filePath(UnitFileName(r.port, r.device));
                     // Never through a link, never over anything but a regular file.
                     if (const std::optional<storage::FileFailure> failure =
                             storage::ReplaceRegularFile(path, profile)) {
@@ -90,7 +86,7 @@ int ReadCommand(const Invocation& invocation) {
                         return;
                     }
                     r.words = QStringLiteral("read into ") + path;
-                    r.fields.insert(QStringLiteral("file"), path);
+                    r.fields.insert(QStringLiteral("file"), storage::ShownText(path));
                 },
                 outputDir.isEmpty() ? OutputForm::Documents : OutputForm::Lines};
     if (outputDir.isEmpty()) {

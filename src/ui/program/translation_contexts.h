@@ -13,8 +13,9 @@ inline constexpr char kMessageContext[] = "Message";  // the message boxes' word
 inline constexpr char kForm1Context[] = "Form1";      // the form's own words and its lists' entries
 inline constexpr char kOverlayContext[] = "Overlay";  // the overlay area
 inline constexpr char kProfileContext[] = "Profile";  // the profiles' words
+inline constexpr char kCalibrationContext[] = "Calibration";  // the wheel's calibration dialog
 
-inline constexpr std::array<std::string_view, 4> kTranslationContexts{
-    kMessageContext, kForm1Context, kOverlayContext, kProfileContext};
+inline constexpr std::array<std::string_view, 5> kTranslationContexts{
+    kMessageContext, kForm1Context, kOverlayContext, kProfileContext, kCalibrationContext};
 
 }  // namespace ui

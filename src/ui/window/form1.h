@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAction>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/exchange_outcomes.h"
 #include "ui/panels/file_chooser.h"
+#include "ui/program/preferences_file.h"
 #include "ui/window/window_files.h"
 
 namespace Ui {
@@ -38,7 +38,7 @@ struct Form1Options {
     // How long a close waits for a running exchange before it stops it.
     std::chrono::milliseconds closeGrace{3000};
     // Where the user's choices beyond the stored files live (the overlay area shown or not, the
-    // profiles' folder): an INI file, or by default the user's own settings of the program.
+    // profiles' folder): an INI file, by default the user's own (PreferencesFile).
     QString preferencesFile{};
     // Where the profiles' files are asked for; none: the system's file dialogs.
     FileChooser* fileChooser = nullptr;
@@ -53,10 +53,11 @@ class ProfilePanel;
 class SaveSequence;
 class SettingsPanel;
 class TextPanel;
+class WheelCalibrationDialog;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
 // that show them. Each panel starts its exchanges and takes their outcomes; the window tells what
-// every outcome shares.
+// every outcome shares, and the readings of the wheel's calibration are its dialog's.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
@@ -84,6 +85,7 @@ class Form1 : public QWidget {
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
     ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
+    WheelCalibrationDialog& wheelCalibration() { return *wheelCalibration_; }
     // The area with the overlay beside the form's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
@@ -131,9 +133,10 @@ class Form1 : public QWidget {
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
     std::unique_ptr<SaveSequence> save_;
-    std::unique_ptr<QSettings> preferences_;
+    std::unique_ptr<PreferencesFile> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
+    std::unique_ptr<WheelCalibrationDialog> wheelCalibration_;
     QSize controlsSize_;  // the form's window, which the overlay area widens
     QTimer startupTick_;
     bool startupDone_ = false;
