@@ -214,14 +214,6 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links) {
     return {content, std::nullopt};
 }
 
-ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit) {
-    ReadResult read = ReadRegularFile(path, sizeLimit, Links::Follow);
-    if (read.missing()) {
-        read.failure = Failure(Action::Read, path, FileProblem::SystemError, ENOENT);
-    }
-    return read;
-}
-
 bool WritableRegularFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};

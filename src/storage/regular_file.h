@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <optional>
 
 #include "storage/file_failure.h"
@@ -26,7 +27,14 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links);
 
 // A file the user names (a command line's argument): read as above, a link followed, and a
 // missing file is a failure too.
-ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit);
+inline ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit) {
+    ReadResult read = ReadRegularFile(path, sizeLimit, Links::Follow);
+    if (read.missing()) {
+        read.failure =
+            FileFailure{FileFailure::Action::Read, path, FileProblem::SystemError, 0, ENOENT};
+    }
+    return read;
+}
 
 // Replaces the content of a regular file, or creates it. Where the folder allows it, through a
 // temporary file and a rename, so that a failure leaves the previous content whole, and with the

@@ -37,6 +37,11 @@ class FileDialogAnswer {
             openedIn = dialog->directory().absolutePath();
             // Ended as chosen without the dialog's own checks, which may wait for its file
             // list on a busy machine.
+            // The dialog writes the choice into its name box only while the box has no focus,
+            // which the box may or may not have been given by now.
+            if (QWidget* focused = dialog->focusWidget()) {
+                focused->clearFocus();
+            }
             dialog->selectFile(path_);
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         } else if (modal) {

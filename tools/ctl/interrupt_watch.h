@@ -22,7 +22,10 @@ class InterruptWatch : public QObject {
     void interrupted();
 
   private:
+    // Takes the news on the Qt thread: from the signal pipe (interrupt_watch.cpp) or from the
+    // console's control handler (interrupt_watch_windows.cpp, through InterruptNews).
     void onPipe();
+    friend struct InterruptNews;
     QSocketNotifier* notifier_ = nullptr;
     int signalNumber_ = 0;
 };
