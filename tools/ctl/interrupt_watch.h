@@ -15,8 +15,9 @@ class InterruptWatch : public QObject {
     InterruptWatch();
     ~InterruptWatch() override;
 
-    // The first signal caught, 0 before any.
+    // The first signal caught, 0 before any, and its short name ("INT").
     int signalNumber() const { return signalNumber_; }
+    const char* signalName() const;
 
   signals:
     void interrupted();

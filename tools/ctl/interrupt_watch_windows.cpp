@@ -63,6 +63,10 @@ InterruptWatch::~InterruptWatch() {
     watching = nullptr;
 }
 
+const char* InterruptWatch::signalName() const {
+    return signalNumber_ == SIGINT ? "INT" : "TERM";
+}
+
 void InterruptWatch::onPipe() {
     if (signalNumber_ == 0) {
         signalNumber_ = caught.load();
