@@ -35,3 +35,10 @@ if(TN26_LINUX_SIM)
     set_tests_properties(ctl_through_${line} PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_ports)
   endforeach()
 endif()
+
+# Every program answers --version, as on Linux.
+foreach(program tn26-config tn26ctl)
+  add_test(NAME version_${program} COMMAND ${program} --version)
+  set_tests_properties(version_${program} PROPERTIES
+                       PASS_REGULAR_EXPRESSION "^${program} ${PROJECT_VERSION}\r?\n$")
+endforeach()

@@ -214,6 +214,10 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links) {
     return {content, std::nullopt};
 }
 
+QString UsableFileName(const QString& name) {
+    return name;
+}
+
 bool WritableRegularFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};

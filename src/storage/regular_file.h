@@ -44,6 +44,11 @@ inline ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit) {
 // that already holds the content is left untouched, read-only or not.
 std::optional<FileFailure> ReplaceRegularFile(const QString& path, const QByteArray& content);
 
+// A file name made from something else (a port's name) as this system's folders take it: unchanged
+// on Linux; on Windows with the characters a name may not hold as '_', and a name the system keeps
+// for a device ("COM3.json", "NUL") given a '_' after its first part ("COM3_.json").
+QString UsableFileName(const QString& name);
+
 // True for a regular file, not a link, that this user may write and that is not write-protected
 // for everybody.
 bool WritableRegularFile(const QString& path);

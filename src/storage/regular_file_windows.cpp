@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 
 #include "regular_file.h"
@@ -200,6 +201,24 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links) {
     }
     content.truncate(total);
     return {content, std::nullopt};
+}
+
+QString UsableFileName(const QString& name) {
+    static const QRegularExpression kDeviceName(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString usable = name;
+    for (QChar& c : usable) {
+        if (c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c)) {
+            c = u'_';
+        }
+    }
+    const qsizetype dot = usable.indexOf(u'.');
+    const qsizetype firstPartEnd = dot < 0 ? usable.size() : dot;
+    if (kDeviceName.match(usable.left(firstPartEnd)).hasMatch()) {
+        usable.insert(firstPartEnd, u'_');
+    }
+    return usable;
 }
 
 bool WritableRegularFile(const QString& path) {

@@ -88,4 +88,23 @@ TEST(RegularFile, AFolderInTheFilesPlaceIsRefused) {
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+// Names made from ports hold a regular file on every system: Windows keeps "COM3" and "NUL" for
+// its devices whatever their extension, and a ':' there names a stream of another file.
+TEST(RegularFile, ANameMadeFromAPortHoldsAFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList names = {QStringLiteral("COM3.json"), QStringLiteral("nul"),
+                               QStringLiteral("127.0.0.1:4001.json"),
+                               QStringLiteral("ttyUSB0.json")};
+    for (const QString& name : names) {
+        const QString path = dir.filePath(storage::UsableFileName(name));
+        ASSERT_FALSE(ReplaceRegularFile(path, name.toUtf8())) << name.toStdString();
+        EXPECT_EQ(ReadRegularFile(path, 100, Links::Refuse).content, name.toUtf8())
+            << name.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), names.size());
+    EXPECT_EQ(storage::UsableFileName(QStringLiteral("ttyUSB0.json")),
+              QStringLiteral("ttyUSB0.json"));
+}
+
 }  // namespace

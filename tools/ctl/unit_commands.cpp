@@ -22,9 +22,10 @@ namespace ctl {
 
 namespace {
 
-// "COM3.json"; a device path gives its file name: "/dev/ttyUSB0" -> "ttyUSB0.json".
+// "COM3.json"; a device path gives its file name: "/dev/ttyUSB0" -> "ttyUSB0.json". Windows keeps
+// "COM3.json" for its port: there it is "COM3_.json".
 QString ProfileFileName(const QString& port) {
-    return QFileInfo(port).fileName() + QStringLiteral(".json");
+    return storage::UsableFileName(QFileInfo(port).fileName() + QStringLiteral(".json"));
 }
 
 // A describe step that only puts the result in words.
