@@ -38,7 +38,8 @@ wine reg add 'HKLM\Software\Wine\Ports' /v "$TN26_COM_PORT" /d "$TN26_COM_LINK" 
 # The mapping takes effect when the server starts again.
 wineserver -k 2>/dev/null || true
 wineserver -w
-wineserver -p
+# Its own messages (a dump of its objects on some signals) go to a file, not into the results.
+wineserver -p 2> "$build/wineserver.log"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine's helper processes, started once.
 wine cmd /c exit > /dev/null 2>&1 || true
