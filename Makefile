@@ -1,6 +1,5 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGE_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 
 PREFIX ?= /usr/local
 PACKAGE_DIR = $(BUILD)/package
@@ -59,13 +58,10 @@ bench: build
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-# dpkg-buildpackage leaves its results beside the source folder; they are moved to $(PACKAGE_DIR).
+# The package is built from a copy of the tree in $(PACKAGE_DIR), where its results land too: the
+# source tree stays as it was.
 package: deps
-	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -b -us -uc
-	mkdir -p $(PACKAGE_DIR)
-	mv ../tn26-config_$(PACKAGE_VERSION)_* ../tn26-config-dbgsym_$(PACKAGE_VERSION)_* $(PACKAGE_DIR)/
-	lintian --fail-on error $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_*.changes
-	bash tests/package/installed_package_test.sh . $(PACKAGE_DIR)/tn26-config_$(PACKAGE_VERSION)_$(shell dpkg --print-architecture).deb
+	@bash scripts/package.sh $(PACKAGE_DIR) $(JOBS)
 
 # The Ansible collection's archive, for "ansible-galaxy collection install" on machines without
 # the package.
@@ -76,5 +72,6 @@ ansible: deps
 pictures: build
 	@bash scripts/pictures.sh $(BUILD)
 
+# Every folder the targets above build in.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz build-sanitize build-tsan

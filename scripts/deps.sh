@@ -4,7 +4,7 @@
 # under the virtual display); the build and the tests never need it.
 set -eu
 packages=(
-  cmake make g++ lld pkg-config clang libclang-rt-14-dev
+  cmake make g++ lld pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n libudev-dev libfontconfig-dev libfreetype-dev
   debhelper dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file
   libgtest-dev libgmock-dev libbenchmark-dev ser2net bash-completion ansible-core yamllint python3-pycodestyle

@@ -156,8 +156,8 @@ class FaultModesTest : public QObject {
         QCOMPARE(StoredFiles(bench), expectedFiles);
 
         // Once the unit has finished its faulty answer, the window and the line serve the next
-        // action.
-        QTest::qWait(unitBusyMs + 100);
+        // action. However slow a busy machine makes the unit's pauses, the answer ends.
+        QVERIFY(QTest::qWaitFor([&] { return !bench.unit.answering(); }, 4 * unitBusyMs + 5000));
         bench.unit.setFault({});
         bench.press(bench.ui().Command3);
         const QList<e2e::Message> next = bench.takeMessages();

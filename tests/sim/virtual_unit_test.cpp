@@ -49,9 +49,10 @@ class UnitOnLine : public ::testing::Test {
         ::unlink(linkPath.c_str());
     }
 
-    sim::VirtualUnit& start(sim::VirtualUnit::Options options = {}) {
+    sim::VirtualUnit& start(sim::VirtualUnit::Options options = {},
+                            std::chrono::milliseconds partialFrameTimeout = 100ms) {
         options.linkPath = linkPath;
-        options.partialFrameTimeout = 100ms;
+        options.partialFrameTimeout = partialFrameTimeout;
         options.logLine = [this](const std::string& line) {
             std::lock_guard lock(linesMutex);
             lines.push_back(line);
@@ -134,19 +135,42 @@ TEST_F(UnitOnLine, ResynchronisesAfterGarbage) {
     EXPECT_EQ(protocol::HexText(unit->received()[0].bytes), "5526272829");
 }
 
-TEST_F(UnitOnLine, PartialFrameIsDroppedAfterAPause) {
-    start();
+TEST_F(UnitOnLine, PartialFrameIsKeptWhileTheRestFollows) {
+    start({}, 60s);
     LineClient client(linkPath);
-    // Kept when the rest follows soon.
     client.send(Hex("5526"));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(client.exchange(Hex("272829")).size(), 5u);
-    // Dropped after the pause: the preset that follows stands on its own. Had the partial frame
-    // been kept, "55 26 27 55 25" would make a count request.
+}
+
+TEST_F(UnitOnLine, PartialFrameIsDroppedAfterAPause) {
+    start();
+    LineClient client(linkPath);
+    // Had the partial frame been kept, "55 26 27 55 25" would make a count request. The pause is
+    // the line's, so it counts even when the unit only reads both pieces together afterwards.
     client.send(Hex("552627"));
     std::this_thread::sleep_for(400ms);
     EXPECT_EQ(protocol::HexText(client.exchange(Hex("5525000005"))), "4F4B");
     EXPECT_EQ(unit->state().count, 5);
+}
+
+TEST_F(UnitOnLine, AnsweringLastsUntilALateReplyIsWritten) {
+    start();
+    LineClient client(linkPath);
+    EXPECT_FALSE(unit->answering());
+    unit->setFault({sim::Fault::Mode::Delay, 300});
+    client.send(Hex("5526272829"));
+    const auto heard = [&] { return !unit->received().empty(); };
+    for (const auto until = Clock::now() + 10s; !heard() && Clock::now() < until;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(heard());
+    EXPECT_TRUE(unit->answering());
+    EXPECT_EQ(client.reply().size(), 5u);
+    for (const auto until = Clock::now() + 10s; unit->answering() && Clock::now() < until;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(unit->answering());
 }
 
 TEST_F(UnitOnLine, LogsEveryFrameAndBlockAsATimeStampedLine) {

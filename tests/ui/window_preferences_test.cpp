@@ -3,13 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
-#include <QFileDialog>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "support/window_fixture.h"
+#include "ui/panels/file_chooser.h"
 #include "ui/panels/profile_panel.h"
 
 using Window = testsupport::WindowFixture;
@@ -19,39 +18,22 @@ namespace {
 // The user's configuration folder of this test, set before anything reads it.
 QTemporaryDir* configHome = nullptr;
 
-// Answers every file dialog with `path` while it lives, noting the folder each opened in; any
-// other box is closed and noted, so that a test never waits on one.
-class FileDialogAnswer {
+// Answers every question for a file with `path`, noting the folder each was asked in.
+class AnsweringChooser : public ui::FileChooser {
   public:
-    explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
-        poll_.start(20);
+    explicit AnsweringChooser(QString path) : path_(std::move(path)) {}
+    QString ChooseToOpen(QWidget&, const ui::FileQuestion& question) override {
+        askedIn << question.folder;
+        return path_;
     }
-    QString openedIn;
-    QStringList otherBoxes;
+    QString ChooseToSave(QWidget&, const ui::FileQuestion& question, const QString&) override {
+        askedIn << question.folder;
+        return path_;
+    }
+    QStringList askedIn;
 
   private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            openedIn = dialog->directory().absolutePath();
-            // Ended as chosen without the dialog's own checks, which may wait for its file
-            // list on a busy machine.
-            // The dialog writes the choice into its name box only while the box has no focus,
-            // which the box may or may not have been given by now.
-            if (QWidget* focused = dialog->focusWidget()) {
-                focused->clearFocus();
-            }
-            dialog->selectFile(path_);
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-        } else if (modal) {
-            otherBoxes << modal->windowTitle();
-            modal->close();
-        }
-    }
-
     QString path_;
-    QTimer poll_;
 };
 
 // The files written in the user's configuration folder, but Qt's own (the file dialog's history).
@@ -68,8 +50,9 @@ QStringList ConfigFiles() {
 }
 
 // The window as the program makes it: its preferences where the program's name puts them.
-std::unique_ptr<ui::Form1> ProgramWindow(Window& w) {
+std::unique_ptr<ui::Form1> ProgramWindow(Window& w, ui::FileChooser& files) {
     ui::Form1Options options;
+    options.fileChooser = &files;
     options.portTable = seriallink::PortTable({{1, w.ptys.at(1)->slavePath(), {}}});
     options.startupDelay = std::chrono::milliseconds(1);
     return std::make_unique<ui::Form1>(w.dir.path(), w.sink, w.clock, options);
@@ -104,12 +87,11 @@ class WindowPreferencesTest : public QObject {
         QTemporaryDir profiles;
         const QString profile = profiles.filePath(QStringLiteral("unit.json"));
         QFile(profile).open(QIODevice::WriteOnly);
+        AnsweringChooser chooser(profile);
         {
-            const std::unique_ptr<ui::Form1> window = ProgramWindow(w);
+            const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
             window->overlayAction().toggle();
-            const FileDialogAnswer answer(profile);
             window->profilePanel().openAction().trigger();
-            QCOMPARE(answer.otherBoxes, QStringList());
         }
         QCOMPARE(ConfigFiles(), QStringList{QStringLiteral("tn26-config/tn26-config.conf")});
         QSettings stored(configHome->filePath(QStringLiteral("tn26-config/tn26-config.conf")),
@@ -118,12 +100,11 @@ class WindowPreferencesTest : public QObject {
         stored.sync();
         QCOMPARE(stored.value(QStringLiteral("profiles/lastFolder")).toString(), profiles.path());
 
-        const std::unique_ptr<ui::Form1> next = ProgramWindow(w);
+        const std::unique_ptr<ui::Form1> next = ProgramWindow(w, chooser);
         QVERIFY(!next->overlayAction().isChecked());
-        const FileDialogAnswer answer(profile);
-        next->profilePanel().openAction().trigger();
-        QCOMPARE(answer.otherBoxes, QStringList());
-        QCOMPARE(answer.openedIn, profiles.path());
+        next->profilePanel().saveAction().trigger();
+        QCOMPARE(chooser.askedIn.size(), 2);
+        QCOMPARE(chooser.askedIn.last(), profiles.path());
     }
 };
 

@@ -42,6 +42,8 @@ struct VirtualUnit::Impl {
     UnitState state;
     std::deque<Received> received;  // the newest kKeptFrames
     Fault fault;
+    // From the command that completes a frame until its answer is written or given up.
+    bool answering = false;
     Bytes unasked;  // queued by sendRaw for the thread to write
     std::string slave;
     Clock::time_point countBase;  // pulses before this moment are already in the count
@@ -222,6 +224,7 @@ void VirtualUnit::Impl::receive(ByteView bytes) {
         advanceCount(Clock::now());
         std::vector<Received> arrived;
         replies = parser.feed(bytes, state, arrived);
+        answering = !replies.empty();
         const auto wallClock = std::chrono::system_clock::now();
         const int baud = terminal.lineBaud();
         for (Received& frame : arrived) {
@@ -248,10 +251,12 @@ void VirtualUnit::Impl::receive(ByteView bytes) {
         }
         if (current.mode == Fault::Mode::Hangup) {
             hangUp();
-            return;
+            break;
         }
         answer(reply, current);
     }
+    std::lock_guard lock(mutex);
+    answering = false;
 }
 
 void VirtualUnit::Impl::run() {
@@ -279,6 +284,10 @@ void VirtualUnit::Impl::run() {
             const ssize_t got = read(terminal.master(), buffer, sizeof buffer);
             const bool heard = options.baud == 0 || terminal.lineBaud() == options.baud;
             if (got > 0 && heard) {
+                // Bytes after a pause start afresh, even when the thread wakes late to read them.
+                if (parser.hasPartialFrame() && Clock::now() >= partialDeadline()) {
+                    parser.reset();
+                }
                 lastByte = Clock::now();
                 receive(ByteView(buffer, static_cast<std::size_t>(got)));
             }
@@ -383,6 +392,11 @@ void VirtualUnit::setSettings(const protocol::SettingsValues& values) {
     std::lock_guard lock(impl_->mutex);
     impl_->state.settings = values;
     impl_->state.alarm = values.alarm;
+}
+
+bool VirtualUnit::answering() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->answering;
 }
 
 std::vector<Received> VirtualUnit::received() const {

@@ -119,6 +119,8 @@ class VirtualUnit {
     void setCount(std::int64_t count);
     void setSettings(const protocol::SettingsValues& values);
     std::vector<Received> received() const;  // the newest kKeptFrames frames and blocks
+    // True while the unit is answering a command it heard: a slow or late reply is still coming.
+    bool answering() const;
     void clearReceived();
     // Bytes the unit sends unasked, as a faulty unit or a noisy line would. As on a real port,
     // bytes sent while no client has the line open are lost, and so are bytes that a client

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
@@ -14,6 +13,7 @@
 #include "storage/shown_text.h"
 #include "ui/messages/outcome_messages.h"
 #include "ui/messages/stored_file_messages.h"
+#include "ui/panels/file_chooser.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
 
@@ -179,7 +179,7 @@ QString FileFilter() {
 
 ProfilePanel::ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                            const protocol::SettingsModel& model, OutcomeMessages& messages,
-                           QSettings& preferences, QObject* parent)
+                           QSettings& preferences, FileChooser& files, QObject* parent)
     : QObject(parent),
       window_(window),
       text_(text),
@@ -187,6 +187,7 @@ ProfilePanel::ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& sett
       model_(model),
       messages_(messages),
       preferences_(preferences),
+      files_(files),
       open_(new QAction(Words(QT_TRANSLATE_NOOP("Profile", "打开配置文件…")), &window)),
       save_(new QAction(Words(QT_TRANSLATE_NOOP("Profile", "保存配置文件…")), &window)) {
     open_->setShortcut(QKeySequence::Open);
@@ -237,8 +238,8 @@ void ProfilePanel::RememberFolderOf(const QString& path) {
 }
 
 void ProfilePanel::ChooseAndOpen() {
-    const QString path = QFileDialog::getOpenFileName(
-        &window_, Words(QT_TRANSLATE_NOOP("Profile", "打开配置文件")), LastFolder(), FileFilter());
+    const QString path = files_.ChooseToOpen(
+        window_, {Words(QT_TRANSLATE_NOOP("Profile", "打开配置文件")), LastFolder(), FileFilter()});
     if (path.isEmpty()) {
         return;
     }
@@ -247,14 +248,12 @@ void ProfilePanel::ChooseAndOpen() {
 }
 
 void ProfilePanel::ChooseAndSave() {
-    QFileDialog dialog(&window_, Words(QT_TRANSLATE_NOOP("Profile", "保存配置文件")), LastFolder(),
-                       FileFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("json"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QString path = files_.ChooseToSave(
+        window_, {Words(QT_TRANSLATE_NOOP("Profile", "保存配置文件")), LastFolder(), FileFilter()},
+        QStringLiteral("json"));
+    if (path.isEmpty()) {
         return;
     }
-    const QString path = dialog.selectedFiles().constFirst();
     RememberFolderOf(path);
     Save(path);
 }

@@ -13,6 +13,7 @@ struct SettingsModel;
 
 namespace ui {
 
+class FileChooser;
 class OutcomeMessages;
 class SettingsPanel;
 class TextPanel;
@@ -25,7 +26,7 @@ class ProfilePanel : public QObject {
   public:
     ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                  const protocol::SettingsModel& model, OutcomeMessages& messages,
-                 QSettings& preferences, QObject* parent = nullptr);
+                 QSettings& preferences, FileChooser& files, QObject* parent = nullptr);
 
     // A profile into the controls: the lists, then the boxes through their field checks, then the
     // text. A file that cannot be used changes nothing and is reported with the file and the key.
@@ -50,6 +51,7 @@ class ProfilePanel : public QObject {
     OutcomeMessages& messages_;
     // The window's preferences: the folder last used.
     QSettings& preferences_;
+    FileChooser& files_;
     QAction* open_;
     QAction* save_;
 };

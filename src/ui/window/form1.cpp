@@ -68,8 +68,9 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
     diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
     preferences_ = Preferences(options.preferencesFile);
-    profilePanel_ = std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_,
-                                                   messages_, *preferences_);
+    profilePanel_ = std::make_unique<ProfilePanel>(
+        *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
+        options.fileChooser ? *options.fileChooser : fileDialogs_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
 
     model_.text = textPanel_->text().toStdU16String();

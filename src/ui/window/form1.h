@@ -15,6 +15,7 @@
 #include "ui/messages/message_sink.h"
 #include "ui/messages/outcome_messages.h"
 #include "ui/messages/stored_file_messages.h"
+#include "ui/panels/file_chooser.h"
 #include "ui/window/window_files.h"
 
 namespace Ui {
@@ -38,6 +39,8 @@ struct Form1Options {
     // Where the user's choices beyond the stored files live (the overlay area shown or not, the
     // profiles' folder): an INI file, or by default the user's own settings of the program.
     QString preferencesFile;
+    // Where the profiles' files are asked for; none: the system's file dialogs.
+    FileChooser* fileChooser = nullptr;
 };
 
 class CounterPanel;
@@ -126,6 +129,7 @@ class Form1 : public QWidget {
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<CounterPanel> counterPanel_;
     std::unique_ptr<DiagnosticsPanel> diagnosticsPanel_;
+    DialogFileChooser fileDialogs_;
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
     std::unique_ptr<QSettings> preferences_;
