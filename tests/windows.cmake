@@ -6,7 +6,7 @@
 # - sim_tests, device_tests, ctl_tests, the window's tests (ui_*) and the end-to-end tests (e2e_*):
 #   they run the virtual unit in process on a pseudo-terminal, and the virtual unit is a Linux
 #   program; on Windows the same paths are run end to end below, the unit on Linux behind tcp://
-#   and behind a COM port.
+#   and behind a COM port: tn26ctl.exe's commands, and the window's write of the settings.
 # - the package, bash completion, Ansible and display-less start tests: Linux installs and shells.
 # Left out of the programs that are built:
 set(tn26_tests_skipped
@@ -42,3 +42,15 @@ foreach(program tn26-config tn26ctl)
   set_tests_properties(version_${program} PROPERTIES
                        PASS_REGULAR_EXPRESSION "^${program} ${PROJECT_VERSION}\r?\n$")
 endforeach()
+
+# The window through the system's COM port to the virtual unit, on the offscreen platform.
+add_executable(windows_window_test windows/window_test.cpp)
+set_target_properties(windows_window_test PROPERTIES AUTOMOC ON)
+target_include_directories(windows_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(windows_window_test PRIVATE tn26_ui Qt6::Test)
+if(TN26_LINUX_SIM)
+  add_test(NAME window_through_com
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/with_unit_on_com.sh ${TN26_LINUX_SIM}
+                   $<TARGET_FILE:windows_window_test>)
+  set_tests_properties(window_through_com PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_ports)
+endif()
