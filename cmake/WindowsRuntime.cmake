@@ -1,6 +1,11 @@
 # The Windows programs run from bin/ as they stand: the Qt libraries, the platform plugins (the
 # window system's and the offscreen one the tests use), the style, the icon reader and MinGW's
 # runtime are copied beside them, as an unpacked copy of the program has them.
+# Both programs take UTF-8 as their 8-bit code page.
+foreach(program tn26-config tn26ctl)
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/data/windows/utf8.rc)
+endforeach()
+
 set(tn26_qt_libraries Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
 if(TN26_TESTS)
   list(APPEND tn26_qt_libraries Qt6::Test)

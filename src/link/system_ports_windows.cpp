@@ -54,6 +54,10 @@ QList<SystemPort> ListSystemPorts(const SystemPortPlaces&) {
     return ports;
 }
 
+QString SystemDevicePath(const QString& name) {
+    return name;
+}
+
 std::optional<SystemPort> DescribeSystemPort(const QString& devicePath,
                                              const SystemPortPlaces& places) {
     for (const SystemPort& port : ListSystemPorts(places)) {

@@ -13,6 +13,7 @@
 
 #include "arguments.h"
 #include "command_table.h"
+#include "console.h"
 #include "open_files.h"
 #include "preview_command.h"
 #include "verbose_trace.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("tn26ctl"));
+    ctl::UseUtf8Console();
     ctl::RaiseOpenFileLimit();
     const ctl::ParsedArguments parsed = ctl::ParseArguments(QCoreApplication::arguments());
     int status = parsed.status;
