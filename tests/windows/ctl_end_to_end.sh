@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tn26ctl.exe under Wine against the virtual unit of the Linux build: a profile written, verified
-# and read back, the count preset and read. "tcp": the unit served on a TCP port; "com": the unit's
+# and read back, the count preset and read, Ctrl+C during a watch. "tcp": the unit served on a TCP port; "com": the unit's
 # pseudo-terminal behind a COM port (scripts/test-windows.sh maps the port to $TN26_COM_LINK).
 set -eu
 line=$1
@@ -45,7 +45,21 @@ run verify "$work/changed.json" > /dev/null || fail "verify after write"
 run --json read | grep -q '"alarm_mm":4321' || fail "the alarm read back"
 run preset 1234 > /dev/null || fail "preset"
 run count | grep -q 'count 1234' || fail "the count read back"
+# Ctrl+C (Wine turns SIGINT into the console's Ctrl+C event): exit 130, the port closed for the
+# next command.
+wine "$ctl" -p "$port" count --watch 1 > "$work/watch.out" 2>&1 &
+watch_pid=$!
+for _ in $(seq 100); do
+  grep -q 'count 1234' "$work/watch.out" 2>/dev/null && break
+  sleep 0.1
+done
+kill -INT "$watch_pid"
+status=0
+wait "$watch_pid" || status=$?
+[ "$status" -eq 130 ] || fail "Ctrl+C ended with $status: $(cat "$work/watch.out")"
+grep -q 'interrupted by INT' "$work/watch.out" || fail "Ctrl+C: $(cat "$work/watch.out")"
+run count | grep -q 'count 1234' || fail "the port after Ctrl+C"
 # A port that is not there, in the port-error table's words.
 if wine "$ctl" -q -p COM19 count > "$work/missing.out" 2>&1; then fail "COM19 answered"; fi
 grep -q 'no such port' "$work/missing.out" || fail "COM19: $(cat "$work/missing.out")"
-echo "tn26ctl.exe over $line ($port): write, verify, read, preset and count passed"
+echo "tn26ctl.exe over $line ($port): write, verify, read, preset, count and Ctrl+C passed"
