@@ -4,7 +4,7 @@
 set -eu
 packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev
-  wine wine64 nsis xvfb xauth fonts-noto-cjk
+  wine wine64 nsis xvfb xauth fontconfig fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -62,4 +62,9 @@ run count | grep -q 'count 1234' || fail "the port after Ctrl+C"
 # A port that is not there, in the port-error table's words.
 if wine "$ctl" -q -p COM19 count > "$work/missing.out" 2>&1; then fail "COM19 answered"; fi
 grep -q 'no such port' "$work/missing.out" || fail "COM19: $(cat "$work/missing.out")"
+if [ "$line" = tcp ]; then
+  # Nothing listens on port 1 of the loopback: the system's refusal in the table's words.
+  if wine "$ctl" -q -p tcp://127.0.0.1:1 count > "$work/refused.out" 2>&1; then fail "port 1 answered"; fi
+  grep -q 'refused the connection' "$work/refused.out" || fail "port 1: $(cat "$work/refused.out")"
+fi
 echo "tn26ctl.exe over $line ($port): write, verify, read, preset, count and Ctrl+C passed"
