@@ -4,6 +4,11 @@
 # helpers to let go of CTest's pipe), in a prefix of this build tree; COM5 is mapped to the link
 # of the virtual unit that the COM test starts.
 set -eu
+# Wine's desktop process wants an X display even for programs that show nothing; without one it
+# fails at every start. A virtual one serves; the Qt programs draw offscreen all the same.
+if [ -z "${TN26_WINE_DISPLAY:-}" ]; then
+  TN26_WINE_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_WINDOWS:-$here/build-windows}
 linux_build=${BUILD:-$here/build}
@@ -20,7 +25,7 @@ export WINEQT_QPA_PLATFORM=offscreen
 export WINEQT_FORCE_STDERR_LOGGING=1
 cjk=$(fc-list -f '%{file}\n' :lang=zh-cn | grep -m1 -i 'noto.*cjk' || fc-list -f '%{file}\n' :lang=zh-cn | head -n1)
 [ -n "$cjk" ] && export WINEQT_QPA_FONTDIR="Z:$(dirname "$cjk" | tr / '\\')"
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 
 # Pseudo-terminals refuse the modem-line requests Wine makes of a COM port.
 shim=$build/modem_lines.so

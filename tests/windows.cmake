@@ -23,6 +23,11 @@ tn26_gtest(protocol_tests ${CMAKE_CURRENT_SOURCE_DIR}/protocol tn26_protocol)
 tn26_gtest(preview_tests ${CMAKE_CURRENT_SOURCE_DIR}/preview tn26_preview)
 tn26_gtest(link_tests ${CMAKE_CURRENT_SOURCE_DIR}/link tn26_link)
 tn26_gtest(storage_tests ${CMAKE_CURRENT_SOURCE_DIR}/storage tn26_storage)
+# What only Windows has: the names of its devices.
+add_executable(windows_storage_tests windows/device_names_test.cpp)
+target_include_directories(windows_storage_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(windows_storage_tests PRIVATE tn26_storage GTest::gtest GTest::gtest_main)
+gtest_discover_tests(windows_storage_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 # tn26ctl.exe against the virtual unit of the Linux build: over tcp://, and through a COM port that
 # Wine maps to the unit's pseudo-terminal.

@@ -111,6 +111,15 @@ qint64 SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
                                info.nFileSizeLow);
 }
 
+// "COM3.json", "nul": the system opens its device for such a name in any folder, and opening a
+// port may act on it, so the name alone refuses it.
+bool NamesADevice(const QString& fileName) {
+    static const QRegularExpression kDeviceName(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kDeviceName.match(fileName).hasMatch();
+}
+
 bool Missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -164,6 +173,9 @@ DWORD CreateTemporary(const QString& path, QString& temporaryName, HANDLE& handl
 }  // namespace
 
 ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links) {
+    if (NamesADevice(QFileInfo(path).fileName())) {
+        return {std::nullopt, Failure(Action::Read, path, FileProblem::Device)};
+    }
     const Handle file(OpenEntry(path, GENERIC_READ, links));
     if (!file.valid()) {
         const DWORD error = GetLastError();
@@ -204,24 +216,23 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links) {
 }
 
 QString UsableFileName(const QString& name) {
-    static const QRegularExpression kDeviceName(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
-        QRegularExpression::CaseInsensitiveOption);
     QString usable = name;
     for (QChar& c : usable) {
         if (c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c)) {
             c = u'_';
         }
     }
-    const qsizetype dot = usable.indexOf(u'.');
-    const qsizetype firstPartEnd = dot < 0 ? usable.size() : dot;
-    if (kDeviceName.match(usable.left(firstPartEnd)).hasMatch()) {
-        usable.insert(firstPartEnd, u'_');
+    if (NamesADevice(usable)) {
+        const qsizetype dot = usable.indexOf(u'.');
+        usable.insert(dot < 0 ? usable.size() : dot, u'_');
     }
     return usable;
 }
 
 bool WritableRegularFile(const QString& path) {
+    if (NamesADevice(QFileInfo(path).fileName())) {
+        return false;
+    }
     const DWORD attributes = GetFileAttributesW(Native(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
@@ -233,6 +244,9 @@ bool WritableRegularFile(const QString& path) {
 }
 
 std::optional<FileFailure> ReplaceRegularFile(const QString& path, const QByteArray& content) {
+    if (NamesADevice(QFileInfo(path).fileName())) {
+        return Failure(Action::Store, path, FileProblem::Device);
+    }
     bool exists = false;
     {
         const Handle file(OpenEntry(path, 0, Links::Refuse));
