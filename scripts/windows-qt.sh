@@ -52,7 +52,7 @@ cmake -G Ninja -S "$base_src" -B "$work/build-base" -Wno-dev \
   -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
   -DFEATURE_system_freetype=OFF -DFEATURE_freetype=ON -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_sql_sqlite=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
 cmake --build "$work/build-base" -j "$jobs"
 cmake --install "$work/build-base"
 "$staging/bin/qt-cmake" -G Ninja -S "$serial_src" -B "$work/build-serial" -Wno-dev -DCMAKE_BUILD_TYPE=Release \
