@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,9 +51,31 @@ QByteArray NoDisplayReason() {
     return reason;
 }
 
+// Qt's own account of a platform plugin it could not find (a qt.conf or QT_PLUGIN_PATH that
+// points elsewhere, a plugin not installed): that, not the display, is the cause then.
+QByteArray MissingPluginReason() {
+    static const QRegularExpression missing(
+        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\" in \"([^\"]*)\""));
+    for (const HeldMessage& message : heldMessages) {
+        const QRegularExpressionMatch match = missing.match(message.text);
+        if (match.hasMatch()) {
+            return QStringLiteral(
+                       "the Qt platform plugin \"%1\" could not be loaded: there is "
+                       "none in the plugin folder \"%2\" (set by a qt.conf beside the "
+                       "program or by QT_PLUGIN_PATH)")
+                .arg(match.captured(1), match.captured(2))
+                .toLocal8Bit();
+        }
+    }
+    return {};
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "tn26-config: %s\n", NoDisplayReason().constData());
+        const QByteArray missingPlugin = MissingPluginReason();
+        std::fprintf(
+            stderr, "tn26-config: %s\n",
+            missingPlugin.isEmpty() ? NoDisplayReason().constData() : missingPlugin.constData());
         std::fflush(stderr);
         std::_Exit(1);
     }

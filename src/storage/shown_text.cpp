@@ -9,6 +9,11 @@ bool ChangesDirection(char16_t c) {
            (c >= u'\u202A' && c <= u'\u202E') || (c >= u'\u2066' && c <= u'\u2069');
 }
 
+// The line and paragraph separators end a line wherever text is laid out as lines.
+bool EndsALine(char16_t c) {
+    return c == u'\u2028' || c == u'\u2029';
+}
+
 }  // namespace
 
 QString ShownText(QStringView text, qsizetype limit) {
@@ -19,11 +24,16 @@ QString ShownText(QStringView text, qsizetype limit) {
     }
     QString shown;
     shown.reserve(kept.size());
-    for (const QChar c : kept) {
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QChar c = kept[i];
         const char16_t code = c.unicode();
+        // Half of a pair alone is no character: no encoding can carry it.
+        const bool paired =
+            (c.isHighSurrogate() && i + 1 < kept.size() && kept[i + 1].isLowSurrogate()) ||
+            (c.isLowSurrogate() && i > 0 && kept[i - 1].isHighSurrogate());
         if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
             shown += QStringLiteral("\\x%1").arg(code, 2, 16, QChar(u'0'));
-        } else if (ChangesDirection(code)) {
+        } else if (ChangesDirection(code) || EndsALine(code) || (c.isSurrogate() && !paired)) {
             shown += QStringLiteral("\\u%1").arg(code, 4, 16, QChar(u'0'));
         } else {
             shown += c;

@@ -6,10 +6,12 @@
 namespace storage {
 
 // Text from outside the program (a profile key, a ports-file line, a device path, a file's
-// content) as it may be shown in a message, on a terminal or in a box: control characters and
-// those that change the direction of the text are written as escapes ("\x1b", "\u202e"), so that
-// nothing shown can move the cursor, set a terminal's title or reverse the words around it. Cut
-// to its first `limit` characters, "..." added, when a limit is given.
+// content) as it may be shown in a message, on a terminal or in a box: control characters, those
+// that change the direction of the text, the line and paragraph separators and half a surrogate
+// pair alone are written as escapes ("\x1b", "\u202e", "\u2028", "\ud800"), so that nothing shown
+// can move the cursor, set a terminal's title, reverse the words around it or start a line of its
+// own. Every program's every output form shows outside text through this one routine. Cut to its
+// first `limit` characters, "..." added, when a limit is given.
 QString ShownText(QStringView text, qsizetype limit = -1);
 
 }  // namespace storage

@@ -5,6 +5,8 @@ import importlib.util
 import json
 import multiprocessing
 import os
+import signal
+import stat
 import sys
 import tempfile
 import unittest
@@ -97,6 +99,74 @@ class WrittenRecordTest(unittest.TestCase):
                 with open(path, encoding='utf-8') as file:
                     self.assertEqual(file.read(), content)
 
+    def test_only_a_regular_record_within_its_limit_is_read(self):
+        directory = os.path.join(self.folder.name, 'tn26-config')
+        os.makedirs(directory)
+        path = os.path.join(directory, 'ansible-written.json')
+        elsewhere = os.path.join(self.folder.name, 'elsewhere.json')
+        with open(elsewhere, 'w', encoding='utf-8') as file:
+            file.write('{}')
+        cases = [  # what stands in the record's place, what the message says
+            ('fifo', lambda: os.mkfifo(path), 'not a regular file'),
+            ('link to /dev/zero', lambda: os.symlink('/dev/zero', path), 'symbolic link'),
+            ('link to a file', lambda: os.symlink(elsewhere, path), 'symbolic link'),
+            ('folder', lambda: os.mkdir(path), 'not a regular file'),
+            ('too large', lambda: self.write(path, ' ' * (written_record.SIZE_LIMIT + 1)),
+             'larger than'),
+            ('entry not an object', lambda: self.write(path, '{"COM3": 5}'),
+             'the entry of "COM3" is not an object'),
+        ]
+        for name, make, words in cases:
+            with self.subTest(name):
+                make()
+                # A read that would block fails the test instead of hanging it.
+                signal.alarm(10)
+                try:
+                    record = written_record.WrittenRecord(directory)
+                    for call in (lambda: record.profile('COM3'),
+                                 lambda: record.store('COM3', {'text': 'A'})):
+                        with self.assertRaises(written_record.RecordError) as caught:
+                            call()
+                        self.assertIn(path, str(caught.exception))
+                        self.assertIn(words, str(caught.exception))
+                finally:
+                    signal.alarm(0)
+                self.assertEqual(os.readlink(path) if os.path.islink(path) else None,
+                                 {'link to /dev/zero': '/dev/zero',
+                                  'link to a file': elsewhere}.get(name))
+                if os.path.isdir(path) and not os.path.islink(path):
+                    os.rmdir(path)
+                else:
+                    os.unlink(path)
+
+    def test_a_replacement_keeps_the_mode_and_a_read_only_record_is_kept(self):
+        directory = os.path.join(self.folder.name, 'tn26-config')
+        record = written_record.WrittenRecord(directory)
+        record.store('COM3', {'text': 'A'})
+        os.chmod(record.path, 0o640)
+        record.store('COM4', {'text': 'B'})
+        self.assertEqual(stat.S_IMODE(os.stat(record.path).st_mode), 0o640)
+        os.chmod(record.path, 0o444)
+        with open(record.path, encoding='utf-8') as file:
+            content = file.read()
+        with self.assertRaisesRegex(written_record.RecordError, 'read-only'):
+            record.store('COM5', {'text': 'C'})
+        with self.assertRaisesRegex(written_record.RecordError, 'read-only'):
+            record.forget('COM3')
+        self.assertEqual(stat.S_IMODE(os.stat(record.path).st_mode), 0o444)
+        with open(record.path, encoding='utf-8') as file:
+            self.assertEqual(file.read(), content)
+
+    @staticmethod
+    def write(path, content):
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(content)
+
+
+def stop_a_blocked_read(number, frame):
+    raise AssertionError('reading the record blocked')
+
 
 if __name__ == '__main__':
+    signal.signal(signal.SIGALRM, stop_a_blocked_read)
     unittest.main(verbosity=2, argv=sys.argv)

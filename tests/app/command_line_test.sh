@@ -54,5 +54,22 @@ for display in none xcb; do
   grep -q "display" <<<"$err" || fail "without a display ($display) it said: $err"
 done
 
+# A qt.conf beside the program that points Qt to a folder without the platform plugins: the
+# plugin is named as the cause, not the display.
+mkdir "$work/copy"
+cp "$program" "$work/copy/tn26-config"
+printf '[Paths]\nPlugins=%s\n' "$work/no-plugins" >"$work/copy/qt.conf"
+arguments=()
+program_saved=$program
+program=$work/copy/tn26-config
+for platform in offscreen xcb; do
+  run env DISPLAY=:97 QT_QPA_PLATFORM=$platform
+  [ "$code" -eq 1 ] || fail "without its plugins ($platform) it ended with $code: $err"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "without its plugins ($platform) it said more than one line: $err"
+  grep -q "the Qt platform plugin \"$platform\" could not be loaded" <<<"$err" ||
+    fail "without its plugins ($platform) it said: $err"
+done
+program=$program_saved
+
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

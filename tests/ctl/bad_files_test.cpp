@@ -1,11 +1,15 @@
 #include "support/bad_files.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ctl_bench.h"
 
@@ -119,5 +123,53 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadFileInPlaceOfAnOutput,
                                         ? std::string("link")
                                         : std::string(testsupport::BadFileName(info.param));
                          });
+
+}  // namespace
+
+namespace {
+
+// The names in a folder, as bytes.
+std::vector<std::string> Entries(const QString& folder) {
+    std::vector<std::string> names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    while (dirent* entry = dir != nullptr ? ::readdir(dir) : nullptr) {
+        names.emplace_back(entry->d_name);
+    }
+    if (dir != nullptr) {
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A name on the command line that is not UTF-8 is refused with its bytes shown; nothing is made,
+// written or read under another name.
+TEST(NotUtf8Names, AreRefusedAndNeverReplacedByAnother) {
+    CtlBench bench({""});
+    const QString profile = bench.writeFile("p.json", R"({"text": "A"})");
+    // A profile that exists under the name given.
+    const QByteArray existing = QFile::encodeName(bench.dir()) + "/\xff.json";
+    ASSERT_EQ(::link(QFile::encodeName(profile).constData(), existing.constData()), 0);
+    const struct {
+        QStringList arguments;
+        const char* name;  // given last, as bash writes it
+    } cases[] = {
+        {{"-p", "COM1", "read", "--output-dir"}, R"($'out\xff')"},
+        {{"preview", profile, "-o"}, R"($'pic\xff.png')"},
+        {{"check"}, R"($'\xff.json')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = Entries(bench.dir());
+        const CtlRun run = ctltest::Finish(*bench.start(
+            c.arguments, {"bash", "-c", QStringLiteral(R"(exec "$@" %1)").arg(c.name), "bash"}));
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("\\xff")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("is not UTF-8")) << run.err.toStdString();
+        EXPECT_EQ(Entries(bench.dir()), before);
+        EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    }
+}
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+
 #include "ctl/open_files.h"
 #include "ctl_bench.h"
 
@@ -30,6 +34,39 @@ TEST(Output, AFailedWriteOfTheOutputIsExitOneWithAMessage) {
         EXPECT_EQ(run.exit, QProcess::NormalExit);
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.err.contains("the output could not be written: No space left on device"))
+            << run.err.toStdString();
+    }
+}
+
+// A watch ends at the first report that cannot be written, whatever stands in for the output,
+// and names the real cause; it never goes on reading the units for nobody.
+TEST(Output, AWatchStopsAtTheFirstFailedWrite) {
+    CtlBench bench({""});
+    const struct {
+        const char* what;
+        QStringList wrapper;
+        std::function<void(QProcess&)> prepare;
+        QString reason;
+    } cases[] = {
+        {"a full disk",
+         {},
+         [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
+         "No space left on device"},
+        {"a closed output", {"sh", "-c", R"(exec "$@" >&-)", "sh"}, {}, "Bad file descriptor"},
+        // SIGPIPE ignored, as some shells and supervisors leave it.
+        {"a pipe whose reader left",
+         {"bash", "-c", R"(trap '' PIPE; "$@" | true; exit "${PIPESTATUS[0]}")", "bash"},
+         {},
+         "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto process =
+            bench.start({"-p", "COM1", "count", "--watch", "0.1"}, c.wrapper, c.prepare);
+        const CtlRun run = ctltest::Finish(*process);
+        EXPECT_EQ(run.exit, QProcess::NormalExit);
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("the output could not be written: " + c.reason))
             << run.err.toStdString();
     }
 }
@@ -97,6 +134,33 @@ TEST(Output, OutsideTextIsShownEscaped) {
     EXPECT_TRUE(write.err.contains(QStringLiteral("unknown key \"\\x1b[2Jkkk")))
         << write.err.left(300).toStdString();
     EXPECT_LT(write.err.size(), 1000);
+}
+
+// A profile's text quoted back (the characters the unit cannot show) is escaped by check, write
+// and preview alike, in text and JSON: direction marks and the line and paragraph separators.
+TEST(Output, QuotedTextIsEscapedByEveryCommand) {
+    CtlBench bench({""});
+    const QString marks = QString::fromUtf16(u"\u202E\u200F\u2066\u2028\u2029");
+    const QString profile =
+        bench.writeFile(QString::fromUtf16(u"p\u202E.json"),
+                        QJsonDocument(QJsonObject{{"text", "A" + marks + "B"}}).toJson());
+    const std::vector<QStringList> runs{
+        {"check", profile},
+        {"--json", "check", profile},
+        {"-p", "COM1", "write", profile},
+        {"preview", profile, "-o", bench.dir() + "/p.png"},
+    };
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CtlRun run = bench.run(arguments);
+        EXPECT_TRUE(run.out.contains("\\u2028") || run.err.contains("\\u2028"))
+            << run.out.toStdString() << run.err.toStdString();
+        for (const QChar mark : marks) {
+            EXPECT_FALSE(run.out.contains(mark) || run.err.contains(mark))
+                << "U+" << QString::number(mark.unicode(), 16).toStdString() << " raw in "
+                << run.out.toStdString() << run.err.toStdString();
+        }
+    }
 }
 
 }  // namespace

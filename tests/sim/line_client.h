@@ -15,9 +15,10 @@ class LineClient {
 
     bool isOpen() const { return fd_ >= 0; }
     void send(protocol::ByteView bytes);
-    // Everything that comes: waits up to `firstByte` for the first byte, then reads until the line
-    // has been quiet for `quiet`.
-    protocol::Bytes reply(std::chrono::milliseconds firstByte = std::chrono::milliseconds(2000),
+    // Everything that comes: waits up to `firstByte` for the first byte (long: only a failing test
+    // waits it out, and an overloaded machine can delay a reply by seconds), then reads until the
+    // line has been quiet for `quiet`.
+    protocol::Bytes reply(std::chrono::milliseconds firstByte = std::chrono::milliseconds(10000),
                           std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
     // Sends and collects the reply.
     protocol::Bytes exchange(protocol::ByteView bytes);

@@ -505,6 +505,10 @@ TEST(SimProgram, ABadCommandLineOrNoDisplayIsExitTwoWithItsReasonAndNoLink) {
         {{"--link"}, "--link needs a value"},
         {{"--link", link, "--baud", "14400"}, "--baud needs one of 300,"},
         {{"--link", link, "--baud", "fast"}, "--baud needs one of 300,"},
+        {{"--link", link, "--link", link + "2"}, "--link is given twice"},
+        {{"--link", link, "--log", "/dev/full"}, "the log /dev/full cannot be written: No space"},
+        {{"--link", link, "--count-rate", "2147483647"}, "beyond what the unit's count can follow"},
+        {{"--link", link, "--count-rate", "-2147483648"}, "allowed: -24855 to 24855"},
     };
     for (const auto& c : cases) {
         const SimRun run = RunSim(c.arguments, headless);

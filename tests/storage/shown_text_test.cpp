@@ -19,6 +19,10 @@ TEST(ShownText, EscapesWhatCouldDriveATerminalOrTurnTheTextAround) {
         {u"\x7f\x85", u"\\x7f\\x85"},
         {u"abc\u202Efed", u"abc\\u202efed"},
         {u"\u200E\u200F\u061C\u2066\u2069\u202A", u"\\u200e\\u200f\\u061c\\u2066\\u2069\\u202a"},
+        // The line and paragraph separators would start a line of their own.
+        {u"a\u2028b\u2029c", u"a\\u2028b\\u2029c"},
+        // Half a surrogate pair alone, which no encoding carries; a whole pair stays.
+        {u"\xD800x\xDC00\U0001F600", u"\\ud800x\\udc00\U0001F600"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShownText(QString::fromUtf16(c.given)), QString::fromUtf16(c.shown))

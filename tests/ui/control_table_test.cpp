@@ -32,9 +32,11 @@ class ControlTableTest : public QObject {
                 const QString key = QString::fromUtf8(field.key.data(), field.key.size());
                 QVERIFY2(field.access.get(shown) == field.access.get(model), qPrintable(key));
             }
-            // Every list but the port's and the baud rate's shows a settings field.
+            // Every list of the form but the port's and the baud rate's shows a settings field
+            // (the window's dialogs have lists of their own).
             for (const QComboBox* list : w.form->findChildren<QComboBox*>()) {
-                if (list != w.ui().Combo1 && list != w.ui().Combo22) {
+                if (list->window() == w.form.get() && list != w.ui().Combo1 &&
+                    list != w.ui().Combo22) {
                     QVERIFY2(list->currentIndex() == (highest ? list->count() - 1 : 0),
                              qPrintable(list->objectName()));
                 }

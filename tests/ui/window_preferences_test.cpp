@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/locked_folder.h"
 #include "support/window_fixture.h"
 #include "ui/panels/file_chooser.h"
 #include "ui/panels/profile_panel.h"
+#include "ui/program/preferences_file.h"
 
 using Window = testsupport::WindowFixture;
 
@@ -47,6 +51,21 @@ QStringList ConfigFiles() {
         }
     }
     return files;
+}
+
+QString PreferencesPath() {
+    return configHome->filePath(QStringLiteral("tn26-config/tn26-config.conf"));
+}
+
+void WriteBytes(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The window as the program makes it: its preferences where the program's name puts them.
@@ -105,6 +124,70 @@ class WindowPreferencesTest : public QObject {
         next->profilePanel().saveAction().trigger();
         QCOMPARE(chooser.askedIn.size(), 2);
         QCOMPARE(chooser.askedIn.last(), profiles.path());
+    }
+
+    // The preferences file has the stored files' rules: never written through a link, never read
+    // past its limit, and a failure to store it said once.
+    void aLinkInThePreferencesPlaceIsNotWrittenThrough() {
+        Window w;
+        w.addPort(1);
+        const QString folder = configHome->filePath(QStringLiteral("tn26-config"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = PreferencesPath();
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("other.conf"));
+        const QByteArray content("[overlay]\nshown=false\n");
+        WriteBytes(target, content);
+        QFile::remove(file);
+        QVERIFY(QFile::link(target, file));
+        const auto removeLink = qScopeGuard([&] { QFile::remove(file); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be stored in .*a symbolic"));
+        QTest::failOnWarning(QRegularExpression("preferences"));
+        AnsweringChooser chooser{QString()};
+        const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
+        // Read through the link as any file a user keeps there.
+        QVERIFY(!window->overlayAction().isChecked());
+        window->overlayAction().toggle();
+        window->overlayAction().toggle();
+        QVERIFY(QFileInfo(file).isSymLink());
+        QCOMPARE(ReadBytes(target), content);
+    }
+
+    void anOversizedFileIsLeftAloneAndTheDefaultsServe() {
+        Window w;
+        w.addPort(1);
+        QVERIFY(QDir().mkpath(configHome->filePath(QStringLiteral("tn26-config"))));
+        const QString file = PreferencesPath();
+        const QByteArray content =
+            "[overlay]\nshown=false\n" + QByteArray(ui::kPreferencesSizeLimit, '#') + '\n';
+        WriteBytes(file, content);
+        const auto removeFile = qScopeGuard([&] { QFile::remove(file); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preferences .* are not used"));
+        QTest::failOnWarning(QRegularExpression("preferences"));
+        AnsweringChooser chooser{QString()};
+        const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
+        QVERIFY(window->overlayAction().isChecked());
+        window->overlayAction().toggle();
+        QCOMPARE(ReadBytes(file), content);
+    }
+
+    void aFolderThatTakesNoFileIsSaidOnce() {
+        Window w;
+        w.addPort(1);
+        const QString folder = configHome->filePath(QStringLiteral("tn26-config"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(PreferencesPath());
+        testsupport::LockedFolder locked(folder);
+        if (!locked.locked()) {
+            QSKIP("no folder can be locked against new files here");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preferences cannot be stored in"));
+        QTest::failOnWarning(QRegularExpression("preferences"));
+        AnsweringChooser chooser{QString()};
+        const std::unique_ptr<ui::Form1> window = ProgramWindow(w, chooser);
+        window->overlayAction().toggle();
+        window->overlayAction().toggle();
+        QVERIFY(!QFile::exists(PreferencesPath()));
     }
 };
 

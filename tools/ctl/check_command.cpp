@@ -12,6 +12,8 @@
 #include "command_table.h"
 #include "profile_check.h"
 #include "protocol/settings_fields.h"
+#include "report.h"
+#include "storage/shown_text.h"
 
 namespace ctl {
 
@@ -48,27 +50,28 @@ int CheckOne(const QString& path, bool json) {
     if (json) {
         QJsonArray list;
         for (const ProfileWarning& warning : warnings) {
-            list.append(QJsonObject{{QStringLiteral("kind"), KindName(warning.kind)},
-                                    {QStringLiteral("message"), warning.message}});
+            list.append(
+                QJsonObject{{QStringLiteral("kind"), KindName(warning.kind)},
+                            {QStringLiteral("message"), storage::ShownText(warning.message)}});
         }
-        const QJsonObject object{{QStringLiteral("profile"), path},
+        const QJsonObject object{{QStringLiteral("profile"), storage::ShownText(path)},
                                  {QStringLiteral("ok"), warnings.empty()},
                                  {QStringLiteral("warnings"), list},
                                  {QStringLiteral("notes"), QJsonArray::fromStringList(notes)}};
         std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
     } else {
+        const QString shownName = storage::ShownText(name);
         if (warnings.empty()) {
-            std::printf("%s: no warnings\n", qPrintable(name));
+            std::printf("%s: no warnings\n", qPrintable(shownName));
         }
         for (const ProfileWarning& warning : warnings) {
-            std::printf("%s: %s: %s\n", qPrintable(name), qPrintable(KindName(warning.kind)),
-                        qPrintable(warning.message));
+            std::printf("%s: %s: %s\n", qPrintable(shownName), qPrintable(KindName(warning.kind)),
+                        qPrintable(storage::ShownText(warning.message)));
         }
         for (const QString& note : notes) {
-            std::printf("%s: note: %s\n", qPrintable(name), qPrintable(note));
+            std::printf("%s: note: %s\n", qPrintable(shownName), qPrintable(note));
         }
     }
-    std::fflush(stdout);
     return warnings.empty() ? kAllSucceeded : kSomeUnitFailed;
 }
 
@@ -79,6 +82,9 @@ int CheckCommand(const Invocation& invocation) {
     int status = kAllSucceeded;
     for (const QString& path : invocation.arguments) {
         status = std::max(status, CheckOne(path, invocation.json));
+        if (!FlushOutput()) {
+            return std::max(status, kSomeUnitFailed);
+        }
     }
     return status;
 }

@@ -1,5 +1,6 @@
 #include "command_table.h"
 
+#include "calibrate_command.h"
 #include "check_command.h"
 #include "detect_command.h"
 #include "ports_command.h"
@@ -52,6 +53,23 @@ const std::vector<CommandSpec>& Commands() {
          {QStringLiteral("VALUE")},
          QStringLiteral("sets the alarm to VALUE mm (1 to 9999999)"),
          AlarmCommand},
+        {QStringLiteral("calibrate"),
+         {},
+         QStringLiteral("rolls the wheel over a known distance: the circumference its pulses "
+                        "give; --apply writes PROFILE with it"),
+         CalibrateCommand,
+         {QCommandLineOption(QStringLiteral("distance"),
+                             QStringLiteral("the distance rolled: 10m, 250cm, 10000mm (a bare "
+                                            "number is metres)"),
+                             QStringLiteral("DISTANCE")),
+          QCommandLineOption(QStringLiteral("wait"),
+                             QStringLiteral("reads the count again after SECONDS instead of on "
+                                            "Enter (without a terminal)"),
+                             QStringLiteral("SECONDS")),
+          QCommandLineOption(QStringLiteral("apply"),
+                             QStringLiteral("writes the profile with the circumference found"),
+                             QStringLiteral("PROFILE"))},
+         {QStringLiteral("distance")}},
         {QStringLiteral("ports"),
          {},
          QStringLiteral("the COMn table: number, device, description"),

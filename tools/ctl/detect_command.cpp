@@ -157,6 +157,7 @@ int DetectCommand(const Invocation& invocation) {
         const Search& search = searches[i];
         UnitReport report;
         report.port = targets[i].port;
+        report.names = targets[i].names;
         report.device = targets[i].device;
         report.ok = search.found;
         anyFound = anyFound || search.found;

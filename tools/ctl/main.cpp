@@ -1,5 +1,8 @@
 // tn26ctl: the command line that writes, reads and checks the settings of many units at once,
 // on the same engine as the window.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,15 +14,31 @@
 #include <memory>
 #include <optional>
 
+#include "argument_bytes.h"
 #include "arguments.h"
 #include "command_table.h"
 #include "console.h"
 #include "open_files.h"
 #include "preview_command.h"
+#include "report.h"
 #include "verbose_trace.h"
 
 int main(int argc, char** argv) {
     ctl::StartTraceClock();
+    if (const QString refusal = ctl::NotUtf8Refusal(argc, argv); !refusal.isEmpty()) {
+        std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(refusal));
+        return ctl::kBadUsage;
+    }
+    // A closed standard output would hand its number to the next file opened (a port), and the
+    // reports would go there: it is held by a descriptor that refuses writing instead, so that
+    // each write fails as on a closed output.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        const int refusing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (refusing >= 0 && refusing != STDOUT_FILENO) {
+            ::dup2(refusing, STDOUT_FILENO);
+            ::close(refusing);
+        }
+    }
     // Qt's platform start looks for files in the session's runtime folder and warns on standard
     // error where there is none (cron, a shell without a login session); a picture keeps nothing
     // there, so a private folder for this run serves.
@@ -51,10 +70,10 @@ int main(int argc, char** argv) {
         status = ctl::FindCommand(parsed.invocation->command)->run(*parsed.invocation);
     }
     // A report that did not reach its file (a full disk) is a failure, not an empty success. The
-    // reason is that of the write that failed, the last call to touch errno.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    // reason is that of the first write that failed.
+    if (!ctl::FlushOutput()) {
         std::fprintf(stderr, "tn26ctl: the output could not be written: %s\n",
-                     errno != 0 ? std::strerror(errno) : "write error");
+                     std::strerror(ctl::OutputError()));
         return parsed.invocation ? std::max(status, ctl::kSomeUnitFailed) : ctl::kBadUsage;
     }
     return status;

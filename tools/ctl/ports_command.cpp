@@ -18,20 +18,23 @@ int PortsCommand(const Invocation& invocation) {
     }
     // Which file gave the numbers, so that COMn here can be matched with COMn in the window.
     if (!invocation.json) {
-        std::printf("# COM numbers from %s\n", qPrintable(load.source));
+        std::printf("# COM numbers from %s\n", qPrintable(storage::ShownText(load.source)));
     }
     for (const seriallink::PortDevice& device : load.table.devices()) {
         const QString port = QStringLiteral("COM%1").arg(device.number);
         QByteArray line;
         if (invocation.json) {
-            line = QJsonDocument(QJsonObject{{QStringLiteral("port"), port},
-                                             {QStringLiteral("device"), device.devicePath},
-                                             {QStringLiteral("description"), device.description},
-                                             {QStringLiteral("source"), load.source}})
+            line = QJsonDocument(
+                       QJsonObject{
+                           {QStringLiteral("port"), port},
+                           {QStringLiteral("device"), storage::ShownText(device.devicePath)},
+                           {QStringLiteral("description"), storage::ShownText(device.description)},
+                           {QStringLiteral("source"), storage::ShownText(load.source)}})
                        .toJson(QJsonDocument::Compact);
         } else {
             line = QStringLiteral("%1  %2  %3")
-                       .arg(port.leftJustified(5), device.devicePath, device.description)
+                       .arg(port.leftJustified(5), storage::ShownText(device.devicePath),
+                            storage::ShownText(device.description))
                        .trimmed()
                        .toUtf8();
         }

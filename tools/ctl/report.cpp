@@ -1,7 +1,9 @@
 #include "report.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "storage/shown_text.h"
@@ -29,7 +31,20 @@ QByteArray HumanLine(const UnitReport& report) {
 
 QByteArray JsonLine(const UnitReport& report) {
     QJsonObject object = report.fields;
-    object.insert(QStringLiteral("port"), storage::ShownText(report.port));
+    // The port as the user gave it, so that a script finds the report of each name it gave; the
+    // COM number the name stands for beside it.
+    const QStringList names = report.names.isEmpty() ? QStringList{report.port} : report.names;
+    object.insert(QStringLiteral("port"), storage::ShownText(names.first()));
+    if (names.size() > 1) {
+        QJsonArray shown;
+        for (const QString& name : names) {
+            shown.append(storage::ShownText(name));
+        }
+        object.insert(QStringLiteral("names"), shown);
+    }
+    if (report.port != names.first()) {
+        object.insert(QStringLiteral("com"), storage::ShownText(report.port));
+    }
     object.insert(QStringLiteral("device"), storage::ShownText(report.device));
     object.insert(QStringLiteral("ok"), report.ok);
     if (report.time.isValid()) {
@@ -42,29 +57,55 @@ QByteArray JsonLine(const UnitReport& report) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-void Put(std::FILE* stream, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+int firstOutputError = 0;
+
+// Notes the reason of a failed write of standard output, the first one only.
+bool Kept(bool written) {
+    if (!written && firstOutputError == 0) {
+        firstOutputError = errno != 0 ? errno : EIO;
+    }
+    return written && firstOutputError == 0;
+}
+
+bool Put(std::FILE* stream, const QByteArray& bytes) {
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
+                                     stream) == static_cast<std::size_t>(bytes.size());
+    return stream != stdout || Kept(written);
 }
 
 }  // namespace
 
-void PrintReports(const std::vector<UnitReport>& reports, OutputForm form) {
+bool FlushOutput() {
+    errno = 0;
+    return Kept(std::fflush(stdout) == 0 && std::ferror(stdout) == 0);
+}
+
+int OutputError() {
+    return firstOutputError;
+}
+
+bool PrintReports(const std::vector<UnitReport>& reports, OutputForm form) {
     for (const UnitReport& report : reports) {
+        bool written = true;
         switch (form) {
             case OutputForm::Lines:
-                Put(stdout, HumanLine(report));
+                written = Put(stdout, HumanLine(report));
                 break;
             case OutputForm::Documents:
-                std::fflush(stdout);
+                written = FlushOutput();
                 Put(stderr, HumanLine(report));
-                Put(stdout, report.document);
+                written = written && Put(stdout, report.document);
                 break;
             case OutputForm::Json:
-                Put(stdout, JsonLine(report));
+                written = Put(stdout, JsonLine(report));
                 break;
         }
+        if (!written) {
+            return false;
+        }
     }
-    std::fflush(stdout);
+    return FlushOutput();
 }
 
 int ExitStatus(const std::vector<UnitReport>& reports) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace ctl {
@@ -11,6 +12,7 @@ namespace ctl {
 // What one unit came to, in both output forms.
 struct UnitReport {
     QString port;
+    QStringList names;  // the -p names as given, for --json's "port" and "names"; else `port`
     QString device;
     bool ok = false;
     QString error;       // why it failed, as a stable code for scripts ("no_reply")
@@ -27,7 +29,15 @@ enum class OutputForm {
     Json,       // one JSON object per unit on standard output, one line each
 };
 
-void PrintReports(const std::vector<UnitReport>& reports, OutputForm form);
+// Prints the reports and flushes standard output; false when the output could not be written
+// (OutputError then says why).
+bool PrintReports(const std::vector<UnitReport>& reports, OutputForm form);
+
+// Flushes standard output; false when it, or an earlier write to it, failed. The first failure's
+// reason is kept, as later calls (the event loop's) change errno.
+bool FlushOutput();
+// The errno of the first failed write of standard output, or 0.
+int OutputError();
 
 // The exit status for the reports: 0 when every unit succeeded, else 1.
 int ExitStatus(const std::vector<UnitReport>& reports);

@@ -43,6 +43,7 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
         const device::Outcome& outcome = run.outcomes[i];
         UnitReport report;
         report.port = targets[i].port;
+        report.names = targets[i].names;
         report.device = targets[i].device;
         report.ok = outcome.ok() || (job.enough && job.enough(outcome));
         if (report.ok) {
@@ -58,7 +59,9 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
         }
         reports.push_back(std::move(report));
     }
-    PrintReports(reports, invocation.json ? OutputForm::Json : job.humanForm);
+    if (!PrintReports(reports, invocation.json ? OutputForm::Json : job.humanForm)) {
+        return kSomeUnitFailed;
+    }
     return run.signalNumber != 0 ? 128 + run.signalNumber : ExitStatus(reports);
 }
 
@@ -106,7 +109,8 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
     InterruptWatch interrupt;
     for (;;) {
         const int status = ServeOnce(invocation, job, *targets, tableSource, interrupt);
-        if (!job.repeatEvery || interrupt.signalNumber() != 0) {
+        // Output that cannot be written ends the watch: nobody would see the next rounds.
+        if (!job.repeatEvery || interrupt.signalNumber() != 0 || OutputError() != 0) {
             return status;
         }
         QEventLoop pause;

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -174,7 +174,7 @@ TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
 
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table) {
     TargetsLoad load;
-    QSet<QString> served;
+    QHash<QString, std::size_t> served;  // each unit's identity, its place among the targets
     const Clock::time_point lookupsEnd = Clock::now() + kLookupsLimit;
     for (const QString& name : Names(given)) {
         const QRegularExpressionMatch match = ComName().match(name);
@@ -201,8 +201,14 @@ TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable
         }
         const QString identity =
             target.device.isEmpty() ? target.port : Identity(target.device, lookupsEnd);
-        if (!served.contains(identity)) {
-            served.insert(identity);
+        if (const auto known = served.constFind(identity); known != served.cend()) {
+            QStringList& names = load.targets[*known].names;
+            if (!names.contains(name)) {
+                names << name;
+            }
+        } else {
+            served.insert(identity, load.targets.size());
+            target.names = QStringList{name};
             load.targets.push_back(std::move(target));
         }
     }

@@ -11,7 +11,10 @@ namespace ctl {
 // One unit to serve: how the user knows it, its device and a port table in which it has a
 // number of its own.
 struct Target {
-    QString port;    // "COM3"; the device path itself when the table has no number for it
+    QString port;  // "COM3"; the device path itself when the table has no number for it
+    // The -p names that stand for it, as the user gave them ("/dev/ttyUSB0", "com3"), first
+    // given first: a unit given under several names is served once.
+    QStringList names;
     QString device;  // empty for a COM number the table does not know
     seriallink::PortTable table;
     int number = 1;

@@ -17,16 +17,11 @@
 #include "storage/profile.h"
 #include "storage/regular_file.h"
 #include "storage/shown_text.h"
+#include "unit_file_name.h"
 
 namespace ctl {
 
 namespace {
-
-// "COM3.json"; a device path gives its file name: "/dev/ttyUSB0" -> "ttyUSB0.json". Windows keeps
-// "COM3.json" for its port: there it is "COM3_.json".
-QString ProfileFileName(const QString& port) {
-    return storage::UsableFileName(QFileInfo(port).fileName() + QStringLiteral(".json"));
-}
 
 // A describe step that only puts the result in words.
 auto Saying(const QString& words) {
@@ -79,7 +74,9 @@ int ReadCommand(const Invocation& invocation) {
                         r.document = profile;
                         return;
                     }
-                    const QString path = QDir(outputDir).filePath(ProfileFileName(r.port));
+                    // Windows keeps "COM3.json" for its port: there the file is "COM3_.json".
+                    const QString path = QDir(outputDir).filePath(
+                        storage::UsableFileName(UnitFileName(r.port, r.device)));
                     // Never through a link, never over anything but a regular file.
                     if (const std::optional<storage::FileFailure> failure =
                             storage::ReplaceRegularFile(path, profile)) {
@@ -91,7 +88,7 @@ int ReadCommand(const Invocation& invocation) {
                         return;
                     }
                     r.words = QStringLiteral("read into ") + path;
-                    r.fields.insert(QStringLiteral("file"), path);
+                    r.fields.insert(QStringLiteral("file"), storage::ShownText(path));
                 },
                 outputDir.isEmpty() ? OutputForm::Documents : OutputForm::Lines};
     if (outputDir.isEmpty()) {

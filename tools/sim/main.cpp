@@ -7,19 +7,26 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "preview/overlay_renderer.h"
+#include "protocol/numbers.h"
+#include "protocol/wheel_calibration.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/tcp_server.h"
 #include "sim/unit_screen.h"
@@ -31,8 +38,8 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: tn26-sim --link PATH [--tcp [ADDRESS:]PORT] [--baud RATE] [--count-rate N]\n"
-    "                [--log FILE|-] [--fault MODE] [--screen] [--snapshot FILE.png] "
-    "[--still-clock]\n"
+    "                [--log FILE|-] [--fault MODE] [--screen] [--snapshot FILE.png]\n"
+    "                [--still-clock] [--roll DISTANCE] [--wheel MM]\n"
     "  --link PATH       symbolic link to create for the unit's serial line (required unless\n"
     "                    --tcp is given)\n"
     "  --tcp [ADDRESS:]PORT  also serve the line on this TCP port, raw, as a serial server does\n"
@@ -46,13 +53,22 @@ const char kUsage[] =
     "  --screen          a window with the picture the unit overlays now\n"
     "  --snapshot FILE   write that picture as PNG after every change (needs no display)\n"
     "  --still-clock     the unit's clock stays at the time the last write set\n"
+    "  --roll DISTANCE   rolls the wheel over DISTANCE (10m, 250cm, 10000mm; a bare number is\n"
+    "                    metres; -10m backwards) once, just after the first count read is\n"
+    "                    answered; in --screen the key R rolls it again (10 m without --roll)\n"
+    "  --wheel MM        the circumference of the unit's own wheel (default: its setting's)\n"
     "  --version         the version\n"
     "  --help            this text\n"
     "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line, a\n"
     "log FIFO that nobody reads, or no display for --screen\n";
 
-constexpr std::string_view kValueOptions[] = {"--link", "--baud",  "--count-rate", "--snapshot",
-                                              "--log",  "--fault", "--tcp"};
+constexpr std::string_view kValueOptions[] = {"--link",     "--baud",  "--count-rate",
+                                              "--snapshot", "--log",   "--fault",
+                                              "--roll",     "--wheel", "--tcp"};
+
+// The count travels as 32 signed bits: the fastest rate at which it runs a whole day without
+// wrapping round to the other sign.
+constexpr int kCountRateLimit = 2147483647 / 86400;
 
 int signalPipe[2] = {-1, -1};
 
@@ -65,6 +81,7 @@ struct ScreenOptions {
     bool window = false;
     std::string snapshotPath;
     bool clockRuns = true;
+    double keyRollMm = 10'000;  // what the key R rolls
 };
 
 int WaitForSignal() {
@@ -97,9 +114,12 @@ std::unique_ptr<QApplication> ScreenApplication(int& argc, char** argv,
 }
 
 // The unit's screen in a window, in a PNG file, or both, until a signal or the window closes.
-int RunScreen(QApplication& app, const sim::VirtualUnit& unit, const ScreenOptions& options) {
+int RunScreen(QApplication& app, sim::VirtualUnit& unit, const ScreenOptions& options) {
     QLabel window;
-    window.setWindowTitle(QStringLiteral("tn26-sim: the unit's screen"));
+    window.setWindowTitle(QStringLiteral("tn26-sim: the unit's screen (R rolls the wheel %1 m)")
+                              .arg(options.keyRollMm / 1000));
+    QShortcut roll(QKeySequence(Qt::Key_R), &window,
+                   [&unit, &options] { unit.roll(options.keyRollMm); });
     const QString snapshot = QString::fromStdString(options.snapshotPath);
     bool snapshotFailed = false;
     sim::ScreenFollower follower(unit, options.clockRuns, [&](const QImage& picture) {
@@ -165,6 +185,7 @@ int main(int argc, char** argv) {
     std::string logPath;
     std::string tcpAddress;
     int tcpPort = -1;
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -193,6 +214,11 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) {
             return Usage(std::string(argument) + " needs a value");
         }
+        // Given twice, one of the two would be silently dropped.
+        if (std::find(given.begin(), given.end(), argument) != given.end()) {
+            return Usage(std::string(argument) + " is given twice");
+        }
+        given.push_back(argument);
         const std::string value = argv[++i];
         if (argument == "--link") {
             options.linkPath = value;
@@ -212,6 +238,28 @@ int main(int argc, char** argv) {
             if (value.empty() || error != std::errc() || last != end) {
                 return Usage("--count-rate needs a whole number: " + value);
             }
+            if (options.countRate < -kCountRateLimit || options.countRate > kCountRateLimit) {
+                return Usage("--count-rate " + value +
+                             " is beyond what the unit's count can follow: its 32 bits would "
+                             "wrap within a day; allowed: -" +
+                             std::to_string(kCountRateLimit) + " to " +
+                             std::to_string(kCountRateLimit));
+            }
+        } else if (argument == "--roll") {
+            const bool backwards = value.starts_with('-');
+            const auto mm =
+                protocol::CalibrationDistanceMm(std::string_view(value).substr(backwards ? 1 : 0));
+            if (!mm) {
+                return Usage("--roll needs a distance such as 10m, 250cm or 10000mm: " + value);
+            }
+            options.rollAfterFirstCountMm = backwards ? -*mm : *mm;
+            screen.keyRollMm = options.rollAfterFirstCountMm;
+        } else if (argument == "--wheel") {
+            const auto mm = protocol::DecimalValue(value);
+            if (!mm || !(*mm > 0) || !std::isfinite(*mm)) {
+                return Usage("--wheel needs a circumference in mm above 0: " + value);
+            }
+            options.wheelMm = *mm;
         } else if (argument == "--snapshot") {
             screen.snapshotPath = value;
         } else if (argument == "--log") {
@@ -259,6 +307,14 @@ int main(int argc, char** argv) {
                       << " is a FIFO that nobody reads; start its reader first\n";
             return kUsageError;
         }
+        // A write of nothing is refused where every write would be (/dev/full), and changes
+        // nothing anywhere else.
+        if (fd >= 0 && ::write(fd, "", 0) < 0) {
+            std::cerr << "tn26-sim: the log " << logPath
+                      << " cannot be written: " << std::strerror(errno) << "\n";
+            ::close(fd);
+            return kUsageError;
+        }
         if (fd >= 0) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             logFile.reset(::fdopen(fd, "a"));
@@ -271,10 +327,16 @@ int main(int argc, char** argv) {
     std::mutex logMutex;
     if (!logPath.empty()) {
         std::FILE* const out = logFile ? logFile.get() : stdout;
-        options.logLine = [out, &logMutex](const std::string& line) {
+        options.logLine = [out, &logMutex, &logPath,
+                           lost = false](const std::string& line) mutable {
             std::lock_guard lock(logMutex);
             std::fprintf(out, "%s\n", line.c_str());
-            std::fflush(out);
+            // A log that stops taking lines later (a disk that fills) is said once.
+            if ((std::fflush(out) != 0 || std::ferror(out)) && !lost) {
+                lost = true;
+                std::cerr << "tn26-sim: the log " << logPath
+                          << " takes no more lines: " << std::strerror(errno) << "\n";
+            }
         };
     }
 

@@ -10,8 +10,10 @@
 #include <deque>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "log_line.h"
+#include "protocol/settings_fields.h"
 #include "pseudo_terminal.h"
 
 namespace sim {
@@ -36,7 +38,7 @@ int MillisecondsUntil(Clock::time_point deadline) {
 struct VirtualUnit::Impl {
     explicit Impl(Options o) : options(std::move(o)), fault(options.fault) {}
 
-    Options options;
+    Options options;  // its wheel and the roll after the first count change under `mutex`
 
     mutable std::mutex mutex;  // guards everything down to `slave`
     UnitState state;
@@ -60,6 +62,7 @@ struct VirtualUnit::Impl {
     std::thread thread;
 
     void advanceCount(Clock::time_point now);
+    void roll(double distanceMm);  // under `mutex`
     void run();
     void receive(ByteView bytes);
     void answer(const Reply& reply, const Fault& fault);
@@ -85,6 +88,23 @@ void VirtualUnit::Impl::advanceCount(Clock::time_point now) {
     state.count += options.countRate > 0 ? pulses : -pulses;
     countBase += std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(pulses) / rate));
+}
+
+void VirtualUnit::Impl::roll(double distanceMm) {
+    // In the 10 km range the setting is in centimetres.
+    const int mmPerUnit =
+        state.settings.range == protocol::ChoicePosition("range", "10km") ? 10 : 1;
+    const double wheel =
+        options.wheelMm > 0 ? options.wheelMm : state.settings.circumference * mmPerUnit;
+    if (wheel <= 0) {
+        return;
+    }
+    const std::int64_t pulses = std::llround(distanceMm * state.settings.pulses / wheel);
+    if (pulses < 0 && state.settings.direction == protocol::ChoicePosition("counting", "forward")) {
+        return;
+    }
+    advanceCount(Clock::now());
+    state.count += pulses;
 }
 
 void VirtualUnit::Impl::drainWake() {
@@ -254,6 +274,10 @@ void VirtualUnit::Impl::receive(ByteView bytes) {
             break;
         }
         answer(reply, current);
+        if (reply.command == protocol::Command::ReadCount && options.rollAfterFirstCountMm != 0) {
+            std::lock_guard lock(mutex);
+            roll(std::exchange(options.rollAfterFirstCountMm, 0));
+        }
     }
     std::lock_guard lock(mutex);
     answering = false;
@@ -386,6 +410,16 @@ void VirtualUnit::setCount(std::int64_t count) {
     std::lock_guard lock(impl_->mutex);
     impl_->advanceCount(Clock::now());
     impl_->state.count = count;
+}
+
+void VirtualUnit::roll(double distanceMm) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->roll(distanceMm);
+}
+
+void VirtualUnit::setWheel(double mm) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.wheelMm = mm;
 }
 
 void VirtualUnit::setSettings(const protocol::SettingsValues& values) {

@@ -102,6 +102,12 @@ class VirtualUnit {
         std::function<void(const std::string&)> logLine;
         // A partial frame is dropped after this long without a byte.
         std::chrono::milliseconds partialFrameTimeout{500};
+        // The circumference of the unit's own measuring wheel in mm, which a roll turns; 0: the
+        // one in its settings.
+        double wheelMm = 0;
+        // Rolled once, just after the unit has answered its first count read (0: never), so that
+        // a calibration has its distance between its two readings without anyone at the wheel.
+        double rollAfterFirstCountMm = 0;
     };
 
     explicit VirtualUnit(Options options);
@@ -117,6 +123,11 @@ class VirtualUnit {
     void setFault(Fault fault);
     UnitState state() const;
     void setCount(std::int64_t count);
+    // The wheel rolled over `distanceMm` (negative: backwards): the count moves by the pulses its
+    // turns give, whole pulses, at the settings' pulses per revolution. One-direction counting
+    // ignores a roll backwards.
+    void roll(double distanceMm);
+    void setWheel(double mm);  // as Options::wheelMm
     void setSettings(const protocol::SettingsValues& values);
     std::vector<Received> received() const;  // the newest kKeptFrames frames and blocks
     // True while the unit is answering a command it heard: a slow or late reply is still coming.

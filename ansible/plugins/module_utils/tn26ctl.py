@@ -42,8 +42,12 @@ def run(module, arguments, names=None):
 
 
 def serve_units(module, ports, baud, arguments):
-    """One tn26ctl command for all the units at once; their JSON objects by the port as given."""
+    """One tn26ctl command for all the units at once; their JSON objects by the port as given.
+    tn26ctl reports a unit by the first name it was given under and lists the others in
+    "names" (a link beside its target is one unit)."""
     port_arguments = [] if baud is None else ['--baud', str(baud)]
+    if module.params.get('ports_file'):
+        port_arguments += ['--ports-file', module.params['ports_file']]
     for port in ports:
         port_arguments += ['--port', port]
     command, rc, out, err = run(module, port_arguments + arguments)
@@ -52,7 +56,8 @@ def serve_units(module, ports, baud, arguments):
         for line in out.splitlines():
             if line.strip():
                 unit = json.loads(line)
-                units[unit['port']] = unit
+                for name in [unit['port']] + unit.get('names', []):
+                    units[name] = dict(unit, port=name)
     except (ValueError, KeyError, TypeError) as e:
         module.fail_json(msg='tn26ctl %s gave output that is not its JSON: %s' % (arguments[0], e),
                          cmd=command, rc=rc, stdout=out, stderr=err)
@@ -68,3 +73,32 @@ def failure(unit):
     """A failed unit's error code and its message; older tn26ctl put the words in "error"."""
     code = unit.get('error', 'failed')
     return code, unit.get('message', code)
+
+
+def lone_surrogate(value, key=None):
+    """The first key whose text holds half a surrogate pair alone ("\\ud800", which JSON allows
+    and no encoding carries) and that half, or None."""
+    if isinstance(value, dict):
+        for name, item in value.items():
+            found = lone_surrogate(item, name if key is None else key)
+            if found:
+                return found
+    elif isinstance(value, list):
+        for item in value:
+            found = lone_surrogate(item, key)
+            if found:
+                return found
+    elif isinstance(value, str):
+        for character in value:
+            if 0xD800 <= ord(character) <= 0xDFFF:
+                return key, ord(character)
+    return None
+
+
+def refuse_lone_surrogate(module, value, where):
+    """Fails the task, as tn26ctl refuses a bad profile, when the profile has such a text."""
+    found = lone_surrogate(value)
+    if found:
+        module.fail_json(msg='tn26ctl: %s: key "%s": half a surrogate pair alone (U+%04X) is not '
+                         'allowed; allowed: whole characters' % (where, found[0], found[1]),
+                         error='bad_profile')

@@ -15,7 +15,8 @@ description:
   - The unit cannot report its text, the text's row and column, nor the range. These keys are
     compared with a record of what this module last wrote to that port, kept on the managed host
     in C(~/.local/share/tn26-config/ansible-written.json) (C($XDG_DATA_HOME/tn26-config) when set),
-    keyed by the port as given. Without a record they count as changed.
+    keyed by the port as given. Without a record they count as changed. A port's entry is
+    dropped before its write starts and stored again only once the unit acknowledged the write.
   - Only the keys the profile has are compared; a write puts the first-run values in place of the
     missing ones, as C(tn26ctl write) does.
   - A profile that C(tn26ctl check) warns about (items that overlap or run past the grid,
@@ -29,10 +30,11 @@ requirements:
 options:
   port:
     description:
-      - The unit's port on the managed host, as C(tn26ctl -p) takes it. C(COMn) (through
-        C(ports.txt) in the task's working directory, then the system's serial devices), a device
-        path such as C(/dev/ttyUSB0), or a serial server as C(tcp://HOST:PORT) or
-        C(rfc2217://HOST:PORT).
+      - The unit's port on the managed host, as C(tn26ctl -p) takes it. C(COMn) (through the
+        port table, see C(ports_file)), a device path such as C(/dev/ttyUSB0), or a serial server
+        as C(tcp://HOST:PORT) or C(rfc2217://HOST:PORT).
+      - The result and the record name the port as given here, also where it stands for another
+        name (a device that the port table numbers C(COM3), C(com3), a link to the device).
       - The record of what was written is keyed by this text, so name a unit the same way each time.
     type: str
     required: true
@@ -59,6 +61,15 @@ options:
     type: str
     choices: [present]
     default: present
+  ports_file:
+    description:
+      - A file in the format of C(ports.txt) (C(COM3=/dev/ttyUSB0), one a line) that gives the
+        C(COMn) names' devices, passed to C(tn26ctl --ports-file).
+      - Without it, C(tn26ctl) reads the window's port table of the managed host's user, the
+        C(ports.txt) where the window keeps its files (beside the program when it keeps them
+        there, else C(~/.local/share/tn26-config/ports.txt)), then numbers the system's serial
+        devices as the window does; the task's working directory plays no part.
+    type: path
   tn26ctl:
     description:
       - The path of the C(tn26ctl) program; by default the one found on C(PATH).
@@ -73,11 +84,15 @@ seealso:
 '''
 
 EXAMPLES = r'''
+# tn26_units as the inventory of docs/fleet.md gives it: [{port: /dev/ttyUSB0}, {port: COM3, baud: 19200}]
 - name: Every unit of this vehicle holds the fleet's profile
   tn26.overlay.unit:
-    port: "{{ item }}"
+    port: "{{ item.port }}"
+    baud: "{{ item.baud | default(omit) }}"
     profile: /etc/tn26/fleet.json
   loop: "{{ tn26_units }}"
+  loop_control:
+    label: "{{ item.port }}"
 
 - name: One unit behind a serial server, the profile in the task
   tn26.overlay.unit:
@@ -196,9 +211,11 @@ def check_profile(module, path):
 def load_profile(module, path):
     try:
         with open(path, encoding='utf-8') as file:
-            return json.load(file)
+            profile = json.load(file)
     except (OSError, ValueError) as e:
         module.fail_json(msg='%s cannot be read: %s' % (path, e))
+    tn26ctl.refuse_lone_surrogate(module, profile, path)
+    return profile
 
 
 def differences(wanted, reported, written):
@@ -229,6 +246,7 @@ def main():
             profile=dict(type='path'),
             settings=dict(type='dict'),
             state=dict(type='str', default='present', choices=['present']),
+            ports_file=dict(type='path'),
             tn26ctl=dict(type='path'),
         ),
         mutually_exclusive=[('profile', 'settings')],
@@ -240,6 +258,8 @@ def main():
     record = WrittenRecord()
     result = dict(changed=False, port=port)
 
+    if module.params['settings'] is not None:
+        tn26ctl.refuse_lone_surrogate(module, module.params['settings'], 'the settings')
     path = profile_path(module)
     result['profile_warnings'], result['profile_notes'] = check_profile(module, path)
     wanted = load_profile(module, path)
@@ -265,17 +285,23 @@ def main():
     if module.check_mode:
         result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
         module.exit_json(**result)
+    # The record never claims more than is known: from the moment the write starts the text is
+    # unknown, until the unit has acknowledged the settings. An interrupted play leaves no record.
+    try:
+        record.forget(port)
+    except RecordError as e:
+        result['changed'] = False
+        module.fail_json(msg='%s: not written: %s' % (port, e), **result)
     unit = tn26ctl.serve_units(module, [port], baud, ['write', path])[port]
     if not unit['ok']:
-        try:
-            record.forget(port)
-        except RecordError as e:
-            module.warn(str(e))
+        # Busy: another program had the port, and nothing was sent.
+        result['changed'] = tn26ctl.failure(unit)[0] != 'busy'
         fail_unit(module, unit, result, 'write')
     try:
         record.store(port, wanted)
     except RecordError as e:
-        module.fail_json(msg='%s: written, but %s' % (port, e), **result)
+        module.fail_json(msg='%s: written, but %s; the next run takes its text as unknown'
+                         % (port, e), **result)
     result['msg'] = 'written: %s differed' % ', '.join(result['differences'])
     module.exit_json(**result)
 

@@ -21,8 +21,9 @@ requirements:
 options:
   port:
     description:
-      - The units' ports on the managed host, one or a list, as C(tn26ctl -p) takes them; C(COMn),
-        a device path, C(tcp://HOST:PORT) or C(rfc2217://HOST:PORT).
+      - The units' ports on the managed host, one or a list, as C(tn26ctl -p) takes them; C(COMn)
+        (through the port table, see C(ports_file)), a device path, C(tcp://HOST:PORT) or
+        C(rfc2217://HOST:PORT). Each unit's entry names the port as given here.
     type: list
     elements: str
     required: true
@@ -31,6 +32,15 @@ options:
       - The line's rate, one of the window's eleven rates from 300 to 230400. C(tn26ctl) uses 9600
         when it is not given. A C(tcp://) port keeps the server's rate.
     type: int
+  ports_file:
+    description:
+      - A file in the format of C(ports.txt) (C(COM3=/dev/ttyUSB0), one a line) that gives the
+        C(COMn) names' devices, passed to C(tn26ctl --ports-file).
+      - Without it, C(tn26ctl) reads the window's port table of the managed host's user, the
+        C(ports.txt) where the window keeps its files (beside the program when it keeps them
+        there, else C(~/.local/share/tn26-config/ports.txt)), then numbers the system's serial
+        devices as the window does; the task's working directory plays no part.
+    type: path
   tn26ctl:
     description:
       - The path of the C(tn26ctl) program; by default the one found on C(PATH).
@@ -45,7 +55,7 @@ seealso:
 EXAMPLES = r'''
 - name: What the units of this vehicle hold
   tn26.overlay.unit_info:
-    port: "{{ tn26_units }}"
+    port: "{{ tn26_units | map(attribute='port') | list }}"
   register: units
 
 - name: Show each unit's count
@@ -120,6 +130,7 @@ def main():
         argument_spec=dict(
             port=dict(type='list', elements='str', required=True),
             baud=dict(type='int'),
+            ports_file=dict(type='path'),
             tn26ctl=dict(type='path'),
         ),
         supports_check_mode=True,

@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Calibration</name>
+    <message>
+        <location filename="../dialogs/wheel_calibration_dialog.cpp" line="+41"/>
+        <source>每100 m误差不到1 mm</source>
+        <translation>right to the millimetre over 100 m</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>每100 m少计%1 m</source>
+        <translation>%1 m short over 100 m</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>每100 m多计%1 m</source>
+        <translation>%1 m long over 100 m</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>脉冲数为0，无法算出周长</source>
+        <translation>The pulses per revolution are 0: no circumference can be found</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>计数没有变化：请在“开始”与“完成”之间按计数方向滚动测量轮</source>
+        <translation>The count did not change: between Start and Finish, roll the wheel the way it counts</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>计数减少了%1，而计数方式为仅正向：其间计数被清零或预置过，请重新开始</source>
+        <translation>The count went down by %1 while counting forward only: it was cleared or preset meanwhile; start again</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>计数越过了32位计数范围的尽头：请清零后重新开始</source>
+        <translation>The count passed the end of its 32-bit range: clear it and start again</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>算得周长%1 mm，超出%2至%3：距离是否正确？</source>
+        <translation>The circumference found, %1 mm, is outside %2 to %3: is the distance right?</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>校准测量轮</source>
+        <translation>Calibrate the wheel</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>校准测量轮…</source>
+        <translation>Calibrate wheel…</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>完成</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>使用此周长</source>
+        <translation>Use this circumference</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>距离：</source>
+        <translation>Distance:</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>按“开始”读出计数，把测量轮滚过这段距离，再按“完成”。</source>
+        <translation>Press Start to read the count, roll the wheel over the distance, then press Finish.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>距离须为大于0的数，最多%1 m</source>
+        <translation>The distance must be a number above 0, at most %1 m</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>未能读出计数：请重新按“开始”</source>
+        <translation>The count could not be read: press Start again</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>起始计数：%1。请把测量轮滚过%2 %3，然后按“完成”。</source>
+        <translation>Count at the start: %1. Roll the wheel over %2 %3, then press Finish.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>计数脉冲：%1
+周长：%2（精确值 %3 mm）
+当前周长：%4，%5
+分辨率：每个脉冲 %6 mm，一个脉冲使结果变化 %7 mm</source>
+        <translation>Pulses counted: %1
+Circumference: %2 (%3 mm exactly)
+Circumference now: %4, %5
+Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>注意：测量轮只转了%1圈，少于%2圈，结果较粗；请滚过更长的距离。</source>
+        <translation>Note: the wheel turned only %1 times, fewer than %2; the result is coarse: roll a longer distance.</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../form/Form1.ui" line="+21"/>
@@ -603,7 +717,7 @@
 <context>
     <name>Overlay</name>
     <message>
-        <location filename="../window/form1.cpp" line="+86"/>
+        <location filename="../window/form1.cpp" line="+88"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
@@ -681,7 +795,7 @@
         <translation>Profiles (*.json)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>打开配置文件…</source>
         <translation>Open profile…</translation>
     </message>
@@ -706,12 +820,12 @@
         <translation>Open profile</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>保存配置文件</source>
         <translation>Save profile</translation>
     </message>
     <message>
-        <location line="-210"/>
+        <location line="-212"/>
         <source>“%1”</source>
         <translation>&quot;%1&quot;</translation>
     </message>

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QWidget>
 
 #include "protocol/settings_fields.h"
@@ -16,6 +15,7 @@
 #include "ui/panels/file_chooser.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/program/preferences_file.h"
 
 namespace ui {
 
@@ -179,7 +179,7 @@ QString FileFilter() {
 
 ProfilePanel::ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                            const protocol::SettingsModel& model, OutcomeMessages& messages,
-                           QSettings& preferences, FileChooser& files, QObject* parent)
+                           PreferencesFile& preferences, FileChooser& files, QObject* parent)
     : QObject(parent),
       window_(window),
       text_(text),

@@ -4,7 +4,6 @@
 #include <QString>
 
 class QAction;
-class QSettings;
 class QWidget;
 
 namespace protocol {
@@ -15,6 +14,7 @@ namespace ui {
 
 class FileChooser;
 class OutcomeMessages;
+class PreferencesFile;
 class SettingsPanel;
 class TextPanel;
 
@@ -26,7 +26,7 @@ class ProfilePanel : public QObject {
   public:
     ProfilePanel(QWidget& window, TextPanel& text, SettingsPanel& settings,
                  const protocol::SettingsModel& model, OutcomeMessages& messages,
-                 QSettings& preferences, FileChooser& files, QObject* parent = nullptr);
+                 PreferencesFile& preferences, FileChooser& files, QObject* parent = nullptr);
 
     // A profile into the controls: the lists, then the boxes through their field checks, then the
     // text. A file that cannot be used changes nothing and is reported with the file and the key.
@@ -50,7 +50,7 @@ class ProfilePanel : public QObject {
     const protocol::SettingsModel& model_;
     OutcomeMessages& messages_;
     // The window's preferences: the folder last used.
-    QSettings& preferences_;
+    PreferencesFile& preferences_;
     FileChooser& files_;
     QAction* open_;
     QAction* save_;

@@ -171,6 +171,10 @@ QString SettingsPanel::circumferenceText() const {
     return circumferenceBox_.text();
 }
 
+void SettingsPanel::ShowCircumference(std::int64_t circumference) {
+    circumferenceBox_.setText(QString::number(circumference));
+}
+
 QAbstractButton& SettingsPanel::saveButton() {
     return saveButton_;
 }

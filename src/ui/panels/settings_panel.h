@@ -53,6 +53,8 @@ class SettingsPanel : public QObject {
     // Before the alarm is set on its own: the alarm value, or none after its message.
     std::optional<std::uint32_t> AlarmToSend();
     QString circumferenceText() const;
+    // A circumference found for the wheel, into its box as if typed there.
+    void ShowCircumference(std::int64_t circumference);
 
     // The row and column lists that place an item of the overlay: the row list takes the focus
     // and both are marked for a moment, so that the user sees which controls move the item.

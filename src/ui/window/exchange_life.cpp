@@ -34,6 +34,17 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+// The window itself, or a dialog of it.
+bool OfWindow(const QWidget& widget, const QWidget& window) {
+    for (const QWidget* w = widget.window(); w != nullptr;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w == &window) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ExchangeLife::ExchangeLife(QWidget& window, device::Unit& unit,
@@ -119,7 +130,7 @@ void ExchangeLife::EndWaits() {
 
 bool ExchangeLife::eventFilter(QObject* watched, QEvent* event) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (!IsInput(event->type()) || !widget || widget->window() != &window_) {
+    if (!IsInput(event->type()) || !widget || !OfWindow(*widget, window_)) {
         return false;
     }
     // A shortcut is matched before its key reaches any widget; the focus taking the key as its own

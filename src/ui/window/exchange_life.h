@@ -17,11 +17,11 @@ namespace ui {
 // The life of an exchange in the window, from its start until its outcome has been shown. While
 // it lasts the window keeps painting, can be moved and answers the desktop's queries, but takes
 // no input (keys, clicks, drops) that could start another exchange or change what is being
-// sent; the cursor shows that it is busy. What would otherwise run meanwhile waits for its end:
-// the start-up tick, and closing the window. A close lets the exchange run to its end, however
-// often it is asked; a line that never goes quiet does not keep the window open: `closeGrace`
-// after the first close, the exchange's reply wait is ended, and the window closes once that
-// has been told.
+// sent, and neither do its dialogs; the cursor shows that it is busy. What would otherwise run
+// meanwhile waits for its end: the start-up tick, and closing the window. A close lets the exchange
+// run to its end, however often it is asked; a line that never goes quiet does not keep the window
+// open: `closeGrace` after the first close, the exchange's reply wait is ended, and the window
+// closes once that has been told.
 class ExchangeLife : public QObject {
     Q_OBJECT
   public:

@@ -8,6 +8,7 @@
 #include "link/port_monitor.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
+#include "ui/dialogs/wheel_calibration_dialog.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/counter_panel.h"
 #include "ui/panels/diagnostics_panel.h"
@@ -33,17 +34,6 @@ QString ReplyText(const device::Outcome& outcome) {
 
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
 
-// The program's name, given once where the application is set up, names the one file:
-// ~/.config/tn26-config/tn26-config.conf, in the folder QStandardPaths gives for it.
-std::unique_ptr<QSettings> Preferences(const QString& file) {
-    if (file.isEmpty()) {
-        const QString name = QCoreApplication::applicationName();
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, name,
-                                           name);
-    }
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
-
 }  // namespace
 
 Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::ClockReader clock,
@@ -67,7 +57,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     FollowAdapters(options);
     counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
     diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
-    preferences_ = Preferences(options.preferencesFile);
+    preferences_ = std::make_unique<PreferencesFile>(options.preferencesFile);
     profilePanel_ = std::make_unique<ProfilePanel>(
         *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
         options.fileChooser ? *options.fileChooser : fileDialogs_);
@@ -99,6 +89,8 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
         preferences_->setValue(kOverlayShownKey, shown);
         ShowOverlayArea(shown);
     });
+    wheelCalibration_ =
+        std::make_unique<WheelCalibrationDialog>(*this, unit_, model_, *settingsPanel_);
     connect(settingsPanel_.get(), &SettingsPanel::timeRowChosen, this,
             [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
     connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
@@ -231,7 +223,9 @@ void Form1::ReadSettingsBack() {
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
     life_->outcomeArrived();
-    ShowOutcome(outcome);
+    if (!wheelCalibration_->TakeOutcome(outcome)) {
+        ShowOutcome(outcome);
+    }
     life_->outcomeShown();
 }
 

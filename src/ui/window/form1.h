@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAction>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "ui/messages/outcome_messages.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/file_chooser.h"
+#include "ui/program/preferences_file.h"
 #include "ui/window/window_files.h"
 
 namespace Ui {
@@ -37,7 +37,7 @@ struct Form1Options {
     // How long a close waits for a running exchange before it stops it.
     std::chrono::milliseconds closeGrace{3000};
     // Where the user's choices beyond the stored files live (the overlay area shown or not, the
-    // profiles' folder): an INI file, or by default the user's own settings of the program.
+    // profiles' folder): an INI file, by default the user's own (PreferencesFile).
     QString preferencesFile;
     // Where the profiles' files are asked for; none: the system's file dialogs.
     FileChooser* fileChooser = nullptr;
@@ -51,9 +51,11 @@ class PortPanel;
 class ProfilePanel;
 class SettingsPanel;
 class TextPanel;
+class WheelCalibrationDialog;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
-// that show them. The panels start the exchanges; the window tells each outcome, in one place.
+// that show them. The panels start the exchanges; the window tells each outcome, in one place,
+// but for the readings of the wheel's calibration, which its dialog shows.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
@@ -81,6 +83,7 @@ class Form1 : public QWidget {
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
     ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
+    WheelCalibrationDialog& wheelCalibration() { return *wheelCalibration_; }
     // The area with the overlay beside the form's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
@@ -132,9 +135,10 @@ class Form1 : public QWidget {
     DialogFileChooser fileDialogs_;
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
-    std::unique_ptr<QSettings> preferences_;
+    std::unique_ptr<PreferencesFile> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
+    std::unique_ptr<WheelCalibrationDialog> wheelCalibration_;
     QSize controlsSize_;  // the form's window, which the overlay area widens
     QTimer startupTick_;
     bool startupDone_ = false;
