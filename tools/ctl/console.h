@@ -2,8 +2,9 @@
 
 namespace ctl {
 
-// Makes a console show the UTF-8 that the program prints. A Linux terminal takes it as it is;
-// Windows' console is told so (console_windows.cpp).
-void UseUtf8Console();
+// Readies standard output for the reports, before anything is opened: on Linux a closed output is
+// held by a descriptor that refuses writing (console_posix.cpp); on Windows the console is told
+// that the program prints UTF-8 (console_windows.cpp).
+void PrepareOutput();
 
 }  // namespace ctl

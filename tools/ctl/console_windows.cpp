@@ -4,8 +4,9 @@
 
 namespace ctl {
 
-void UseUtf8Console() {
-    // Without a console (output to a pipe or a file) there is nothing to tell: the bytes pass.
+void PrepareOutput() {
+    // The console shows the UTF-8 the program prints; without one (a pipe, a file) the bytes pass
+    // as they are. A closed output is no descriptor number for a port to take here.
     SetConsoleOutputCP(CP_UTF8);
 }
 

@@ -1,8 +1,5 @@
 // tn26ctl: the command line that writes, reads and checks the settings of many units at once,
 // on the same engine as the window.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -29,16 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(refusal));
         return ctl::kBadUsage;
     }
-    // A closed standard output would hand its number to the next file opened (a port), and the
-    // reports would go there: it is held by a descriptor that refuses writing instead, so that
-    // each write fails as on a closed output.
-    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        const int refusing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (refusing >= 0 && refusing != STDOUT_FILENO) {
-            ::dup2(refusing, STDOUT_FILENO);
-            ::close(refusing);
-        }
-    }
+    ctl::PrepareOutput();
     // Qt's platform start looks for files in the session's runtime folder and warns on standard
     // error where there is none (cron, a shell without a login session); a picture keeps nothing
     // there, so a private folder for this run serves.
@@ -60,7 +48,6 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("tn26ctl"));
-    ctl::UseUtf8Console();
     ctl::RaiseOpenFileLimit();
     const ctl::ParsedArguments parsed = ctl::ParseArguments(QCoreApplication::arguments());
     int status = parsed.status;
