@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "link/comm_errors.h"
-#include "link/udev_port_monitor.h"
+#include "link/port_monitor.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
 #include "ui/dialogs/wheel_calibration_dialog.h"
@@ -127,7 +127,7 @@ void Form1::FollowAdapters(const Form1Options& options) {
     seriallink::PortMonitor* monitor = options.portMonitor;
     if (!monitor && !options.portTable) {
         QString failure;
-        systemMonitor_ = seriallink::UdevPortMonitor::Create(failure);
+        systemMonitor_ = seriallink::CreateSystemPortMonitor(failure);
         if (!systemMonitor_) {
             // The list is then filled once, at start-up.
             qWarning("tn26-config: adapters plugged in later are not listed: %s",
