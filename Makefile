@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_DIR = $(BUILD)/package
 
-.PHONY: deps build test test-sanitize test-tsan fuzz run demo bench install package ansible pictures clean
+.PHONY: deps build test windows test-windows test-sanitize test-tsan fuzz run demo bench install package ansible pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -21,6 +21,15 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Windows programs, cross-built with MinGW-w64 against Qt built from Debian's sources (once,
+# cached under ~/.cache/tn26-config), into build-windows/.
+windows: deps
+	@JOBS=$(JOBS) bash scripts/windows.sh
+
+# Their tests under Wine, the virtual unit of the Linux build behind tcp:// and a COM port.
+test-windows: windows build
+	@JOBS=$(JOBS) bash scripts/test-windows.sh
 
 test-sanitize: deps
 	@bash scripts/test-sanitize.sh

@@ -40,6 +40,10 @@ endfunction()
 # One GoogleTest program per test folder; its tests carry the program's name as their label.
 function(tn26_gtest name dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  # The files this platform cannot run (tests/windows.cmake says which and why).
+  foreach(skipped ${tn26_tests_skipped})
+    list(FILTER found EXCLUDE REGEX "/${skipped}$")
+  endforeach()
   if(NOT found)
     message(FATAL_ERROR "tn26_gtest(${name}): no test sources in ${dir}")
   endif()

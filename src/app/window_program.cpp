@@ -5,7 +5,7 @@
 #include <future>
 #include <optional>
 
-#include "link/udev_port_monitor.h"
+#include "link/port_monitor.h"
 #include "storage/stored_files.h"
 #include "ui/messages/message_box_sink.h"
 #include "ui/messages/message_sink.h"
@@ -55,7 +55,7 @@ int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
     ui::MessageBoxSink messages;
     QString monitorFailure;
     const std::unique_ptr<seriallink::PortMonitor> adapters =
-        seriallink::UdevPortMonitor::Create(monitorFailure);
+        seriallink::CreateSystemPortMonitor(monitorFailure);
     if (!adapters) {
         // The list is then filled once, at start-up.
         qWarning("tn26-config: adapters plugged in later are not listed: %s",

@@ -1,21 +1,14 @@
 #include "network_line.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QHostInfo>
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "comm_errors.h"
 #include "serial_link.h"
+#include "stream_socket.h"
 
 namespace seriallink {
 
@@ -143,51 +136,14 @@ int NetworkLine::connect(Clock::time_point deadline) {
     }
     // Connected here rather than by the socket: its wait gives up the attempt at the first
     // time-out, and a stop must be looked for while the server takes its time.
-    sockaddr_storage peer{};
-    socklen_t peerSize = 0;
-    if (address->protocol() == QAbstractSocket::IPv6Protocol) {
-        auto* v6 = reinterpret_cast<sockaddr_in6*>(&peer);
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(address_.port);
-        const Q_IPV6ADDR bytes = address->toIPv6Address();
-        std::memcpy(&v6->sin6_addr, bytes.c, sizeof v6->sin6_addr);
-        peerSize = sizeof *v6;
-    } else {
-        auto* v4 = reinterpret_cast<sockaddr_in*>(&peer);
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(address_.port);
-        v4->sin_addr.s_addr = htonl(address->toIPv4Address());
-        peerSize = sizeof *v4;
-    }
-    const int fd = ::socket(peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return kServerUnreachable;
-    }
-    int failure =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), peerSize) == 0 ? 0 : errno;
-    // Interrupted by a signal, the attempt goes on as one in progress.
-    if (failure == EINTR) {
-        failure = EINPROGRESS;
-    }
-    while (failure == EINPROGRESS) {
-        if (stopped() || Clock::now() >= deadline) {
-            ::close(fd);
-            return kServerUnreachable;
-        }
-        pollfd writable{fd, POLLOUT, 0};
-        if (::poll(&writable, 1, WaitMs(deadline)) > 0) {
-            socklen_t size = sizeof failure;
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size);
-        }
-    }
+    qintptr fd = -1;
+    const int failure = ConnectStreamSocket(
+        *address, address_.port, deadline, [this] { return stopped(); }, fd);
     if (failure != 0) {
-        ::close(fd);
-        return failure == ECONNREFUSED ? kServerRefused
-               : failure == ECONNRESET ? kServerClosed
-                                       : kServerUnreachable;
+        return failure;
     }
     if (!socket_.setSocketDescriptor(fd)) {
-        ::close(fd);
+        CloseStreamSocket(fd);
         return kServerUnreachable;
     }
     return 0;

@@ -1,10 +1,6 @@
 #include "port_scan.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <QFile>
 #include <cerrno>
 
 #include "network_address.h"
@@ -43,17 +39,6 @@ bool IsNetworkLine(const LineSettings& line) {
 LineSettings LineOf(const PortTable& table, int number, qint32 baudRate) {
     const std::optional<PortDevice> device = table.device(number);
     return {device ? device->devicePath : QString(), baudRate};
-}
-
-int TryOpenDevice(const QString& devicePath) {
-    // Not blocking on a modem line that waits for its carrier, and not becoming our terminal.
-    const int fd = ::open(QFile::encodeName(devicePath).constData(),
-                          O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    ::close(fd);
-    return 0;
 }
 
 NoPortReason ExplainNoPort(const PortTable& table, const DeviceOpenTry& tryOpen) {

@@ -162,6 +162,18 @@ PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
     });
 
     QList<PortDevice> devices = named;
+    // A port the system numbers itself keeps its number, unless the file gave that number away.
+    for (const SystemPort& port : system) {
+        const QString identity = DeviceIdentity(port.devicePath);
+        if (port.number == 0 || namedIdentities.contains(identity)) {
+            continue;
+        }
+        namedIdentities.insert(identity);
+        if (port.number <= kLastComNumber && !usedNumbers.contains(port.number)) {
+            usedNumbers.insert(port.number);
+            devices.append(PortDevice{port.number, port.devicePath, port.description});
+        }
+    }
     int number = kFirstComNumber;
     for (const SystemPort& port : system) {
         const QString identity = DeviceIdentity(port.devicePath);

@@ -23,6 +23,7 @@ struct SystemPort {
     QString devicePath;
     QString description;
     QString persistentName;
+    int number = 0;  // the COM number the system itself gives it (Windows), 0 where it gives none
 };
 
 // The same device under two names (a link and its target) counts once: its canonical path, or

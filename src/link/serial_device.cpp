@@ -1,17 +1,20 @@
 #include "serial_device.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSerialPort>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <utility>
 
 #include "comm_errors.h"
+#include "port_scan.h"
 #include "serial_link.h"
 
 namespace seriallink {
@@ -46,13 +49,19 @@ int OpenErrorNumber(QSerialPort::SerialPortError error, const QString& devicePat
 
 }  // namespace
 
-SerialDevice::SerialDevice(QString devicePath) : devicePath_(std::move(devicePath)) {
+struct SerialDevice::System {
+    QSerialPort port;
+};
+
+SerialDevice::SerialDevice(QString devicePath)
+    : devicePath_(std::move(devicePath)), system_(std::make_unique<System>()) {
+    QSerialPort& port = system_->port;
     // A full input holds back whatever else the line sends (the system drops it once its own
     // buffer is full too): the link sees that as an overrun.
-    port_.setReadBufferSize(kInputLimit);
-    QObject::connect(&port_, &QSerialPort::readyRead, [this] { tell(false); });
+    port.setReadBufferSize(kInputLimit);
+    QObject::connect(&port, &QSerialPort::readyRead, [this] { tell(false); });
     // A poll time-out is an artefact of this code's own waits, not news from the line.
-    QObject::connect(&port_, &QSerialPort::errorOccurred,
+    QObject::connect(&port, &QSerialPort::errorOccurred,
                      [this](QSerialPort::SerialPortError error) {
                          if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
                              tell(true);
@@ -65,81 +74,86 @@ SerialDevice::~SerialDevice() {
 }
 
 int SerialDevice::open(qint32 baudRate) {
+    QSerialPort& port = system_->port;
     if (!QFileInfo::exists(devicePath_)) {
         return kNoSuchPort;
     }
     // Named by the device itself, so that a link and its target share one lock file.
     const QString canonical = QFileInfo(devicePath_).canonicalFilePath();
-    port_.setPortName(canonical.isEmpty() ? devicePath_ : canonical);
-    port_.setBaudRate(baudRate);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(QSerialPort::OneStop);
-    port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite)) {
-        const int errorNumber = OpenErrorNumber(port_.error(), devicePath_);
-        port_.clearError();
+    port.setPortName(canonical.isEmpty() ? devicePath_ : canonical);
+    port.setBaudRate(baudRate);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port.open(QIODevice::ReadWrite)) {
+        const int errorNumber = OpenErrorNumber(port.error(), devicePath_);
+        port.clearError();
         return errorNumber;
     }
     // The lock file and the terminal's exclusive mode do not stop root; a lock on the open device
     // stops everyone who takes it, whatever name they opened it by.
-    if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
-        port_.close();
+    if (::flock(static_cast<int>(port.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port.close();
         return kPortInUse;
     }
     return 0;
 }
 
 void SerialDevice::close() {
-    if (!port_.isOpen()) {
+    QSerialPort& port = system_->port;
+    if (!port.isOpen()) {
         return;
     }
-    port_.clear(QSerialPort::Input);
-    port_.close();
+    port.clear(QSerialPort::Input);
+    port.close();
 }
 
 bool SerialDevice::isOpen() const {
-    return port_.isOpen();
+    return system_->port.isOpen();
 }
 
 qint64 SerialDevice::bytesAvailable() const {
-    return port_.bytesAvailable();
+    return system_->port.bytesAvailable();
 }
 
 QByteArray SerialDevice::readAll() {
-    return port_.readAll();
+    return system_->port.readAll();
 }
 
 void SerialDevice::pullInput() {
-    if (!port_.isOpen()) {
+    QSerialPort& port = system_->port;
+    if (!port.isOpen()) {
         return;
     }
-    pollfd watch{static_cast<int>(port_.handle()), POLLIN, 0};
-    while (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN) && port_.waitForReadyRead(0)) {
+    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
+    while (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN) && port.waitForReadyRead(0)) {
     }
 }
 
 bool SerialDevice::waitForInput(int timeoutMs) {
-    if (!port_.isOpen()) {
+    QSerialPort& port = system_->port;
+    if (!port.isOpen()) {
         return false;
     }
-    pollfd watch{static_cast<int>(port_.handle()), POLLIN, 0};
+    pollfd watch{static_cast<int>(port.handle()), POLLIN, 0};
     // A hung-up line reports POLLHUP alone, which Qt's own wait would poll in a tight loop.
     if (::poll(&watch, 1, std::max(timeoutMs, 0)) <= 0 || !(watch.revents & POLLIN)) {
         return false;
     }
-    const qint64 before = port_.bytesAvailable();
-    port_.waitForReadyRead(0);
-    return port_.bytesAvailable() > before;
+    const qint64 before = port.bytesAvailable();
+    port.waitForReadyRead(0);
+    return port.bytesAvailable() > before;
 }
 
 bool SerialDevice::write(protocol::ByteView bytes) {
-    if (!port_.isOpen()) {
+    QSerialPort& port = system_->port;
+    if (!port.isOpen()) {
         return false;
     }
     // Straight to the descriptor rather than through the port's write buffer, which only empties
     // when events are processed: the frame is on the line before the reply wait starts.
-    const int fd = static_cast<int>(port_.handle());
+    const int fd = static_cast<int>(port.handle());
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteFlushMs);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -161,6 +175,17 @@ bool SerialDevice::write(protocol::ByteView bytes) {
         }
     }
     return true;
+}
+
+int TryOpenDevice(const QString& devicePath) {
+    // Not blocking on a modem line that waits for its carrier, and not becoming our terminal.
+    const int fd = ::open(QFile::encodeName(devicePath).constData(),
+                          O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    ::close(fd);
+    return 0;
 }
 
 }  // namespace seriallink

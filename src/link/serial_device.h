@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QSerialPort>
 #include <QString>
+#include <memory>
 
 #include "transport.h"
 
 namespace seriallink {
 
-// A local serial device (/dev/ttyUSB0) through Qt's serial port.
+// A local serial device: /dev/ttyUSB0 through Qt's serial port on Linux (serial_device.cpp),
+// COM3 through the communications calls on Windows (serial_device_windows.cpp).
 class SerialDevice final : public Transport {
   public:
     explicit SerialDevice(QString devicePath);
@@ -23,8 +24,9 @@ class SerialDevice final : public Transport {
     bool write(protocol::ByteView bytes) override;
 
   private:
+    struct System;  // the platform's side of the open device
     QString devicePath_;
-    QSerialPort port_;
+    std::unique_ptr<System> system_;
 };
 
 }  // namespace seriallink

@@ -88,6 +88,10 @@ QList<SystemPort> ListSystemPorts(const SystemPortPlaces& places) {
     return ports;
 }
 
+QString SystemDevicePath(const QString& name) {
+    return kDeviceDir + name;
+}
+
 std::optional<SystemPort> DescribeSystemPort(const QString& devicePath,
                                              const SystemPortPlaces& places) {
     if (!devicePath.startsWith(kDeviceDir)) {

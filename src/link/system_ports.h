@@ -20,6 +20,10 @@ struct SystemPortPlaces {
 // fitted. Read from sysfs names and a few small attributes: the window lists them at every start.
 QList<SystemPort> ListSystemPorts(const SystemPortPlaces& places = {});
 
+// A device named without its folder ("ttyUSB0", "COM25") as the system opens it: "/dev/ttyUSB0" on
+// Linux; on Windows the name itself, which the communications calls open among the devices.
+QString SystemDevicePath(const QString& name);
+
 // One device node as ListSystemPorts describes it; nothing when it is no serial port.
 std::optional<SystemPort> DescribeSystemPort(const QString& devicePath,
                                              const SystemPortPlaces& places = {});

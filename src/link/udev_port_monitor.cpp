@@ -88,4 +88,8 @@ void UdevPortMonitor::receive() {
     }
 }
 
+std::unique_ptr<PortMonitor> CreateSystemPortMonitor(QString& failure, QObject* parent) {
+    return UdevPortMonitor::Create(failure, parent);
+}
+
 }  // namespace seriallink

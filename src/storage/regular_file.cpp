@@ -214,12 +214,8 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links) {
     return {content, std::nullopt};
 }
 
-ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit) {
-    ReadResult read = ReadRegularFile(path, sizeLimit, Links::Follow);
-    if (read.missing()) {
-        read.failure = Failure(Action::Read, path, FileProblem::SystemError, ENOENT);
-    }
-    return read;
+QString UsableFileName(const QString& name) {
+    return name;
 }
 
 bool WritableRegularFile(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <optional>
 
 #include "storage/file_failure.h"
@@ -26,7 +27,14 @@ ReadResult ReadRegularFile(const QString& path, qint64 sizeLimit, Links links);
 
 // A file the user names (a command line's argument): read as above, a link followed, and a
 // missing file is a failure too.
-ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit);
+inline ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit) {
+    ReadResult read = ReadRegularFile(path, sizeLimit, Links::Follow);
+    if (read.missing()) {
+        read.failure =
+            FileFailure{FileFailure::Action::Read, path, FileProblem::SystemError, 0, ENOENT};
+    }
+    return read;
+}
 
 // Replaces the content of a regular file, or creates it. Where the folder allows it, through a
 // temporary file and a rename, so that a failure leaves the previous content whole, and with the
@@ -35,6 +43,11 @@ ReadResult ReadNamedFile(const QString& path, qint64 sizeLimit);
 // link: those, a read-only file and a file the system refuses are the failure returned. A file
 // that already holds the content is left untouched, read-only or not.
 std::optional<FileFailure> ReplaceRegularFile(const QString& path, const QByteArray& content);
+
+// A file name made from something else (a port's name) as this system's folders take it: unchanged
+// on Linux; on Windows with the characters a name may not hold as '_', and a name the system keeps
+// for a device ("COM3.json", "NUL") given a '_' after its first part ("COM3_.json").
+QString UsableFileName(const QString& name);
 
 // True for a regular file, not a link, that this user may write and that is not write-protected
 // for everybody.

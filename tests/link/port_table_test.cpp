@@ -72,6 +72,20 @@ TEST(PortTable, SystemDevicesTakeTheFreeNumbersInAStableOrder) {
     EXPECT_EQ(Numbered(PortTable::Merge(named, reversed).devices()), Numbered(table.devices()));
 }
 
+// Windows numbers its ports itself: COM7 stays COM7, unless the file gave 7 to another line, and
+// a port beyond COM20 is left out.
+TEST(PortTable, APortTheSystemNumbersKeepsItsNumber) {
+    const QList<SystemPort> system = {
+        {"COM7", "\\Device\\Serial0", "", 7},
+        {"COM2", "\\Device\\Serial1", "", 2},
+        {"COM21", "", "", 21},
+        {"/dev/ttyUSB0", "", "", 0},
+    };
+    EXPECT_EQ(Numbered(PortTable::Merge({}, system).devices()), "1=/dev/ttyUSB0 2=COM2 7=COM7");
+    EXPECT_EQ(Numbered(PortTable::Merge({{7, "tcp://host:4001", QString()}}, system).devices()),
+              "1=/dev/ttyUSB0 2=COM2 7=tcp://host:4001");
+}
+
 TEST(PortTable, NoMoreThanTwentyNumbers) {
     QList<SystemPort> system;
     for (int i = 0; i < 25; ++i) {

@@ -172,7 +172,7 @@ device::Outcome RunOnUnit(const Target& target, const Invocation& invocation, co
 
 int Interrupted(const InterruptWatch& interrupt) {
     std::fprintf(stderr, "tn26ctl: calibrate: interrupted by %s; nothing was changed\n",
-                 ::sigabbrev_np(interrupt.signalNumber()));
+                 interrupt.signalName());
     return 128 + interrupt.signalNumber();
 }
 

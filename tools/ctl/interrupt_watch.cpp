@@ -54,6 +54,10 @@ InterruptWatch::~InterruptWatch() {
     }
 }
 
+const char* InterruptWatch::signalName() const {
+    return ::sigabbrev_np(signalNumber_);
+}
+
 void InterruptWatch::onPipe() {
     char byte = 0;
     while (::read(pipeEnds[0], &byte, 1) == 1) {

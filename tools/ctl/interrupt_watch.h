@@ -15,14 +15,18 @@ class InterruptWatch : public QObject {
     InterruptWatch();
     ~InterruptWatch() override;
 
-    // The first signal caught, 0 before any.
+    // The first signal caught, 0 before any, and its short name ("INT").
     int signalNumber() const { return signalNumber_; }
+    const char* signalName() const;
 
   signals:
     void interrupted();
 
   private:
+    // Takes the news on the Qt thread: from the signal pipe (interrupt_watch.cpp) or from the
+    // console's control handler (interrupt_watch_windows.cpp, through InterruptNews).
     void onPipe();
+    friend struct InterruptNews;
     QSocketNotifier* notifier_ = nullptr;
     int signalNumber_ = 0;
 };

@@ -1,8 +1,5 @@
 // tn26ctl: the command line that writes, reads and checks the settings of many units at once,
 // on the same engine as the window.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,6 +14,7 @@
 #include "argument_bytes.h"
 #include "arguments.h"
 #include "command_table.h"
+#include "console.h"
 #include "open_files.h"
 #include "preview_command.h"
 #include "report.h"
@@ -28,16 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(refusal));
         return ctl::kBadUsage;
     }
-    // A closed standard output would hand its number to the next file opened (a port), and the
-    // reports would go there: it is held by a descriptor that refuses writing instead, so that
-    // each write fails as on a closed output.
-    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        const int refusing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (refusing >= 0 && refusing != STDOUT_FILENO) {
-            ::dup2(refusing, STDOUT_FILENO);
-            ::close(refusing);
-        }
-    }
+    ctl::PrepareOutput();
     // Qt's platform start looks for files in the session's runtime folder and warns on standard
     // error where there is none (cron, a shell without a login session); a picture keeps nothing
     // there, so a private folder for this run serves.

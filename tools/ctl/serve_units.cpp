@@ -118,8 +118,7 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
         QObject::connect(&interrupt, &InterruptWatch::interrupted, &pause, &QEventLoop::quit);
         pause.exec();
         if (interrupt.signalNumber() != 0) {
-            std::fprintf(stderr, "\ntn26ctl: interrupted by %s\n",
-                         ::sigabbrev_np(interrupt.signalNumber()));
+            std::fprintf(stderr, "\ntn26ctl: interrupted by %s\n", interrupt.signalName());
             return 128 + interrupt.signalNumber();
         }
     }

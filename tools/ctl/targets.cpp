@@ -86,10 +86,10 @@ QString DevicePathOf(const QString& name) {
     if (seriallink::ParseNetworkPort(name)) {
         return name;
     }
-    if (name.contains(QChar(u'/')) || QFileInfo::exists(name)) {
+    if (QDir::fromNativeSeparators(name).contains(QChar(u'/')) || QFileInfo::exists(name)) {
         return QFileInfo(name).absoluteFilePath();
     }
-    return QStringLiteral("/dev/") + name;
+    return seriallink::SystemDevicePath(name);
 }
 
 Target FromComNumber(int number, const seriallink::PortTable& table) {

@@ -74,7 +74,9 @@ int ReadCommand(const Invocation& invocation) {
                         r.document = profile;
                         return;
                     }
-                    const QString path = QDir(outputDir).filePath(UnitFileName(r.port, r.device));
+                    // Windows keeps "COM3.json" for its port: there the file is "COM3_.json".
+                    const QString path = QDir(outputDir).filePath(
+                        storage::UsableFileName(UnitFileName(r.port, r.device)));
                     // Never through a link, never over anything but a regular file.
                     if (const std::optional<storage::FileFailure> failure =
                             storage::ReplaceRegularFile(path, profile)) {

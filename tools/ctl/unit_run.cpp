@@ -67,7 +67,7 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
     QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
         std::fprintf(stderr,
                      "\ntn26ctl: interrupted by %s: stopping every unit and closing its port\n",
-                     ::sigabbrev_np(interrupt.signalNumber()));
+                     interrupt.signalName());
         for (auto& unit : units) {
             unit->stop();
         }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 
 namespace ctl {
 
@@ -56,14 +57,14 @@ device::LineTrace VerboseTrace(std::function<QString()> who) {
     return [who = std::move(who)](const device::LineEvent& event) {
         const QByteArray unit = who().toLocal8Bit();
         const QByteArray words = TraceWords(event).toLocal8Bit();
-        // The time is read with standard error held, so that the lines of units on other threads
+        // The time is read with the trace held, so that the lines of units on other threads
         // neither mix nor come out of the order of their times.
-        flockfile(stderr);
+        static std::mutex held;
+        const std::lock_guard lock(held);
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - TraceStart());
         std::fprintf(stderr, "%7lld ms  %s  %s\n", static_cast<long long>(elapsed.count()),
                      unit.constData(), words.constData());
-        funlockfile(stderr);
     };
 }
 

@@ -28,6 +28,7 @@
 #include "protocol/numbers.h"
 #include "protocol/wheel_calibration.h"
 #include "sim/pseudo_terminal.h"
+#include "sim/tcp_server.h"
 #include "sim/unit_screen.h"
 #include "sim/virtual_unit.h"
 
@@ -36,10 +37,13 @@ namespace {
 constexpr int kUsageError = 2;
 
 const char kUsage[] =
-    "usage: tn26-sim --link PATH [--baud RATE] [--count-rate N] [--log FILE|-] [--fault MODE]\n"
-    "                [--screen] [--snapshot FILE.png] [--still-clock] [--roll DISTANCE]\n"
-    "                [--wheel MM]\n"
-    "  --link PATH       symbolic link to create for the unit's serial line (required)\n"
+    "usage: tn26-sim --link PATH [--tcp [ADDRESS:]PORT] [--baud RATE] [--count-rate N]\n"
+    "                [--log FILE|-] [--fault MODE] [--screen] [--snapshot FILE.png]\n"
+    "                [--still-clock] [--roll DISTANCE] [--wheel MM]\n"
+    "  --link PATH       symbolic link to create for the unit's serial line (required unless\n"
+    "                    --tcp is given)\n"
+    "  --tcp [ADDRESS:]PORT  also serve the line on this TCP port, raw, as a serial server does\n"
+    "                    (ADDRESS: an IPv4 address, loopback when left out; PORT 0: any free one)\n"
     "  --baud RATE       the unit's line rate, 300 to 230400 (default 9600): frames are heard\n"
     "                    only while the other end has set its terminal to that rate\n"
     "  --count-rate N    the count moves by N pulses a second (negative: down)\n"
@@ -58,8 +62,9 @@ const char kUsage[] =
     "exit status: 0 ended by a signal, 1 the unit or its screen failed, 2 bad command line, a\n"
     "log FIFO that nobody reads, or no display for --screen\n";
 
-constexpr std::string_view kValueOptions[] = {"--link", "--baud",  "--count-rate", "--snapshot",
-                                              "--log",  "--fault", "--roll",       "--wheel"};
+constexpr std::string_view kValueOptions[] = {"--link",     "--baud",  "--count-rate",
+                                              "--snapshot", "--log",   "--fault",
+                                              "--roll",     "--wheel", "--tcp"};
 
 // The count travels as 32 signed bits: the fastest rate at which it runs a whole day without
 // wrapping round to the other sign.
@@ -178,6 +183,8 @@ int main(int argc, char** argv) {
     options.baud = 9600;
     ScreenOptions screen;
     std::string logPath;
+    std::string tcpAddress;
+    int tcpPort = -1;
     std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -257,6 +264,11 @@ int main(int argc, char** argv) {
             screen.snapshotPath = value;
         } else if (argument == "--log") {
             logPath = value;
+        } else if (argument == "--tcp") {
+            if (!sim::ParseTcpAddress(value, tcpAddress, tcpPort)) {
+                return Usage("--tcp needs [ADDRESS:]PORT, an IPv4 address and 0 to 65535: " +
+                             value);
+            }
         } else if (argument == "--fault") {
             const auto fault = sim::Fault::Parse(value);
             if (!fault) {
@@ -264,6 +276,17 @@ int main(int argc, char** argv) {
             }
             options.fault = *fault;
         }
+    }
+    // Served on TCP alone, the line's link lives in a folder of its own for the run.
+    std::string privateFolder;
+    if (options.linkPath.empty() && tcpPort >= 0) {
+        std::string pattern = "/tmp/tn26-sim-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("tn26-sim: a folder for the line");
+            return 1;
+        }
+        privateFolder = pattern;
+        options.linkPath = privateFolder + "/line";
     }
     if (options.linkPath.empty()) {
         return Usage("--link PATH is required");
@@ -343,8 +366,22 @@ int main(int argc, char** argv) {
         std::cout << "tn26-sim: " << options.linkPath << " -> " << unit.slavePath() << " at "
                   << options.baud << " baud" << std::endl;
     }
+    sim::TcpServer server(options.linkPath, options.baud);
+    if (tcpPort >= 0) {
+        if (!server.start(tcpAddress, tcpPort, &error)) {
+            std::cerr << "tn26-sim: " << error << "\n";
+            unit.stop();
+            return 1;
+        }
+        std::lock_guard lock(logMutex);
+        std::cout << "tn26-sim: serving tcp://" << tcpAddress << ":" << server.port() << std::endl;
+    }
 
     const int status = app ? RunScreen(*app, unit, screen) : WaitForSignal();
+    server.stop();
     unit.stop();
+    if (!privateFolder.empty()) {
+        ::rmdir(privateFolder.c_str());
+    }
     return status;
 }

@@ -195,6 +195,19 @@ bool KnownLineRate(int baud) {
                        [baud](const auto& rate) { return rate.second == baud; });
 }
 
+bool SetRawLine(int fd, int baud) {
+    const auto rate = std::find_if(std::begin(kRates), std::end(kRates),
+                                   [baud](const auto& known) { return known.second == baud; });
+    termios settings{};
+    if (rate == std::end(kRates) || tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    cfmakeraw(&settings);
+    cfsetispeed(&settings, rate->first);
+    cfsetospeed(&settings, rate->first);
+    return tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
 int PseudoTerminal::lineBaud() const {
     termios settings{};
     if (slave_ < 0 || tcgetattr(slave_, &settings) != 0) {

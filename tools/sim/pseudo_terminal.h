@@ -53,4 +53,7 @@ void Unlink(const std::string& linkPath, const std::string& target);
 // Whether lineBaud() can name the rate: the rates from 300 to 230400 baud of the tool's list.
 bool KnownLineRate(int baud);
 
+// Sets the terminal `fd` raw, 8N1, at one of those rates, as a client of the line does.
+bool SetRawLine(int fd, int baud);
+
 }  // namespace sim
