@@ -211,23 +211,28 @@ std::optional<ProfileFailure> ControlCharacterIn(const QString& fileName, const 
     return std::nullopt;
 }
 
-// Without a text, the unit is written the window's first run's text and the other keys the unit
-// does not report, where the profile does not give them.
+// The keys the unit does not report that the profile does not give go out with the window's
+// first-run values; a reader of `read`'s profile may not expect that.
 QString FirstRunNote(const QString& fileName, const Profile& profile) {
-    if (profile.keys.contains(std::string(protocol::kTextField.key))) {
-        return {};
-    }
     const SettingsModel defaults = protocol::DefaultSettingsModel();
-    QStringList values{QStringLiteral("%1 %2").arg(
-        KeyName(protocol::kTextField.key),
-        JsonText(QString::fromStdU16String(defaults.*protocol::kTextField.member)))};
+    QStringList values;
+    if (!profile.keys.contains(std::string(protocol::kTextField.key))) {
+        values << QStringLiteral("%1 %2").arg(
+            KeyName(protocol::kTextField.key),
+            JsonText(QString::fromStdU16String(defaults.*protocol::kTextField.member)));
+    }
     for (const SettingsField& field : protocol::kSettingsFields) {
         if (!field.reported && !profile.keys.contains(std::string(field.key))) {
             values << QStringLiteral("%1 %2").arg(
                 KeyName(field.key), JsonText(ProfileValue(field, field.access.get(defaults))));
         }
     }
-    return QStringLiteral("%1 gives no text: the first-run values go out: %2")
+    if (values.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(
+               "%1 does not give every key a unit cannot report: the first-run values "
+               "go out: %2")
         .arg(fileName, values.join(QStringLiteral(", ")));
 }
 

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadUsage, RefusedWithExitTwoAndNothingSent) {
     CtlBench bench({""});
-    const QString good = bench.writeFile("good.json", "{}");
+    const QString good = bench.writeFile("good.json", R"({"text": ""})");
     const std::vector<QStringList> cases{
         {"-p", "COM1"},
         {"-p", "COM1", "erase"},

@@ -35,8 +35,8 @@ auto Saying(const QString& words) {
 }  // namespace
 
 int WriteCommand(const Invocation& invocation) {
-    const std::optional<storage::Profile> profile =
-        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write, invocation.json);
+    const std::optional<storage::Profile> profile = LoadOrSay(
+        invocation.arguments[0], storage::ProfileUse::Write, invocation.json, TextNeed::Required);
     if (!profile) {
         return kBadUsage;
     }

@@ -41,12 +41,13 @@ def run(module, arguments, names=None):
     return command, rc, out, err
 
 
-def serve_units(module, ports, baud, arguments):
-    """One tn26ctl command for all the units at once; their JSON objects by the port as given."""
+def serve_units(module, ports, baud, arguments, names=None):
+    """One tn26ctl command for all the units at once; their JSON objects by the port as given;
+    names as run() takes them."""
     port_arguments = [] if baud is None else ['--baud', str(baud)]
     for port in ports:
         port_arguments += ['--port', port]
-    command, rc, out, err = run(module, port_arguments + arguments)
+    command, rc, out, err = run(module, port_arguments + arguments, names)
     units = {}
     try:
         for line in out.splitlines():

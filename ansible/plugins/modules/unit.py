@@ -17,7 +17,9 @@ description:
     in C(~/.local/share/tn26-config/ansible-written.json) (C($XDG_DATA_HOME/tn26-config) when set),
     keyed by the port as given. Without a record they count as changed.
   - Only the keys the profile has are compared; a write puts the first-run values in place of the
-    missing ones, as C(tn26ctl write) does.
+    missing ones, as C(tn26ctl write) does, but for the text. A profile without C(text) keeps the
+    text the record holds for the port; without one, a write fails the task with the words of
+    C(tn26ctl write), which refuses such a profile rather than replace the text the unit shows.
   - A profile that C(tn26ctl check) warns about (items that overlap or run past the grid,
     characters the unit cannot show) still goes out; the warnings appear in the result.
   - The module never speaks to the unit itself; C(tn26ctl) does, so its options and messages apply.
@@ -167,14 +169,19 @@ from ansible_collections.tn26.overlay.plugins.module_utils.written_record import
     RecordError, WrittenRecord)
 
 
+def profile_file(module, name, profile):
+    """The profile written to a new file of the module's own."""
+    path = os.path.join(module.tmpdir, name)
+    with open(path, 'w', encoding='utf-8') as file:
+        json.dump(profile, file, ensure_ascii=False)
+    return path
+
+
 def profile_path(module):
     """The profile as a file for tn26ctl: the one given, or the settings written to a new one."""
     if module.params['profile']:
         return module.params['profile']
-    path = os.path.join(module.tmpdir, 'profile.json')
-    with open(path, 'w', encoding='utf-8') as file:
-        json.dump(module.params['settings'], file, ensure_ascii=False)
-    return path
+    return profile_file(module, 'profile.json', module.params['settings'])
 
 
 def check_profile(module, path):
@@ -252,6 +259,10 @@ def main():
         written = record.profile(port)
     except RecordError as e:
         module.fail_json(msg=str(e), **result)
+    if 'text' not in wanted and written and 'text' in written:
+        # A unit cannot report its text: a write keeps the one last written there.
+        wanted = dict(wanted, text=written['text'])
+        path = profile_file(module, 'profile-with-text.json', wanted)
     before = differences(wanted, unit['settings'], written)
     result['differences'] = sorted(before)
     if module._diff and before:
@@ -265,7 +276,8 @@ def main():
     if module.check_mode:
         result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
         module.exit_json(**result)
-    unit = tn26ctl.serve_units(module, [port], baud, ['write', path])[port]
+    names = {} if module.params['profile'] else {path: 'the settings'}
+    unit = tn26ctl.serve_units(module, [port], baud, ['write', path], names)[port]
     if not unit['ok']:
         try:
             record.forget(port)
