@@ -32,6 +32,9 @@ QString ReplyText(const device::Outcome& outcome) {
 }
 
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
+// The text's place as the last acknowledged write sent it: neither "cs.txt" nor a reply holds it.
+const QString kTextRowKey = QStringLiteral("text/row");
+const QString kTextColumnKey = QStringLiteral("text/column");
 
 // The program's name, given once where the application is set up, names the one file:
 // ~/.config/tn26-config/tn26-config.conf, in the folder QStandardPaths gives for it.
@@ -176,6 +179,7 @@ void Form1::StartupTick() {
     startupDone_ = true;
     portPanel_->RememberChoices();
     RestoreSettings();
+    RestoreTextPlace();
 }
 
 void Form1::LoadStoredText() {
@@ -193,6 +197,13 @@ void Form1::RestoreSettings() {
         std::string_view(content->constData(), static_cast<std::size_t>(content->size())));
     if (decoded.values) {
         settingsPanel_->ShowStored(*decoded.values);
+    }
+}
+
+void Form1::RestoreTextPlace() {
+    if (preferences_->contains(kTextRowKey) && preferences_->contains(kTextColumnKey)) {
+        settingsPanel_->ShowTextPlace(preferences_->value(kTextRowKey).toInt(),
+                                      preferences_->value(kTextColumnKey).toInt());
     }
 }
 
@@ -254,6 +265,8 @@ void Form1::ShowOutcome(const device::Outcome& outcome) {
                 // The unit has the settings whether or not they can be remembered here: a file
                 // that cannot be replaced is reported, and the success is still told.
                 messages_.ShowFileFailure(files_.storeSettings(*outcome.settings));
+                preferences_->setValue(kTextRowKey, model_.textRow);
+                preferences_->setValue(kTextColumnKey, model_.textColumn);
             }
             break;
         case Exchange::ReadBack:

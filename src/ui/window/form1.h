@@ -68,6 +68,9 @@ class Form1 : public QWidget {
     // outside its list leaves that list as it was).
     void LoadStoredText();
     void RestoreSettings();
+    // After "cs.txt": the text's row and column as the last acknowledged write sent them, kept
+    // with the window's preferences (none yet: the lists keep their defaults).
+    void RestoreTextPlace();
 
     Ui::Form1& ui() { return *ui_; }
     device::Unit& unit() { return unit_; }
