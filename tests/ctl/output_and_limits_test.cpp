@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "ctl/open_files.h"
 #include "ctl_bench.h"
@@ -97,6 +101,47 @@ TEST(Output, OutsideTextIsShownEscaped) {
     EXPECT_TRUE(write.err.contains(QStringLiteral("unknown key \"\\x1b[2Jkkk")))
         << write.err.left(300).toStdString();
     EXPECT_LT(write.err.size(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal, the progress line is rewritten in place as the units end; -q silences it.
+TEST(Output, ProgressGoesToATerminalUnlessQuiet) {
+    CtlBench bench({"", ""});
+    for (const bool quiet : {false, true}) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const QByteArray terminal = ::ptsname(master);
+        QStringList arguments{"-p", "COM1,COM2", "clear"};
+        if (quiet) {
+            arguments << "-q";
+        }
+        const auto process = bench.start(arguments, {}, [terminal](QProcess& p) {
+            p.setChildProcessModifier([terminal] {
+                const int slave = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
+                ::dup2(slave, STDERR_FILENO);
+            });
+        });
+        const CtlRun run = ctltest::Finish(*process);
+        EXPECT_EQ(run.status, 0) << run.out.toStdString();
+        QByteArray shown;
+        char buffer[4096];
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) {
+            shown.append(buffer, n);
+        }
+        ::close(master);
+        if (quiet) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.contains("\r\033[Ktn26ctl: clearing 2 units: 2 cleared, 0 failed"))
+                << shown.toStdString();
+        }
+    }
 }
 
 }  // namespace

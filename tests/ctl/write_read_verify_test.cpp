@@ -76,7 +76,8 @@ TEST(WriteReadVerify, ThreeUnitsGetTheProfileAndReadBackAsIt) {
     EXPECT_EQ(write.lines(), (QStringList{"COM1 " + bench.devicePath(0) + "  written",
                                           "COM2 " + bench.devicePath(1) + "  written",
                                           "COM3 " + bench.devicePath(2) + "  written"}));
-    EXPECT_TRUE(write.err.contains("writing 3 units")) << write.err.toStdString();
+    // Standard error is no terminal here: no progress lines.
+    EXPECT_FALSE(write.err.contains("writing 3 units")) << write.err.toStdString();
     for (int i = 0; i < 3; ++i) {
         const sim::UnitState state = bench.sim(i).state();
         EXPECT_EQ(state.settings, FullProfileValues()) << "unit " << i;
@@ -144,7 +145,7 @@ TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUni
     const QString profile =
         bench.writeFile(QStringLiteral("row.json"), R"({"time_row": 6, "text": "X"})");
 
-    const CtlRun write = bench.run({"-p", "COM1,COM2,COM3", "write", profile});
+    const CtlRun write = bench.run({"-p", "COM1,COM2,COM3", "write", profile, "--progress"});
     EXPECT_EQ(write.status, 1);
     const QStringList lines = write.lines();
     ASSERT_EQ(lines.size(), 3) << write.out.toStdString();

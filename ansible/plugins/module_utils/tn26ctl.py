@@ -44,9 +44,10 @@ def run(module, arguments, names=None):
 def serve_units(module, ports, baud, arguments, names=None):
     """One tn26ctl command for all the units at once; their JSON objects by the port as given;
     names as run() takes them."""
-    port_arguments = [] if baud is None else ['--baud', str(baud)]
+    port_arguments = []
     for port in ports:
-        port_arguments += ['--port', port]
+        # The unit's own rate goes with its port, as tn26ctl takes it.
+        port_arguments += ['--port', port if baud is None else '%s@%d' % (port, baud)]
     command, rc, out, err = run(module, port_arguments + arguments, names)
     units = {}
     try:
