@@ -367,6 +367,10 @@ ProfileLoad LoadProfile(const QString& path, ProfileUse use) {
 
 ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, ProfileUse use) {
     ProfileLoad load;
+    if (content.trimmed().isEmpty()) {
+        load.failure = Failure(ProfileProblem::Empty, fileName);
+        return load;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -410,6 +414,11 @@ QString EnglishMessage(const ProfileFailure& failure) {
         case ProfileProblem::Unreadable:
             return QStringLiteral("%1: cannot be read: %2")
                 .arg(fileName, EnglishReason(*failure.file));
+        case ProfileProblem::Empty:
+            return QStringLiteral(
+                       "%1: the file is empty; a profile is one JSON object "
+                       "({\"key\": value, ...})")
+                .arg(fileName);
         case ProfileProblem::NotJson:
             return QStringLiteral("%1: not valid JSON at character %2: %3")
                 .arg(fileName)
@@ -436,8 +445,8 @@ QString EnglishMessage(const ProfileFailure& failure) {
     }
     QString what = failure.value;
     if (failure.problem == ProfileProblem::ControlCharacter) {
-        what = ShownText(QStringLiteral("the control character U+%1 (line %2, character %3)")
-                             .arg(static_cast<int>(failure.character), 4, 16, QChar(u'0'))
+        what = ShownText(QStringLiteral("the control character %1 (line %2, character %3)")
+                             .arg(CodePointName(failure.character))
                              .arg(failure.line)
                              .arg(failure.column),
                          kShownKeyLength);

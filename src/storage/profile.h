@@ -31,6 +31,7 @@ enum class ProfileUse {
 // language.
 enum class ProfileProblem {
     Unreadable,        // `file` says why
+    Empty,             // nothing but white space
     NotJson,           // `json` says where and why
     NotObject,         // valid JSON, but not one object
     KeyTwice,          // `key`

@@ -238,7 +238,7 @@ TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
     const QString profile =
         bench.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00C\ud83d\ude00"})");
     const QString said = QString::fromUtf8(
-        "tn26ctl: warning: replaced: the unit cannot show \"\U0001F600\" (U+1f600, line 2, "
+        "tn26ctl: warning: replaced: the unit cannot show \"\U0001F600\" (U+1F600, line 2, "
         "character 3; line 2, character 5) of the text; it shows \"?\" instead");
     const CtlRun write = bench.run({"-q", "-p", "COM1", "write", profile});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();

@@ -128,7 +128,7 @@ void DescribeFailure(const Target& target, const device::Outcome& outcome,
                 report.message =
                     QStringLiteral(
                         "no such port: %1 is not in the COM table (from %2); 'tn26ctl ports' "
-                        "lists it")
+                        "lists the ports there are")
                         .arg(target.port, tableSource);
             } else {
                 report.message =

@@ -132,6 +132,13 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
             job.describe(outcome, report);
         } else {
             DescribeFailure(targets[i], outcome, tableSource, report);
+            // Silence is most often a unit left at another rate.
+            if (outcome.failure == device::Failure::NoReply && !RateIsTheServers(targets[i])) {
+                report.message += QStringLiteral(
+                                      " at %1 baud: check the port and the unit's power, or "
+                                      "find its rate with 'tn26ctl detect' (--baud auto uses it)")
+                                      .arg(targets[i].baud.value_or(invocation.baud));
+            }
         }
         if (run.signalNumber != 0) {
             report.fields.insert(QStringLiteral("delivered"), DeliveredName(outcome.delivered));

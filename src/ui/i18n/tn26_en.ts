@@ -603,7 +603,7 @@
 <context>
     <name>Overlay</name>
     <message>
-        <location filename="../window/form1.cpp" line="+86"/>
+        <location filename="../window/form1.cpp" line="+89"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
@@ -676,7 +676,7 @@
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../panels/profile_panel.cpp" line="+175"/>
+        <location filename="../panels/profile_panel.cpp" line="+179"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
@@ -711,7 +711,7 @@
         <translation>Save profile</translation>
     </message>
     <message>
-        <location line="-210"/>
+        <location line="-214"/>
         <source>“%1”</source>
         <translation>&quot;%1&quot;</translation>
     </message>
@@ -827,6 +827,11 @@
     </message>
     <message>
         <location line="+3"/>
+        <source>%1是空文件：配置文件是一个JSON对象（{&quot;键&quot;: 值, …}）</source>
+        <translation>%1 is empty: a profile is one JSON object ({&quot;key&quot;: value, ...})</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>%1不是有效的JSON：第%2个字符处%3</source>
         <translation>%1 is not valid JSON at character %2: %3</translation>
     </message>
