@@ -46,6 +46,7 @@ class RateSearch : public QObject {
     // Every port's search ends at its next step; a port not searched to its end is not found.
     void stop();
     bool running() const { return running_ > 0; }
+    bool stopped() const { return stopped_; }
 
     const std::vector<SearchResult>& results() const { return results_; }
     // The tries made so far, and how many the search may make at most.

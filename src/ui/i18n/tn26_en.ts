@@ -360,7 +360,17 @@
         <translation>The window was closed: communication with the unit was stopped</translation>
     </message>
     <message>
-        <location line="-29"/>
+        <location line="+47"/>
+        <source>没有找到设备：在%1个串口上试了全部11种波特率，都没有回应。请检查连线和叠加器的电源。</source>
+        <translation>No unit found: none of %1 serial ports answered at any of the 11 baud rates. Check the cable and the unit&apos;s power.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>在%1上找到设备，波特率%2</source>
+        <translation>Unit found on %1 at %2 baud</translation>
+    </message>
+    <message>
+        <location line="-85"/>
         <source>设置成功</source>
         <translation>Settings saved</translation>
     </message>
@@ -580,7 +590,12 @@
         <translation>The serial server&apos;s name could not be resolved.</translation>
     </message>
     <message>
-        <location filename="../panels/port_panel.cpp" line="+71"/>
+        <location filename="../panels/port_panel.cpp" line="+52"/>
+        <source>波特率取自程序目录中的“btl.dat”；不知道叠加器的波特率时，用右键菜单中的“查找设备…”（Ctrl+F）找到它并保存</source>
+        <translation>The baud rate comes from &quot;btl.dat&quot; in the program&apos;s folder; if you do not know the unit&apos;s rate, &quot;Find unit…&quot; in the context menu (Ctrl+F) finds and stores it</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>“ports.txt”中以下各行无法识别，已跳过：</source>
         <translation>These lines of &quot;ports.txt&quot; name no port and are skipped:</translation>
     </message>
@@ -603,7 +618,7 @@
 <context>
     <name>Overlay</name>
     <message>
-        <location filename="../window/form1.cpp" line="+89"/>
+        <location filename="../window/form1.cpp" line="+91"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
@@ -668,7 +683,22 @@
         <translation>Waiting for the unit&apos;s answer</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+164"/>
+        <source>没有回应：请检查串口、波特率（%1）和叠加器的电源；不知道波特率时，用右键菜单中的“查找设备…”</source>
+        <translation>No reply: check the port, the baud rate (%1) and the unit&apos;s power; if the rate is unknown, use &quot;Find unit…&quot; in the context menu</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>校验错误：线路上有干扰或接触不良，请检查连线和接地</source>
+        <translation>CRC error: noise or a loose contact on the line; check the cable and the ground</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>回应不对：串口上也许不是叠加器，或波特率（%1）不对；可用右键菜单中的“查找设备…”</source>
+        <translation>Unexpected reply: the port may not have the unit, or the baud rate (%1) is wrong; try &quot;Find unit…&quot; in the context menu</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>%1，最多还需 %2 秒</source>
         <translation>%1, at most %2 s left</translation>
     </message>
@@ -676,7 +706,7 @@
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../panels/profile_panel.cpp" line="+179"/>
+        <location filename="../panels/profile_panel.cpp" line="+178"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
@@ -711,7 +741,7 @@
         <translation>Save profile</translation>
     </message>
     <message>
-        <location line="-214"/>
+        <location line="-213"/>
         <source>“%1”</source>
         <translation>&quot;%1&quot;</translation>
     </message>
@@ -866,7 +896,7 @@
         <translation>the control character %3 (line %1, character %2)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>%1个字符的文本</source>
         <translation>a text of %1 characters</translation>
     </message>
@@ -874,6 +904,44 @@
         <location line="+2"/>
         <source>%1中键%2不允许%3；允许：%4</source>
         <translation>%1: key %2: %3 is not allowed; allowed: %4</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <location filename="../panels/unit_search_panel.cpp" line="+43"/>
+        <source>查找设备…</source>
+        <translation>Find unit…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>查找时包括网络端口</source>
+        <translation>Find on network ports too</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>正在查找设备…</source>
+        <translation>Looking for the unit…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>正在查找设备：%1，%2波特</source>
+        <translation>Looking for the unit: %1, %2 baud</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>%1，%2波特</source>
+        <translation>%1, %2 baud</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>找到多台设备，请选择要使用的一台：</source>
+        <translation>Several units answered; choose the one to use:</translation>
     </message>
 </context>
 </TS>

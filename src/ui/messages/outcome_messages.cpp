@@ -93,6 +93,21 @@ void OutcomeMessages::ShowStopped() {
     sink_.show(MessageIcon::Critical, QString(), MessageWords(kStoppedMessage));
 }
 
+void OutcomeMessages::ShowNoUnitFound(int ports) {
+    sink_.show(
+        MessageIcon::None, MessageWords(kProgramTitle),
+        MessageWords(QT_TRANSLATE_NOOP("Message",
+                                       "没有找到设备：在%1个串口上试了全部11种波特率，都没有回应。"
+                                       "请检查连线和叠加器的电源。"))
+            .arg(ports));
+}
+
+void OutcomeMessages::ShowUnitFound(const QString& port, int baud) {
+    sink_.show(
+        MessageIcon::None, MessageWords(kProgramTitle),
+        MessageWords(QT_TRANSLATE_NOOP("Message", "在%1上找到设备，波特率%2")).arg(port).arg(baud));
+}
+
 void OutcomeMessages::ShowNoPort(const seriallink::NoPortReason& reason) {
     if (reason.cause == seriallink::NoPortCause::PermissionDenied) {
         sink_.show(MessageIcon::None, MessageWords(kProgramTitle),

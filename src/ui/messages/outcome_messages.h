@@ -33,6 +33,10 @@ class OutcomeMessages {
     void ShowStopped();
     // No port could be opened: no adapter, or devices this user may not open.
     void ShowNoPort(const seriallink::NoPortReason& reason);
+    // The search for the unit: no unit answered on the `ports` tried at any rate; or where it
+    // answered.
+    void ShowNoUnitFound(int ports);
+    void ShowUnitFound(const QString& port, int baud);
 
   private:
     MessageSink& sink_;

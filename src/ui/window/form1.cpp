@@ -16,6 +16,7 @@
 #include "ui/panels/profile_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/panels/unit_search_panel.h"
 #include "ui/window/exchange_life.h"
 #include "ui/window/window_icon.h"
 #include "ui/window/window_keys.h"
@@ -74,6 +75,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     profilePanel_ = std::make_unique<ProfilePanel>(*this, *textPanel_, *settingsPanel_, model_,
                                                    messages_, *preferences_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
+    searchPanel_ = std::make_unique<UnitSearchPanel>(*this, unit_, *portPanel_, *life_, messages_);
 
     model_.text = textPanel_->text().toStdU16String();
     overlayPanel_ = std::make_unique<OverlayPanel>(model_, std::move(clock), this);
@@ -240,6 +242,7 @@ void Form1::ReadSettingsBack() {
 
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
+    overlayPanel_->ShowFailureCause(outcome.failure, portPanel_->baudRate());
     life_->outcomeArrived();
     ShowOutcome(outcome);
     life_->outcomeShown();

@@ -48,6 +48,7 @@ class PortPanel;
 class ProfilePanel;
 class SettingsPanel;
 class TextPanel;
+class UnitSearchPanel;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
 // that show them. The panels start the exchanges; the window tells each outcome, in one place.
@@ -81,6 +82,7 @@ class Form1 : public QWidget {
     DiagnosticsPanel& diagnosticsPanel() { return *diagnosticsPanel_; }
     ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
+    UnitSearchPanel& searchPanel() { return *searchPanel_; }
     // The area with the overlay beside the form's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
@@ -131,6 +133,7 @@ class Form1 : public QWidget {
     std::unique_ptr<DiagnosticsPanel> diagnosticsPanel_;
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
+    std::unique_ptr<UnitSearchPanel> searchPanel_;
     std::unique_ptr<QSettings> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;

@@ -1,0 +1,106 @@
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "bench.h"
+#include "protocol/command.h"
+#include "ui/panels/overlay_panel.h"
+#include "ui/panels/unit_search_panel.h"
+
+using e2e::Bench;
+
+namespace {
+
+// Starts the search from the window's context menu and waits until its result has been shown.
+void Find(Bench& bench) {
+    bench.form->searchPanel().findAction().trigger();
+    QVERIFY(bench.form->busy());
+    QVERIFY(bench.form->searchPanel().progress() != nullptr);
+    QVERIFY(bench.form->searchPanel().progress()->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !bench.form->busy(); }, 20000));
+}
+
+}  // namespace
+
+class FindUnitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // A unit left at 19200 answers nothing at the window's 9600: the search finds it, reading
+    // only, and the port and the rate become the lists' choices, stored as the lists store them.
+    void aUnitAtAnotherRateIsFoundChosenAndStored() {
+        Bench bench(std::chrono::seconds(3), 19200);
+        QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
+        // The message box keeps its words; the line under the picture says what to try.
+        bench.press(bench.ui().Command5);
+        const QList<e2e::Message> failed = bench.takeMessages();
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].text, QStringLiteral("通信错误"));
+        const QString cause = bench.form->overlayPanel().progressText();
+        QVERIFY2(cause.startsWith(
+                     QStringLiteral("没有回应：请检查串口、波特率（9600）和叠加器的电源")) &&
+                     cause.contains(QStringLiteral("“查找设备…”")),
+                 qPrintable(cause));
+        bench.unit.clearReceived();
+
+        Find(bench);
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("在COM1上找到设备，波特率19200"));
+        QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("19200"));
+        QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"6\"\r\n"));
+        QCOMPARE(bench.fileContent(QStringLiteral("Com.TXT")), QByteArray("\"COM1\"\r\n"));
+        const protocol::Frame readBack = protocol::ReadSettingsFrame();
+        for (const protocol::Bytes& frame : bench.received()) {
+            QCOMPARE(frame, protocol::Bytes(readBack.begin(), readBack.end()));
+        }
+
+        bench.press(bench.ui().Command5);
+        const QList<e2e::Message> read = bench.takeMessages();
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].text, QStringLiteral("读出成功"));
+        QCOMPARE(bench.form->overlayPanel().progressText(), QString());
+
+        bench.unit.setFault({sim::Fault::Mode::CorruptCrc, 0});
+        bench.press(bench.ui().Command5);
+        bench.takeMessages();
+        QVERIFY2(bench.form->overlayPanel().progressText().startsWith(QStringLiteral("校验错误")),
+                 qPrintable(bench.form->overlayPanel().progressText()));
+    }
+
+    // No unit at any rate: said, and the lists keep their choices.
+    void noUnitIsSaidAndChangesNothing() {
+        Bench bench;
+        bench.unit.setFault({sim::Fault::Mode::Silent, 0});
+        bench.takeMessages();
+        Find(bench);
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text,
+                 QStringLiteral("没有找到设备：在%1个串口上试了全部11种波特率，都没有回应。"
+                                "请检查连线和叠加器的电源。")
+                     .arg(bench.ui().Combo1->count()));
+        QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
+        QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
+    }
+
+    // The stop ends the search at its next step; nothing is said, nothing chosen.
+    void theStopEndsTheSearch() {
+        Bench bench;
+        bench.unit.setFault({sim::Fault::Mode::Silent, 0});
+        bench.takeMessages();
+        bench.form->searchPanel().findAction().trigger();
+        QVERIFY(bench.waitForReceived(1));
+        // The dialog's own button, as the user presses it.
+        bench.form->searchPanel().progress()->findChild<QPushButton*>()->click();
+        QVERIFY(QTest::qWaitFor([&] { return !bench.form->busy(); }, 5000));
+        const QList<e2e::Message> messages = bench.takeMessages();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+        QVERIFY(bench.received().size() < 11);
+        QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
+    }
+};
+
+QTEST_MAIN(FindUnitTest)
+#include "find_unit_test.moc"
