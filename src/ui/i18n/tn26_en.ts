@@ -305,7 +305,7 @@
         <translation>The preset test value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+28"/>
+        <location filename="../messages/outcome_messages.cpp" line="+30"/>
         <source>预置成功</source>
         <translation>Preset done</translation>
     </message>
@@ -350,17 +350,22 @@
         <translation>Saving the settings failed</translation>
     </message>
     <message>
-        <location line="+23"/>
-        <source>找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后注销并重新登录。</source>
-        <translation>Serial devices were found (%1), but this user may not open them. Add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log out and log in again.</translation>
+        <location line="+24"/>
+        <source>找到串口设备（%1），但当前用户没有权限打开：%2</source>
+        <translation>Serial devices were found (%1), but this user may not open them: %2</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>没有权限打开该串口：%1</source>
+        <translation>No permission to open this serial port: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>窗口关闭，与设备的通信已中止</source>
         <translation>The window was closed: communication with the unit was stopped</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+52"/>
         <source>没有找到设备：在%1个串口上试了全部11种波特率，都没有回应。请检查连线和叠加器的电源。</source>
         <translation>No unit found: none of %1 serial ports answered at any of the 11 baud rates. Check the cable and the unit&apos;s power.</translation>
     </message>
@@ -370,7 +375,7 @@
         <translation>Unit found on %1 at %2 baud</translation>
     </message>
     <message>
-        <location line="-85"/>
+        <location line="-90"/>
         <source>设置成功</source>
         <translation>Settings saved</translation>
     </message>
@@ -613,6 +618,26 @@
         <location line="+3"/>
         <source>没有访问权限</source>
         <translation>permission denied</translation>
+    </message>
+    <message>
+        <location filename="../../device/permission_advice.cpp" line="+83"/>
+        <source>%1在本次登录之后才加入拥有%2的 dialout 组：请注销并重新登录</source>
+        <translation>%1 joined the dialout group, which has %2, after this session began: log out and in again</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%2属于 dialout 组，而%1不在该组中：sudo usermod -aG dialout %1，然后注销并重新登录</source>
+        <translation>%2 belongs to the dialout group and %1 is not in it: sudo usermod -aG dialout %1, then log out and in again</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%2</source>
+        <translation>%2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%2的权限是%3，所有者%4，组%5；%1不能读写它</source>
+        <translation>%2 is %3, owner %4, group %5; %1 may not read and write it</translation>
     </message>
 </context>
 <context>

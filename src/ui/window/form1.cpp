@@ -213,7 +213,7 @@ void Form1::PortNotOpened(int errorNumber) {
     if (errorNumber == seriallink::kNoSuchPort) {
         portPanel_->FallBackToFirstPort();
     }
-    messages_.ShowCommError(errorNumber);
+    messages_.ShowCommError(errorNumber, unit_.line().devicePath);
 }
 
 // "保存设置": the port opened first; the checks and the write follow in WriteOpenPort.
