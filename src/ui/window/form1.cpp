@@ -182,6 +182,13 @@ void Form1::StartupTick() {
     portPanel_->RememberChoices();
     RestoreSettings();
     RestoreTextPlace();
+    if (!profileAfterStartup_.isEmpty()) {
+        profilePanel_->Open(std::exchange(profileAfterStartup_, QString()));
+    }
+}
+
+void Form1::OpenProfileAfterStartup(const QString& path) {
+    profileAfterStartup_ = path;
 }
 
 void Form1::LoadStoredText() {

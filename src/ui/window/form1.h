@@ -72,6 +72,9 @@ class Form1 : public QWidget {
     // After "cs.txt": the text's row and column as the last acknowledged write sent them, kept
     // with the window's preferences (none yet: the lists keep their defaults).
     void RestoreTextPlace();
+    // A profile named on the command line: opened at the end of start-up, after "cs.txt", as
+    // "打开配置文件…" opens one.
+    void OpenProfileAfterStartup(const QString& path);
 
     Ui::Form1& ui() { return *ui_; }
     device::Unit& unit() { return unit_; }
@@ -140,6 +143,7 @@ class Form1 : public QWidget {
     QSize controlsSize_;  // the form's window, which the overlay area widens
     QTimer startupTick_;
     bool startupDone_ = false;
+    QString profileAfterStartup_;
 };
 
 }  // namespace ui
