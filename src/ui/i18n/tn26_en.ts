@@ -75,7 +75,7 @@
         <location line="+66"/>
         <location line="+74"/>
         <source>行</source>
-        <translation>Ln</translation>
+        <translation>Row</translation>
     </message>
     <message>
         <location line="-129"/>
@@ -87,7 +87,7 @@
         <location line="+55"/>
         <location line="+74"/>
         <source>列</source>
-        <translation>Co</translation>
+        <translation>Col</translation>
     </message>
     <message>
         <location line="-118"/>
@@ -138,7 +138,7 @@
     <message>
         <location filename="../form/Form1.ui" line="+11"/>
         <source>时间日期显示的起始位置：</source>
-        <translation>Date and time start at:</translation>
+        <translation>Time starts at:</translation>
     </message>
     <message>
         <location line="+30"/>
@@ -163,7 +163,7 @@
     <message>
         <location line="+11"/>
         <source>时间模式：</source>
-        <translation>Time mode:</translation>
+        <translation>Time:</translation>
     </message>
     <message>
         <location line="+11"/>

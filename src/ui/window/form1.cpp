@@ -8,6 +8,7 @@
 #include "link/udev_port_monitor.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
+#include "ui/controls/caption_room.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/counter_panel.h"
 #include "ui/panels/diagnostics_panel.h"
@@ -59,6 +60,10 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
                               : PortTableOfFolder(programDir, portsFile_),
             device::UnitOptions{.settlePause = options.settlePause, .clock = clock}) {
     ui_->setupUi(this);
+    // The Chinese captions are the form's own; a translation's may need room.
+    if (QCoreApplication::translate("Form1", "行") != QStringLiteral("行")) {
+        KeepCaptionsOffTheirNeighbours(*this);
+    }
     controlsSize_ = size();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
