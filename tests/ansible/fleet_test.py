@@ -213,17 +213,20 @@ class FleetTest(unittest.TestCase):
         for port in self.fleet.all_ports():
             self.assertEqual(self.fleet.record()[port]['text'], '管道检测 2号井', port)
 
-        # Without a record, the task fails with tn26ctl's own refusal, and nothing is written.
+        # Without a record, the task fails with tn26ctl's own refusal, in check mode too, and
+        # nothing is written.
         os.remove(os.path.join(self.fleet.data, 'tn26-config', 'ansible-written.json'))
-        rc, results, output = self.fleet.playbook(settings=dict(settings, time_row=9))
-        self.assertEqual(rc, 2, output)
-        for port, item in self.all_items(results):
-            self.assertTrue(item['failed'], port)
-            self.assertEqual(item['error'], 'bad_profile', item)
-            self.assertTrue(item['msg'].startswith('tn26ctl: the settings: the profile gives no '
-                                                   'text, and a unit cannot report the one it '
-                                                   'shows'), item['msg'])
-        self.assert_no_write('a profile without a text and no record')
+        for options in ([], ['--check']):
+            rc, results, output = self.fleet.playbook(settings=dict(settings, time_row=9),
+                                                      options=options)
+            self.assertEqual(rc, 2, output)
+            for port, item in self.all_items(results):
+                self.assertTrue(item['failed'], port)
+                self.assertEqual(item['error'], 'bad_profile', item)
+                self.assertTrue(item['msg'].startswith('tn26ctl: the settings: the profile gives '
+                                                       'no text, and a unit cannot report the one '
+                                                       'it shows'), item['msg'])
+            self.assert_no_write('a profile without a text and no record %s' % options)
 
 
 if __name__ == '__main__':

@@ -18,8 +18,9 @@ description:
     keyed by the port as given. Without a record they count as changed.
   - Only the keys the profile has are compared; a write puts the first-run values in place of the
     missing ones, as C(tn26ctl write) does, but for the text. A profile without C(text) keeps the
-    text the record holds for the port; without one, a write fails the task with the words of
-    C(tn26ctl write), which refuses such a profile rather than replace the text the unit shows.
+    text the record holds for the port; without one, a write (and check mode) fails the task
+    with the words of C(tn26ctl write), which refuses such a profile rather than replace the text
+    the unit shows.
   - A profile that C(tn26ctl check) warns about (items that overlap or run past the grid,
     characters the unit cannot show) still goes out; the warnings appear in the result.
   - The module never speaks to the unit itself; C(tn26ctl) does, so its options and messages apply.
@@ -274,10 +275,13 @@ def main():
         module.exit_json(**result)
 
     result['changed'] = True
+    names = {} if module.params['profile'] else {path: 'the settings'}
     if module.check_mode:
+        if 'text' not in wanted:
+            # The write would be refused: tn26ctl says so in its words, before any port.
+            tn26ctl.run(module, ['write', path], names)
         result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
         module.exit_json(**result)
-    names = {} if module.params['profile'] else {path: 'the settings'}
     unit = tn26ctl.serve_units(module, [port], baud, ['write', path], names)[port]
     if not unit['ok']:
         try:
