@@ -1,6 +1,9 @@
+#include <QApplication>
+#include <QInputDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "bench.h"
 #include "protocol/command.h"
@@ -67,6 +70,41 @@ class FindUnitTest : public QObject {
         bench.takeMessages();
         QVERIFY2(bench.form->overlayPanel().progressText().startsWith(QStringLiteral("校验错误")),
                  qPrintable(bench.form->overlayPanel().progressText()));
+    }
+
+    // Two units answer: the user chooses one, and that port and its rate are taken.
+    void ofSeveralUnitsTheUserChoosesOne() {
+        Bench bench;
+        sim::VirtualUnit::Options options;
+        options.linkPath = bench.path(QStringLiteral("ttyOther")).toStdString();
+        options.baud = 19200;
+        sim::VirtualUnit other(options);
+        QVERIFY(other.start());
+        bench.writeFile(QStringLiteral("ports.txt"),
+                        "COM1=" + bench.path(QStringLiteral("ttyTN26")).toUtf8() +
+                            "\nCOM2=" + bench.path(QStringLiteral("ttyOther")).toUtf8() + "\n");
+        bench.form.reset();
+        bench.start(1);
+        QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
+        bench.takeMessages();
+
+        QStringList offered;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                offered = dialog->comboBoxItems();
+                dialog->setTextValue(offered.value(1));
+                dialog->accept();
+            }
+        });
+        answer.start(20);
+        Find(bench);
+        QCOMPARE(offered, (QStringList{QStringLiteral("COM1，9600波特"),
+                                       QStringLiteral("COM2，19200波特")}));
+        QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM2"));
+        QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("19200"));
+        QCOMPARE(bench.fileContent(QStringLiteral("Com.TXT")), QByteArray("\"COM2\"\r\n"));
+        other.stop();
     }
 
     // No unit at any rate: said, and the lists keep their choices.
