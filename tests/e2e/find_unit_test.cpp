@@ -34,6 +34,11 @@ class FindUnitTest : public QObject {
     void aUnitAtAnotherRateIsFoundChosenAndStored() {
         Bench bench(std::chrono::seconds(3), 19200);
         QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
+        // The greyed list says where its rate comes from and how to find another.
+        QVERIFY(!bench.ui().Combo22->isEnabled());
+        QVERIFY2(bench.ui().Combo22->toolTip().contains(QStringLiteral("“btl.dat”")) &&
+                     bench.ui().Combo22->toolTip().contains(QStringLiteral("“查找设备…”")),
+                 qPrintable(bench.ui().Combo22->toolTip()));
         // The message box keeps its words; the line under the picture says what to try.
         bench.press(bench.ui().Command5);
         const QList<e2e::Message> failed = bench.takeMessages();
