@@ -36,7 +36,11 @@ class FileDialogAnswer {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             openedIn = dialog->directory().absolutePath();
             // Ended as chosen without the dialog's own checks, which may wait for its file
-            // list on a busy machine.
+            // list on a busy machine. The dialog leaves the name field alone while that field
+            // has the focus (a user typing there), which it may have by now: it gives it up.
+            if (QWidget* focus = dialog->focusWidget()) {
+                focus->clearFocus();
+            }
             dialog->selectFile(path_);
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         } else if (modal) {
