@@ -51,6 +51,11 @@ class FindUnitTest : public QObject {
                  qPrintable(cause));
         bench.unit.clearReceived();
 
+        // In the window's context menu, with its shortcut, as the window's other actions.
+        QAction& find = bench.form->searchPanel().findAction();
+        QVERIFY(bench.form->actions().contains(&find));
+        QCOMPARE(find.text(), QStringLiteral("查找设备…"));
+        QCOMPARE(find.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         Find(bench);
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);
