@@ -13,7 +13,8 @@ const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands{
         {QStringLiteral("write"),
          {QStringLiteral("PROFILE")},
-         QStringLiteral("writes the profile as the window's save does, with the computer's clock"),
+         QStringLiteral("writes the profile (its text given) as the window's save does, with the "
+                        "computer's clock"),
          WriteCommand},
         {QStringLiteral("read"),
          {},

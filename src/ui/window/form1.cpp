@@ -8,6 +8,7 @@
 #include "link/port_monitor.h"
 #include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
+#include "ui/controls/caption_room.h"
 #include "ui/dialogs/wheel_calibration_dialog.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/counter_panel.h"
@@ -17,6 +18,7 @@
 #include "ui/panels/profile_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/panels/unit_search_panel.h"
 #include "ui/window/exchange_life.h"
 #include "ui/window/window_icon.h"
 #include "ui/window/window_keys.h"
@@ -33,6 +35,9 @@ QString ReplyText(const device::Outcome& outcome) {
 }
 
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
+// The text's place as the last acknowledged write sent it: neither "cs.txt" nor a reply holds it.
+const QString kTextRowKey = QStringLiteral("text/row");
+const QString kTextColumnKey = QStringLiteral("text/column");
 
 }  // namespace
 
@@ -45,6 +50,10 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
                               : PortTableOfFolder(programDir, portsFile_),
             device::UnitOptions{.settlePause = options.settlePause, .clock = clock}) {
     ui_->setupUi(this);
+    // The Chinese captions are the form's own; a translation's may need room.
+    if (QCoreApplication::translate("Form1", "行") != QStringLiteral("行")) {
+        KeepCaptionsOffTheirNeighbours(*this);
+    }
     controlsSize_ = size();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -62,6 +71,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
         *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
         options.fileChooser ? *options.fileChooser : fileDialogs_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
+    searchPanel_ = std::make_unique<UnitSearchPanel>(*this, unit_, *portPanel_, *life_, messages_);
 
     model_.text = textPanel_->text().toStdU16String();
     overlayPanel_ = std::make_unique<OverlayPanel>(model_, std::move(clock), this);
@@ -169,6 +179,14 @@ void Form1::StartupTick() {
     startupDone_ = true;
     portPanel_->RememberChoices();
     RestoreSettings();
+    RestoreTextPlace();
+    if (!profileAfterStartup_.isEmpty()) {
+        profilePanel_->Open(std::exchange(profileAfterStartup_, QString()));
+    }
+}
+
+void Form1::OpenProfileAfterStartup(const QString& path) {
+    profileAfterStartup_ = path;
 }
 
 void Form1::LoadStoredText() {
@@ -189,11 +207,18 @@ void Form1::RestoreSettings() {
     }
 }
 
+void Form1::RestoreTextPlace() {
+    if (preferences_->contains(kTextRowKey) && preferences_->contains(kTextColumnKey)) {
+        settingsPanel_->ShowTextPlace(preferences_->value(kTextRowKey).toInt(),
+                                      preferences_->value(kTextColumnKey).toInt());
+    }
+}
+
 void Form1::PortNotOpened(int errorNumber) {
     if (errorNumber == seriallink::kNoSuchPort) {
         portPanel_->FallBackToFirstPort();
     }
-    messages_.ShowCommError(errorNumber);
+    messages_.ShowCommError(errorNumber, unit_.line().devicePath);
 }
 
 // "保存设置": the port opened first; the checks and the write follow in WriteOpenPort.
@@ -222,6 +247,7 @@ void Form1::ReadSettingsBack() {
 
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
+    overlayPanel_->ShowFailureCause(outcome.failure, portPanel_->baudRate());
     life_->outcomeArrived();
     if (!wheelCalibration_->TakeOutcome(outcome)) {
         ShowOutcome(outcome);
@@ -249,6 +275,8 @@ void Form1::ShowOutcome(const device::Outcome& outcome) {
                 // The unit has the settings whether or not they can be remembered here: a file
                 // that cannot be replaced is reported, and the success is still told.
                 messages_.ShowFileFailure(files_.storeSettings(*outcome.settings));
+                preferences_->setValue(kTextRowKey, model_.textRow);
+                preferences_->setValue(kTextColumnKey, model_.textColumn);
             }
             break;
         case Exchange::ReadBack:
