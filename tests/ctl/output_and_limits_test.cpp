@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdlib>
 #include <functional>
 
 #include "ctl/open_files.h"
