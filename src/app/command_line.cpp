@@ -12,11 +12,12 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tn26-config [--help | --version]\n"
+    "Usage: tn26-config [--help | --version | PROFILE.json]\n"
     "Opens the window that configures a TN26 video character-overlay unit over a serial line.\n"
     "\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "  PROFILE.json  a profile opened in the window after start-up, as \"Open profile...\"\n"
     "\n"
     "The window is in English when the session's language is English (LANGUAGE, LC_ALL,\n"
     "LC_MESSAGES, LANG), in Chinese otherwise. See tn26-config(1).\n";
@@ -84,6 +85,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
+QString ProfileArgument(const QStringList& arguments) {
+    return arguments.value(1) == QLatin1String("--") ? arguments.value(2) : arguments.value(1);
+}
+
 std::optional<int> AnswerCommandLine(int argc, char* argv[]) {
     if (argc < 2) {
         return std::nullopt;
@@ -96,6 +101,10 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[]) {
     if (argc == 2 && (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return Printed(stdout, 0);
+    }
+    // One profile to open; "--" lets its name start with a dash.
+    if ((argc == 2 && argument[0] != '-') || (argc == 3 && std::strcmp(argument, "--") == 0)) {
+        return std::nullopt;
     }
     const char* unknown = argc == 2 ? argument : argv[2];
     std::fprintf(stderr, "tn26-config: unknown argument '%s'\n%s", unknown, kUsage);

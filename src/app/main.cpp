@@ -10,5 +10,6 @@ int main(int argc, char* argv[]) {
     }
     app::EarlyFontConfiguration fonts;
     const auto application = app::MakeApplication(argc, argv);
-    return app::RunWindowProgram(*application, fonts, QCoreApplication::applicationDirPath());
+    return app::RunWindowProgram(*application, fonts, QCoreApplication::applicationDirPath(), {},
+                                 app::ProfileArgument(QCoreApplication::arguments()));
 }

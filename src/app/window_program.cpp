@@ -33,7 +33,8 @@ const std::vector<int>& EarlyFontConfiguration::songTiBitmapSizes() {
 }
 
 int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
-                     const QString& programDir, const std::function<void(QWidget&)>& shown) {
+                     const QString& programDir, const std::function<void(QWidget&)>& shown,
+                     const QString& profile) {
     // The program's name for Qt; its data folder is named by storage::WindowUserDataFolder.
     QCoreApplication::setApplicationName(QStringLiteral("tn26-config"));
     // Docks group the window with its menu entry and show its icon; Wayland's app id.
@@ -80,6 +81,9 @@ int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
             shown(window);
         }
     });
+    if (!profile.isEmpty()) {
+        window.OpenProfileAfterStartup(profile);
+    }
     window.Load();
     return application.exec();
 }

@@ -31,8 +31,9 @@ class EarlyFontConfiguration {
 // The window program in a made application: the language, the fonts, the stored files' folder
 // for a program in `programDir`, the window loaded and shown when a port was found; returns when
 // the application ends. `shown`, when given, is told the window right after it is shown (the
-// start-up benchmark measures by it).
+// start-up benchmark measures by it). A `profile` is opened after start-up.
 int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
-                     const QString& programDir, const std::function<void(QWidget&)>& shown = {});
+                     const QString& programDir, const std::function<void(QWidget&)>& shown = {},
+                     const QString& profile = {});
 
 }  // namespace app

@@ -211,23 +211,28 @@ std::optional<ProfileFailure> ControlCharacterIn(const QString& fileName, const 
     return std::nullopt;
 }
 
-// Without a text, the unit is written the window's first run's text and the other keys the unit
-// does not report, where the profile does not give them.
+// The keys the unit does not report that the profile does not give go out with the window's
+// first-run values; a reader of `read`'s profile may not expect that.
 QString FirstRunNote(const QString& fileName, const Profile& profile) {
-    if (profile.keys.contains(std::string(protocol::kTextField.key))) {
-        return {};
-    }
     const SettingsModel defaults = protocol::DefaultSettingsModel();
-    QStringList values{QStringLiteral("%1 %2").arg(
-        KeyName(protocol::kTextField.key),
-        JsonText(QString::fromStdU16String(defaults.*protocol::kTextField.member)))};
+    QStringList values;
+    if (!profile.keys.contains(std::string(protocol::kTextField.key))) {
+        values << QStringLiteral("%1 %2").arg(
+            KeyName(protocol::kTextField.key),
+            JsonText(QString::fromStdU16String(defaults.*protocol::kTextField.member)));
+    }
     for (const SettingsField& field : protocol::kSettingsFields) {
         if (!field.reported && !profile.keys.contains(std::string(field.key))) {
             values << QStringLiteral("%1 %2").arg(
                 KeyName(field.key), JsonText(ProfileValue(field, field.access.get(defaults))));
         }
     }
-    return QStringLiteral("%1 gives no text: the first-run values go out: %2")
+    if (values.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(
+               "%1 does not give every key a unit cannot report: the first-run values "
+               "go out: %2")
         .arg(fileName, values.join(QStringLiteral(", ")));
 }
 
@@ -362,6 +367,10 @@ ProfileLoad LoadProfile(const QString& path, ProfileUse use) {
 
 ProfileLoad ParseProfile(const QString& fileName, const QByteArray& content, ProfileUse use) {
     ProfileLoad load;
+    if (content.trimmed().isEmpty()) {
+        load.failure = Failure(ProfileProblem::Empty, fileName);
+        return load;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -405,6 +414,11 @@ QString EnglishMessage(const ProfileFailure& failure) {
         case ProfileProblem::Unreadable:
             return QStringLiteral("%1: cannot be read: %2")
                 .arg(fileName, EnglishReason(*failure.file));
+        case ProfileProblem::Empty:
+            return QStringLiteral(
+                       "%1: the file is empty; a profile is one JSON object "
+                       "({\"key\": value, ...})")
+                .arg(fileName);
         case ProfileProblem::NotJson:
             return QStringLiteral("%1: not valid JSON at character %2: %3")
                 .arg(fileName)
@@ -431,8 +445,8 @@ QString EnglishMessage(const ProfileFailure& failure) {
     }
     QString what = failure.value;
     if (failure.problem == ProfileProblem::ControlCharacter) {
-        what = ShownText(QStringLiteral("the control character U+%1 (line %2, character %3)")
-                             .arg(static_cast<int>(failure.character), 4, 16, QChar(u'0'))
+        what = ShownText(QStringLiteral("the control character %1 (line %2, character %3)")
+                             .arg(CodePointName(failure.character))
                              .arg(failure.line)
                              .arg(failure.column),
                          kShownKeyLength);

@@ -31,6 +31,7 @@ enum class ProfileUse {
 // language.
 enum class ProfileProblem {
     Unreadable,        // `file` says why
+    Empty,             // nothing but white space
     NotJson,           // `json` says where and why
     NotObject,         // valid JSON, but not one object
     KeyTwice,          // `key`
@@ -67,8 +68,8 @@ struct ProfileLoad {
     Profile profile;
     // Absent when the file was good.
     std::optional<ProfileFailure> failure;
-    // What a good file will do that its author may not expect: the first-run values taken for a
-    // text it does not give.
+    // What a good file will do that its author may not expect: the first-run values taken for
+    // the keys a unit cannot report that it does not give.
     QStringList notes;
 };
 

@@ -45,4 +45,8 @@ QString ShownText(QStringView text, qsizetype limit) {
     return shown;
 }
 
+QString CodePointName(char32_t codePoint) {
+    return QStringLiteral("U+%1").arg(static_cast<uint>(codePoint), 4, 16, QChar(u'0')).toUpper();
+}
+
 }  // namespace storage

@@ -14,4 +14,7 @@ namespace storage {
 // first `limit` characters, "..." added, when a limit is given.
 QString ShownText(QStringView text, qsizetype limit = -1);
 
+// A character's code point as people write it: "U+20AC", "U+001B", "U+1F600".
+QString CodePointName(char32_t codePoint);
+
 }  // namespace storage

@@ -198,6 +198,36 @@ class FleetTest(unittest.TestCase):
         for name, unit in self.fleet.units.items():
             self.assertEqual(unit.new_frames(), [], 'unit %s was sent something' % name)
 
+    def test_8_profile_without_text_keeps_the_recorded_one_else_fails(self):
+        settings = dict(self.profile, time_row=10)
+        del settings['text']
+        rc, results, output = self.fleet.playbook(settings=settings)
+        self.assertEqual(rc, 0, output)
+        for port, item in self.all_items(results):
+            self.assertEqual(item['differences'], ['time_row'], port)
+        # The unit's code for the recorded text's first characters.
+        kept = '管道检测'.encode('gbk').hex()
+        for name, unit in self.fleet.units.items():
+            frames = ''.join(unit.new_frames()).replace(' ', '').lower()
+            self.assertIn(kept, frames, 'unit %s was not sent the recorded text' % name)
+        for port in self.fleet.all_ports():
+            self.assertEqual(self.fleet.record()[port]['text'], '管道检测 2号井', port)
+
+        # Without a record, the task fails with tn26ctl's own refusal, in check mode too, and
+        # nothing is written.
+        os.remove(os.path.join(self.fleet.data, 'tn26-config', 'ansible-written.json'))
+        for options in ([], ['--check']):
+            rc, results, output = self.fleet.playbook(settings=dict(settings, time_row=9),
+                                                      options=options)
+            self.assertEqual(rc, 2, output)
+            for port, item in self.all_items(results):
+                self.assertTrue(item['failed'], port)
+                self.assertEqual(item['error'], 'bad_profile', item)
+                self.assertTrue(item['msg'].startswith('tn26ctl: the settings: the profile gives '
+                                                       'no text, and a unit cannot report the one '
+                                                       'it shows'), item['msg'])
+            self.assert_no_write('a profile without a text and no record %s' % options)
+
 
 if __name__ == '__main__':
     BIN_DIR = sys.argv.pop(1)

@@ -32,7 +32,7 @@ arguments=(--version)
 run
 [ "$code" -eq 0 ] && [ "$out" = "tn26-config $version" ] || fail "--version: $code, $out, $err"
 
-for unknown in --bogus file.txt "--help extra"; do
+for unknown in --bogus "a.json b.json" "--help extra"; do
   read -ra arguments <<<"$unknown"
   run
   [ "$code" -eq 2 ] || fail "'$unknown' ended with $code"
@@ -70,6 +70,13 @@ for platform in offscreen xcb; do
     fail "without its plugins ($platform) it said: $err"
 done
 program=$program_saved
+
+# A profile to open is no unknown argument: the program goes on to need its display.
+for profile in unit.json "-- -unit.json"; do
+  read -ra arguments <<<"$profile"
+  run
+  [ "$code" -eq 1 ] && grep -q "display" <<<"$err" || fail "'$profile' ended with $code: $err"
+done
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

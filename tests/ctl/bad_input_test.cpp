@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Profiles, BadProfileSendsNothing,
     ::testing::Values(
         BadProfile{"invalid_json", R"({"time_row": 5,})", {"not valid JSON"}},
+        BadProfile{"empty", " \n", {"the file is empty; a profile is one JSON object"}},
         BadProfile{"not_an_object", R"([1, 2])", {"one JSON object"}},
         BadProfile{"unknown_key",
                    R"({"time_rows": 5})",
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\"alarm_mm\" is given twice"}},
         BadProfile{"escape_in_text",
                    R"({"text": "Depth\u001b[31m"})",
-                   {"\"text\"", "U+001b (line 1, character 6)", "no other control character"}},
+                   {"\"text\"", "U+001B (line 1, character 6)", "no other control character"}},
         BadProfile{
             "tab_in_text", R"({"text": "A\nB\tC"})", {"\"text\"", "U+0009 (line 2, character 2)"}},
         // 118 + a line break (two) + 1: one over, only when the break counts two.
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadUsage, RefusedWithExitTwoAndNothingSent) {
     CtlBench bench({""});
-    const QString good = bench.writeFile("good.json", "{}");
+    const QString good = bench.writeFile("good.json", R"({"text": ""})");
     const std::vector<QStringList> cases{
         {"-p", "COM1"},
         {"-p", "COM1", "erase"},

@@ -181,7 +181,8 @@ TEST(Check, ExitStatusJsonAndTheSameWarningsFromWriteAndPreview) {
     CtlBench bench({""});
     const QString good = bench.writeFile("good.json", R"({"text": "站"})");
     const QString bad = bench.writeFile(
-        "bad.json", R"({"text": "AB😀", "text_row": 12, "text_column": 23, "text_shown": true})");
+        "bad.json", R"({"text": "AB😀", "text_row": 12, "text_column": 23, "text_shown": true,
+                      "range": "1km"})");
     const QString broken = bench.writeFile("broken.json", R"({"value_row": 13})");
 
     const CtlRun fine = bench.run({"check", good});

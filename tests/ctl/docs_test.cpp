@@ -45,3 +45,30 @@ TEST(Docs, TheManualPageAndTheCommandLineDocsNameEveryOptionOfTheHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The serial server recipe binds every port to one address: without one, ser2net listens on every
+// interface, and a raw port has no password.
+TEST(Docs, TheSerialServerRecipeListensOnOneAddress) {
+    const QString docs = SourceFile("docs/command-line.md");
+    static const QRegularExpression accepter(QStringLiteral("accepter: ([^\\n]*)"));
+    static const QRegularExpression bound(
+        QStringLiteral("^(telnet\\(rfc2217\\),)?tcp,[0-9]+(\\.[0-9]+){3},[0-9]+$"));
+    int accepters = 0;
+    for (auto match = accepter.globalMatch(docs); match.hasNext(); ++accepters) {
+        const QString given = match.next().captured(1);
+        EXPECT_TRUE(bound.match(given).hasMatch()) << given.toStdString();
+    }
+    EXPECT_EQ(accepters, 2);
+    EXPECT_TRUE(docs.contains("no password")) << "the recipe does not say what a port exposes";
+}
+
+// A reader's first run on one machine needs the connection the inventory gives.
+TEST(Docs, TheFleetInventoryForOneMachineSaysHowItIsReached) {
+    const QString fleet = SourceFile("docs/fleet.md");
+    EXPECT_TRUE(fleet.contains("ansible_connection: local"));
+    EXPECT_TRUE(fleet.contains("SSH"));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "ctl/failure_words.h"
 #include "ctl_bench.h"
 #include "device/outcome.h"
+#include "device/permission_advice.h"
 #include "device/port_errors.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(ErrorCodes, ARefusedProfileIsAJsonObjectTooAndNothingIsSent) {
 
 struct PermissionCase {
     const char* name;
-    ctl::DeviceAccess access;
+    device::DeviceAccess access;
     const char* said;  // what the words must hold
     bool asksToJoin;   // says to add the user to the group
 };
@@ -103,7 +104,7 @@ TEST(PermissionWords, NameTheCauseThatHolds) {
          false},
     };
     for (const PermissionCase& c : cases) {
-        const QString words = ctl::PermissionWords(c.access);
+        const QString words = device::PermissionLineWords(c.access);
         EXPECT_TRUE(words.startsWith("permission refused: ")) << c.name;
         EXPECT_TRUE(words.contains(QString::fromUtf8(c.said)))
             << c.name << ": " << words.toStdString();

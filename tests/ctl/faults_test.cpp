@@ -45,7 +45,10 @@ TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, OneFaultyUnitAmongThree,
     ::testing::Values(
-        FaultCase{"silent", "clear", "no reply within 550 ms", "no_reply"},
+        FaultCase{"silent", "clear",
+                  "no reply within 550 ms at 9600 baud: check the port and the unit's power, or "
+                  "find its rate with 'tn26ctl detect' (--baud auto uses it)",
+                  "no_reply"},
         FaultCase{"nak", "clear", "the unit refused (NK)", "refused"},
         FaultCase{"drip:700", "clear", "the unit answered 1 byte, expected 2", "bad_reply"},
         FaultCase{"extra-byte", "count", "the unit answered 6 bytes, expected 5", "bad_reply"},
@@ -87,7 +90,7 @@ TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
         (QStringList{
             "COM1 " + bench.devicePath(0) + "  count 0, distance +000.000m (1km range, assumed)",
             "COM7  failed: no such port: COM7 is not in the COM table (from " + bench.portsFile() +
-                ", then the system's serial devices); 'tn26ctl ports' lists it",
+                ", then the system's serial devices); 'tn26ctl ports' lists the ports there are",
             missing + "  failed: no such port: " + missing + " does not exist",
             "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
         }))

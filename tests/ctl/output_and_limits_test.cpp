@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdlib>
 #include <functional>
 
 #include "ctl/open_files.h"
@@ -159,6 +162,47 @@ TEST(Output, QuotedTextIsEscapedByEveryCommand) {
             EXPECT_FALSE(run.out.contains(mark) || run.err.contains(mark))
                 << "U+" << QString::number(mark.unicode(), 16).toStdString() << " raw in "
                 << run.out.toStdString() << run.err.toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal, the progress line is rewritten in place as the units end; -q silences it.
+TEST(Output, ProgressGoesToATerminalUnlessQuiet) {
+    CtlBench bench({"", ""});
+    for (const bool quiet : {false, true}) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const QByteArray terminal = ::ptsname(master);
+        QStringList arguments{"-p", "COM1,COM2", "clear"};
+        if (quiet) {
+            arguments << "-q";
+        }
+        const auto process = bench.start(arguments, {}, [terminal](QProcess& p) {
+            p.setChildProcessModifier([terminal] {
+                const int slave = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
+                ::dup2(slave, STDERR_FILENO);
+            });
+        });
+        const CtlRun run = ctltest::Finish(*process);
+        EXPECT_EQ(run.status, 0) << run.out.toStdString();
+        QByteArray shown;
+        char buffer[4096];
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) {
+            shown.append(buffer, n);
+        }
+        ::close(master);
+        if (quiet) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.contains("\r\033[Ktn26ctl: clearing 2 units: 2 cleared, 0 failed"))
+                << shown.toStdString();
         }
     }
 }

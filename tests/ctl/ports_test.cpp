@@ -17,7 +17,7 @@ using ctltest::CtlRun;
 TEST(PortNames, OneDeviceUnderTwoNamesIsHeldByTheFirstProcess) {
     CtlBench bench({""});
     const QString pts = QString::fromStdString(bench.sim(0).slavePath());
-    const QString profile = bench.writeFile("p.json", "{}");
+    const QString profile = bench.writeFile("p.json", R"({"text": ""})");
     const auto writer = bench.start({"-q", "-p", bench.devicePath(0), "write", profile});
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (bench.sim(0).received().empty() && std::chrono::steady_clock::now() < giveUp) {

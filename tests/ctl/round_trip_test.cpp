@@ -30,7 +30,7 @@ QJsonObject ReadSettings(const CtlBench& bench) {
 }
 
 // Whatever state a unit is in, what `read` printed is taken by check, write and verify, and
-// writing it back leaves the unit reading the same.
+// writing it back with a text leaves the unit reading the same.
 void ExpectRoundTrip(const CtlBench& bench, const std::string& state) {
     SCOPED_TRACE(state);
     const CtlRun read = bench.run({"-q", "-p", "COM1", "read"});
@@ -43,7 +43,12 @@ void ExpectRoundTrip(const CtlBench& bench, const std::string& state) {
     EXPECT_NE(check.status, 2) << check.err.toStdString();
     const CtlRun verify = bench.run({"-q", "-p", "COM1", "verify", file});
     EXPECT_EQ(verify.status, 0) << verify.out.toStdString() << verify.err.toStdString();
-    const CtlRun write = bench.run({"-q", "-p", "COM1", "write", file});
+    // A write needs the text, which a unit cannot report.
+    QJsonObject withText = before;
+    withText.insert("text", "T");
+    const CtlRun write =
+        bench.run({"-q", "-p", "COM1", "write",
+                   bench.writeFile("write.json", QJsonDocument(withText).toJson())});
     ASSERT_EQ(write.status, 0) << write.out.toStdString() << write.err.toStdString();
     EXPECT_EQ(ReadSettings(bench), before);
 }
@@ -53,7 +58,7 @@ TEST(RoundTrip, ReadWriteReadGivesTheSameProfileInEveryStateAUnitCanBeIn) {
     ExpectRoundTrip(bench, "fresh unit");
 
     const QByteArray profiles[] = {
-        "{}",
+        R"({"text": ""})",
         R"({"time_row": 12, "time_column": 24, "value_row": 12, "value_column": 24,
             "horizontal_shift": 63, "vertical_shift": 63, "line_spacing": 15,
             "character_width": "narrowest", "counting": "forward", "time_mode": "hour-second",

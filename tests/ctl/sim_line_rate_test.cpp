@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "ctl_bench.h"
+#include "protocol/command.h"
 
 namespace {
 
@@ -64,6 +65,39 @@ TEST(SimLineRate, IsNineThousandSixHundredByDefault) {
     const CtlRun other = bench.run({"--json", "-q", "--baud", "4800", "-p", link, "count"});
     ASSERT_EQ(other.jsonLines().size(), 1) << other.out.toStdString();
     EXPECT_EQ(other.jsonLines()[0]["error"].toString(), "no_reply");
+}
+
+// A port's own rate, and rates found before the command: each unit is served at its own, the
+// rate found is said, and a unit that answers at no rate fails alone without the command.
+TEST(SimLineRate, EachUnitAtItsOwnRateGivenOrFound) {
+    CtlBench bench({"", "", "silent"}, {9600, 19200, 9600});
+    const CtlRun given = bench.run({"--json", "count", "-p", "COM1,COM2@19200"});
+    EXPECT_EQ(given.status, 0) << given.out.toStdString() << given.err.toStdString();
+    const CtlRun wrong = bench.run({"count", "-p", "COM2@14400"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.contains("-p COM2@14400: 14400 baud is not allowed"))
+        << wrong.err.toStdString();
+
+    const CtlRun found = bench.run({"--json", "clear", "--baud", "auto", "-p", "COM1,COM2,COM3"});
+    EXPECT_EQ(found.status, 1) << found.out.toStdString() << found.err.toStdString();
+    const QList<QJsonObject> units = found.jsonLines();
+    ASSERT_EQ(units.size(), 3) << found.out.toStdString();
+    EXPECT_TRUE(units[0]["ok"].toBool());
+    EXPECT_EQ(units[0]["baud"].toInt(), 9600);
+    EXPECT_TRUE(units[1]["ok"].toBool());
+    EXPECT_EQ(units[1]["baud"].toInt(), 19200);
+    EXPECT_EQ(units[2]["error"].toString(), "no_unit") << found.out.toStdString();
+    EXPECT_TRUE(found.err.contains("tn26ctl: COM2: unit found at 19200 baud"))
+        << found.err.toStdString();
+    EXPECT_EQ(bench.sim(1).state().count, 0);
+    // The silent unit was only asked for its settings: never cleared.
+    const protocol::Frame readBack = protocol::FixedFrame(protocol::Command::ReadSettings);
+    const protocol::Bytes readBackBytes(readBack.begin(), readBack.end());
+    ASSERT_FALSE(bench.sim(2).received().empty());
+    for (const sim::Received& received : bench.sim(2).received()) {
+        EXPECT_EQ(received.bytes, readBackBytes)
+            << "the unit without reply was sent more than the read-back";
+    }
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(WriteReadVerify, ThreeUnitsGetTheProfileAndReadBackAsIt) {
     EXPECT_EQ(write.lines(), (QStringList{"COM1 " + bench.devicePath(0) + "  written",
                                           "COM2 " + bench.devicePath(1) + "  written",
                                           "COM3 " + bench.devicePath(2) + "  written"}));
-    EXPECT_TRUE(write.err.contains("writing 3 units")) << write.err.toStdString();
+    // Standard error is no terminal here: no progress lines.
+    EXPECT_FALSE(write.err.contains("writing 3 units")) << write.err.toStdString();
     for (int i = 0; i < 3; ++i) {
         const sim::UnitState state = bench.sim(i).state();
         EXPECT_EQ(state.settings, FullProfileValues()) << "unit " << i;
@@ -144,7 +145,7 @@ TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUni
     const QString profile =
         bench.writeFile(QStringLiteral("row.json"), R"({"time_row": 6, "text": "X"})");
 
-    const CtlRun write = bench.run({"-p", "COM1,COM2,COM3", "write", profile});
+    const CtlRun write = bench.run({"-p", "COM1,COM2,COM3", "write", profile, "--progress"});
     EXPECT_EQ(write.status, 1);
     const QStringList lines = write.lines();
     ASSERT_EQ(lines.size(), 3) << write.out.toStdString();
@@ -189,14 +190,45 @@ TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
     EXPECT_FALSE(copied.contains("text"));
     EXPECT_FALSE(copied.contains("range"));
 
-    const CtlRun write = bench.run({"-q", "-p", "COM3", "write", copies + "/COM1.json"});
+    // Written back as it is, it would replace the unit's text: refused before any unit.
+    const QString copy1 = copies + "/COM1.json";
+    const QString noText = copy1 +
+                           ": the profile gives no text, and a unit cannot report the one it "
+                           "shows: writing it would replace that text; give it as \"text\"";
+    for (const QStringList& given : {QStringList{"-p", "COM3", "write", copy1},
+                                     QStringList{"--json", "-p", "COM3", "write", "-"}}) {
+        const bool json = given.contains("--json");
+        std::unique_ptr<QProcess> process = bench.start(given);
+        if (json) {
+            QFile file(copy1);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            process->write(file.readAll());
+        }
+        process->closeWriteChannel();
+        const CtlRun refused = ctltest::Finish(*process);
+        EXPECT_EQ(refused.status, 2) << refused.err.toStdString();
+        const QString name = json ? QStringLiteral("standard input") : copy1;
+        EXPECT_TRUE(refused.err.contains(QString(noText).replace(copy1, name)))
+            << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains("first-run values")) << refused.err.toStdString();
+        if (json) {
+            ASSERT_EQ(refused.jsonLines().size(), 1) << refused.out.toStdString();
+            EXPECT_EQ(refused.jsonLines()[0]["error"].toString(), "bad_profile");
+        }
+    }
+    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(2)));
+
+    // With a text, the keys a unit cannot report that it still lacks are named.
+    QJsonObject withText = copied;
+    withText.insert("text", "X");
+    const QString kept = bench.writeFile("kept.json", QJsonDocument(withText).toJson());
+    const CtlRun write = bench.run({"-q", "-p", "COM3", "write", kept});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
-    const QString firstRunText = QString::fromStdU16String(protocol::DefaultSettingsModel().text);
-    EXPECT_TRUE(write.err.contains(copies +
-                                   "/COM1.json gives no text: the first-run values go "
-                                   "out: text \"" +
-                                   firstRunText + "\", text_row 1, text_column 1, range \"1km\""))
+    EXPECT_TRUE(write.err.contains(kept +
+                                   " does not give every key a unit cannot report: the first-run "
+                                   "values go out: text_row 1, text_column 1, range \"1km\""))
         << write.err.toStdString();
+    EXPECT_EQ(bench.sim(2).state().text, u"X");
 }
 
 // Characters the unit has no code for go out as the window sends them, and write and preview say
@@ -206,7 +238,7 @@ TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
     const QString profile =
         bench.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00C\ud83d\ude00"})");
     const QString said = QString::fromUtf8(
-        "tn26ctl: warning: replaced: the unit cannot show \"\U0001F600\" (U+1f600, line 2, "
+        "tn26ctl: warning: replaced: the unit cannot show \"\U0001F600\" (U+1F600, line 2, "
         "character 3; line 2, character 5) of the text; it shows \"?\" instead");
     const CtlRun write = bench.run({"-q", "-p", "COM1", "write", profile});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
@@ -218,9 +250,12 @@ TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
     EXPECT_TRUE(preview.err.contains(said)) << preview.err.toStdString();
 }
 
-TEST(WriteReadVerify, AProfileWithoutKeysSendsWhatTheWindowsFirstRunSends) {
+TEST(WriteReadVerify, AProfileOfTheFirstRunTextAloneSendsWhatTheWindowsFirstRunSends) {
     CtlBench bench({""});
-    const QString profile = bench.writeFile(QStringLiteral("empty.json"), "{}");
+    const QJsonObject onlyText{
+        {"text", QString::fromStdU16String(protocol::DefaultSettingsModel().text)}};
+    const QString profile =
+        bench.writeFile(QStringLiteral("text.json"), QJsonDocument(onlyText).toJson());
 
     const CtlRun write = bench.run({"-p", "COM1", "write", profile});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();

@@ -8,15 +8,17 @@ namespace e2e {
 
 namespace {
 
-sim::VirtualUnit::Options UnitOptions(const QTemporaryDir& dir) {
+sim::VirtualUnit::Options UnitOptions(const QTemporaryDir& dir, int baud) {
     sim::VirtualUnit::Options options;
     options.linkPath = dir.filePath(QStringLiteral("ttyTN26")).toStdString();
+    options.baud = baud;
     return options;
 }
 
 }  // namespace
 
-Bench::Bench(std::chrono::milliseconds closeGrace) : unit(UnitOptions(dir)) {
+Bench::Bench(std::chrono::milliseconds closeGrace, int unitBaud)
+    : unit(UnitOptions(dir, unitBaud)) {
     std::string error;
     if (!unit.start(&error)) {
         qFatal("the virtual unit did not start: %s", error.c_str());

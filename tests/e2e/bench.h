@@ -21,8 +21,10 @@ class Bench : public testsupport::WindowFixture {
     // How late the unit may see a frame on a busy machine; pauses are checked less this.
     static constexpr std::chrono::milliseconds kLineJitter{20};
 
-    // `closeGrace`: how long a close waits for a running exchange before it stops it.
-    explicit Bench(std::chrono::milliseconds closeGrace = std::chrono::seconds(3));
+    // `closeGrace`: how long a close waits for a running exchange before it stops it; `unitBaud`:
+    // the only rate the unit hears (0: any).
+    explicit Bench(std::chrono::milliseconds closeGrace = std::chrono::seconds(3),
+                   int unitBaud = 0);
     ~Bench() override;
 
     bool portOpen() { return testsupport::PortOpen(form->unit()); }

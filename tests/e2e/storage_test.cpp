@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QSettings>
 #include <QTest>
 #include <csignal>
 
@@ -102,6 +103,7 @@ void Restart(Bench& bench) {
     ui::Form1Options options;
     options.startupDelay = std::chrono::milliseconds(1);
     options.settlePause = Bench::kSettlePause;
+    options.preferencesFile = bench.preferencesDir.filePath(QStringLiteral("preferences.ini"));
     bench.form = std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
     QVERIFY(testsupport::LoadWindow(*bench.form));
     QVERIFY(QTest::qWaitFor([&] { return bench.form->startupDone(); }, 2000));
@@ -276,6 +278,40 @@ class StorageTest : public QObject {
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
                      protocol::StoredSettings(bench.form->settingsModel().values)));
+    }
+    // "cs.txt" holds no place for the text: the window keeps it, so that after a restart the lists
+    // show where the unit has the text and the next save leaves it there.
+    void theTextsPlaceOutlivesARestartAndTheNextSave() {
+        Bench bench;
+        Restart(bench);
+        QCOMPARE(bench.ui().Combo9->currentIndex(), 0);
+        QCOMPARE(bench.ui().Combo3->currentIndex(), 0);
+        ui::SelectListEntry(*bench.ui().Combo9, 4);
+        ui::SelectListEntry(*bench.ui().Combo3, 6);
+        bench.press(bench.ui().Command10);
+        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
+        QCOMPARE(bench.unit.state().textRow, 5);
+        QCOMPARE(bench.unit.state().textColumn, 7);
+
+        Restart(bench);
+        QCOMPARE(bench.ui().Combo9->currentIndex(), 4);
+        QCOMPARE(bench.ui().Combo3->currentIndex(), 6);
+        QCOMPARE(int{bench.form->settingsModel().textRow}, 5);
+        QCOMPARE(int{bench.form->settingsModel().textColumn}, 7);
+        bench.press(bench.ui().Command10);
+        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
+        QCOMPARE(bench.unit.state().textRow, 5);
+        QCOMPARE(bench.unit.state().textColumn, 7);
+
+        // A place no list holds leaves the lists at their defaults.
+        QSettings preferences(bench.preferencesDir.filePath(QStringLiteral("preferences.ini")),
+                              QSettings::IniFormat);
+        preferences.setValue(QStringLiteral("text/row"), 13);
+        preferences.setValue(QStringLiteral("text/column"), QStringLiteral("x"));
+        preferences.sync();
+        Restart(bench);
+        QCOMPARE(bench.ui().Combo9->currentIndex(), 0);
+        QCOMPARE(bench.ui().Combo3->currentIndex(), 0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "device/port_errors.h"
@@ -100,22 +101,21 @@ class AdaptersTest : public QObject {
         QCOMPARE(f.w.form->portPanel().portNumber(), 1);
     }
 
-    // Devices there, none this user may open: the start-up message names them and the group, in
-    // the window's language.
+    // Devices there, none this user may open: the start-up message names them and says what to do,
+    // as tn26ctl says it, in the window's language.
     void devicesRefusedToThisUserNameTheDialoutGroup_data() {
         QTest::addColumn<QLocale>("language");
         QTest::addColumn<QString>("text");
+        // %1 the device, %2 its owner, %3 its group: the advice tn26ctl gives, in each language.
         QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China)
                                  << QStringLiteral(
-                                        "找到串口设备（%1），但当前用户没有权限打开。请把自己加入 "
-                                        "dialout 组（sudo usermod -aG dialout "
-                                        "用户名），然后注销并重新登录。");
+                                        "找到串口设备（%1），但当前用户没有权限打开：%1的权限是"
+                                        "c---------，所有者%2，组%3；%2不能读写它");
         QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
                                  << QStringLiteral(
                                         "Serial devices were found (%1), but this user may not "
-                                        "open them. Add yourself to the dialout group (sudo "
-                                        "usermod -aG dialout USERNAME), then log out and log in "
-                                        "again.");
+                                        "open them: %1 is c---------, owner %2, group %3; %2 may "
+                                        "not read and write it");
     }
     void devicesRefusedToThisUserNameTheDialoutGroup() {
         QFETCH(QLocale, language);
@@ -140,7 +140,8 @@ class AdaptersTest : public QObject {
         const QList<testsupport::Message> messages = w.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].title, title);
-        QCOMPARE(messages[0].text, text.arg(refused));
+        const QFileInfo info(refused);
+        QCOMPARE(messages[0].text, text.arg(refused, info.owner(), info.group()));
     }
 };
 

@@ -114,6 +114,42 @@ QStringList Misfits(const QWidget& window) {
     return misfits;
 }
 
+// Where a caption's ink reaches the control beside it on the right (or comes closer than a
+// gap that reads as a space): the caption seems to run into the list or box.
+QStringList RunIntoNeighbours(const QWidget& window) {
+    constexpr int kGap = 2;
+    QStringList misfits;
+    for (const QLabel* label : Shown<QLabel>(window)) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect room = label->contentsRect();
+        const QRect laid =
+            metrics.boundingRect(room, static_cast<int>(label->alignment()), label->text());
+        const int inkRight = label->mapTo(&window, QPoint(laid.left(), 0)).x() +
+                             metrics.tightBoundingRect(label->text()).right();
+        const QRect at(label->mapTo(&window, QPoint(0, 0)), label->size());
+        for (const QWidget* other : Shown<QWidget>(window)) {
+            if (qobject_cast<const QLabel*>(other) || other->isWindow() ||
+                other->findChildren<QWidget*>().size() > 0 ||
+                other->parentWidget() != label->parentWidget()) {
+                continue;
+            }
+            const QRect beside(other->mapTo(&window, QPoint(0, 0)), other->size());
+            const bool sameRow = beside.top() < at.bottom() && beside.bottom() > at.top();
+            if (sameRow && beside.left() > at.left() && beside.left() < inkRight + kGap) {
+                misfits << QStringLiteral("%1 \"%2\" ends at %3, %4 starts at %5")
+                               .arg(label->objectName(), label->text())
+                               .arg(inkRight)
+                               .arg(other->objectName())
+                               .arg(beside.left());
+            }
+        }
+    }
+    return misfits;
+}
+
 }  // namespace
 
 class CaptionsFitTest : public QObject {
@@ -142,6 +178,17 @@ class CaptionsFitTest : public QObject {
         w.form->textPanel().ShowLengthOnResize();
         misfits << LabelMisfit(*w.ui().Label1);
         misfits.removeAll(QString());
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
+    }
+
+    // The translated captions ("Row", "Col" and "Time:" before their lists) each end a space
+    // before the control beside them; the Chinese ones are the form's as it was drawn.
+    void noTranslatedCaptionRunsIntoTheControlBesideIt() {
+        ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
+        ui::UseProgramFont(ui::SongTiBitmapSizes());
+        Window w;
+        w.create();
+        const QStringList misfits = RunIntoNeighbours(*w.form);
         QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
     }
 

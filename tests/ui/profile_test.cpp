@@ -93,10 +93,13 @@ class ProfileTest : public QObject {
         QTest::newRow("a control character in the text")
             << QByteArray(R"({"text": "ab\n\u001b"})")
             << QStringLiteral(
-                   "“%1”中键“text”不允许第2行第1个字符处的控制字符“U+001b”；允许：最多120个"
+                   "“%1”中键“text”不允许第2行第1个字符处的控制字符“U+001B”；允许：最多120个"
                    "字符的字符串，行与行之间用“\\n”（换行计两个字符），不含其他控制字符");
         QTest::newRow("not JSON") << QByteArray("{\"time_row\": 2,")
                                   << QStringLiteral("“%1”不是有效的JSON：第15个字符处对象没有结束");
+        QTest::newRow("an empty file")
+            << QByteArray("\n")
+            << QStringLiteral("“%1”是空文件：配置文件是一个JSON对象（{\"键\": 值, …}）");
         QTest::newRow("no file") << QByteArray("<none>")
                                  << QStringLiteral("无法读取“%1”：文件不存在");
     }

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "support/exchange_wait.h"
 #include "support/unit_probe.h"
 #include "support/window_fixture.h"
 #include "ui/panels/port_panel.h"
@@ -177,6 +178,22 @@ class StartupTest : public QObject {
         QCOMPARE(late.form->portPanel().portNumber(), 5);
         QCOMPARE(late.fileContent("Com.TXT"), QByteArray("\"COM5\"\r\n"));
         QVERIFY(late.takeMessages().isEmpty());
+    }
+
+    // "tn26-config PROFILE.json": the profile is opened after start-up, over "cs.txt".
+    void aProfileNamedOnTheCommandLineIsOpenedAfterStartUp() {
+        Window w;
+        w.addPort(1);
+        w.writeFile("cs.txt", "050707D00BB80A0B030200000203030000123401");
+        w.writeFile("site.json", R"({"text": "站", "pulses_per_revolution": 4321, "time_row": 3})");
+        w.create(30);
+        w.form->OpenProfileAfterStartup(w.dir.filePath(QStringLiteral("site.json")));
+        QVERIFY(testsupport::LoadWindow(*w.form));
+        QVERIFY(QTest::qWaitFor([&w] { return w.form->startupDone(); }, 5000));
+        QCOMPARE(w.ui().Text4->text(), QStringLiteral("4321"));
+        QCOMPARE(w.ui().Combo2->currentText(), QStringLiteral("3"));
+        QCOMPARE(w.form->textPanel().text(), QStringLiteral("站"));
+        QVERIFY(w.takeMessages().isEmpty());
     }
 
     void storedSettingsAreRestoredAtTheTick() {

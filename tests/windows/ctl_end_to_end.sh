@@ -38,7 +38,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 run read --output-dir "$work" > /dev/null || fail "read"
 profile=$(find "$work" -name '*.json' | head -n1)
 [ -n "$profile" ] || fail "read wrote no profile"
-sed 's/"alarm_mm": *[0-9]*/"alarm_mm": 4321/' "$profile" > "$work/changed.json"
+# A write needs the text the unit is to show: a read cannot give it back.
+sed -e 's/"alarm_mm": *[0-9]*/"alarm_mm": 4321/' -e '0,/{/s//{"text": "测深 1",/' "$profile" \
+  > "$work/changed.json"
 grep -q '"alarm_mm": *4321' "$work/changed.json" || fail "the profile holds no alarm"
 run write "$work/changed.json" > /dev/null || fail "write"
 run verify "$work/changed.json" > /dev/null || fail "verify after write"

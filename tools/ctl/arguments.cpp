@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <optional>
 
 #include "command_table.h"
@@ -42,8 +43,9 @@ QString HelpText(const QCommandLineParser& parser) {
     text += QStringLiteral(
         "\nA PROFILE of - is standard input.\n"
         "Exit status: 0 every unit succeeded, 1 some unit failed, 2 bad usage or a bad\n"
-        "profile (and then nothing is sent). Options go before the command. With --json a\n"
-        "failed unit carries error, a stable code (man tn26ctl lists them), and message.\n");
+        "profile (and then nothing is sent). Options may come before or after the command;\n"
+        "-- ends them (preset -- -1000). With --json a failed unit carries error, a stable\n"
+        "code (man tn26ctl lists them), and message.\n");
     return text;
 }
 
@@ -52,7 +54,7 @@ ParsedArguments Refuse(const QString& message) {
             QStringLiteral("tn26ctl: %1\nTry 'tn26ctl --help'.").arg(storage::ShownText(message))};
 }
 
-// The options that belong before the command.
+// The options of every command.
 QList<QCommandLineOption> GlobalOptions() {
     return {
         QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -71,14 +73,20 @@ QList<QCommandLineOption> GlobalOptions() {
                            "else ~/.local/share/tn26-config), then the system's serial devices; "
                            "'tn26ctl ports' says which."),
             QStringLiteral("FILE")),
-        QCommandLineOption(QStringLiteral("baud"),
-                           QStringLiteral("One of the window's eleven rates, 300 to 230400; "
-                                          "default 9600. A tcp:// port keeps the server's rate."),
-                           QStringLiteral("RATE"), QStringLiteral("9600")),
+        QCommandLineOption(
+            QStringLiteral("baud"),
+            QStringLiteral("One of the window's eleven rates, 300 to 230400, or auto: each "
+                           "unit's rate found as detect finds it, before the command; default "
+                           "9600. PORT@RATE gives one port its own. A tcp:// port keeps the "
+                           "server's rate."),
+            QStringLiteral("RATE"), QStringLiteral("9600")),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("One JSON object per unit on standard output.")),
         QCommandLineOption({QStringLiteral("q"), QStringLiteral("quiet")},
                            QStringLiteral("No progress on standard error.")),
+        QCommandLineOption(QStringLiteral("progress"),
+                           QStringLiteral("Progress lines on standard error even when it is no "
+                                          "terminal (a log); by default only on a terminal.")),
         QCommandLineOption({QStringLiteral("v"), QStringLiteral("verbose")},
                            QStringLiteral("Every frame sent and received, and every pause, on "
                                           "standard error: milliseconds since the start, the "
@@ -86,26 +94,32 @@ QList<QCommandLineOption> GlobalOptions() {
     };
 }
 
-// The option before the command that `argument` names ("--json", "-pCOM1", "--port=COM1"), if
-// any.
-std::optional<QString> GlobalOptionIn(const QString& argument) {
-    for (const QCommandLineOption& option : GlobalOptions()) {
+// Whether `argument` is an option word: "-q", "--json", "-pCOM1", "--port=COM1". A negative
+// number ("-500") is an argument, so that preset takes one without "--".
+bool IsOptionWord(const QString& argument) {
+    static const QRegularExpression negativeNumber(QStringLiteral("^-[0-9]"));
+    return argument.size() > 1 && argument.startsWith(QChar(u'-')) &&
+           !negativeNumber.match(argument).hasMatch();
+}
+
+// Whether the option word is one that takes its value from the next argument: "-p", "--baud",
+// one of a command's own ("-o", "--output-dir"), whichever command it is given with.
+bool TakesNextArgument(const QString& word) {
+    QList<QCommandLineOption> options = GlobalOptions();
+    for (const CommandSpec& command : Commands()) {
+        options += command.options;
+    }
+    for (const QCommandLineOption& option : options) {
+        if (option.valueName().isEmpty()) {
+            continue;
+        }
         for (const QString& name : option.names()) {
-            const bool takesValue = !option.valueName().isEmpty();
-            if (name.size() == 1) {
-                const QString flag = QStringLiteral("-") + name;
-                if (argument == flag || (takesValue && argument.startsWith(flag))) {
-                    return flag;
-                }
-            } else {
-                const QString flag = QStringLiteral("--") + name;
-                if (argument == flag || (takesValue && argument.startsWith(flag + QChar(u'=')))) {
-                    return flag;
-                }
+            if (word == (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name) {
+                return true;
             }
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace
@@ -116,23 +130,51 @@ const QList<int>& BaudRates() {
     return rates;
 }
 
+QString BaudRatesText() {
+    QStringList rates;
+    for (int rate : BaudRates()) {
+        rates << QString::number(rate);
+    }
+    return rates.join(QStringLiteral(", "));
+}
+
 QString VersionText() {
     return QStringLiteral("tn26ctl " TN26_VERSION);
 }
 
 ParsedArguments ParseArguments(const QStringList& arguments) {
+    // The options are taken wherever they stand, up to a "--"; the other words are the command
+    // and its arguments, in their order.
+    QStringList optionWords = arguments.mid(0, 1);
+    QStringList positional;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !IsOptionWord(argument)) {
+            positional << argument;
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else {
+            optionWords << argument;
+            if (TakesNextArgument(argument) && i + 1 < arguments.size()) {
+                optionWords << arguments[++i];
+            }
+        }
+    }
+    const CommandSpec* command = positional.isEmpty() ? nullptr : FindCommand(positional.first());
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Configures overlay units over their serial ports, many at once."));
-    // A command's own arguments may start with "-" (preset -500).
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QList<QCommandLineOption> options = GlobalOptions();
-    parser.addOptions(options);
+    parser.addOptions(GlobalOptions());
+    if (command != nullptr) {
+        parser.addOptions(command->options);
+    }
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("See below."),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
-
-    if (!parser.parse(arguments)) {
-        return Refuse(parser.errorText());
+    if (!parser.parse(optionWords)) {
+        const QString words = parser.errorText();
+        return Refuse(command ? QStringLiteral("%1: %2").arg(command->name, words) : words);
     }
     if (parser.isSet(QStringLiteral("help"))) {
         return {std::nullopt, kAllSucceeded, HelpText(parser)};
@@ -145,52 +187,32 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     invocation.portsFile = parser.value(QStringLiteral("ports-file"));
     invocation.json = parser.isSet(QStringLiteral("json"));
     invocation.quiet = parser.isSet(QStringLiteral("quiet"));
+    invocation.progress = parser.isSet(QStringLiteral("progress"));
     invocation.verbose = parser.isSet(QStringLiteral("verbose"));
-    bool numeric = false;
     const QString baud = parser.value(QStringLiteral("baud"));
-    invocation.baud = baud.toInt(&numeric);
     invocation.baudGiven = parser.isSet(QStringLiteral("baud"));
-    if (!numeric || !BaudRates().contains(invocation.baud)) {
-        QStringList rates;
-        for (int rate : BaudRates()) {
-            rates << QString::number(rate);
+    invocation.findRate = baud == QLatin1String("auto");
+    if (!invocation.findRate) {
+        bool numeric = false;
+        invocation.baud = baud.toInt(&numeric);
+        if (!numeric || !BaudRates().contains(invocation.baud)) {
+            return Refuse(QStringLiteral("--baud %1 is not allowed; allowed: %2, auto")
+                              .arg(baud, BaudRatesText()));
         }
-        return Refuse(QStringLiteral("--baud %1 is not allowed; allowed: %2")
-                          .arg(baud, rates.join(QStringLiteral(", "))));
+    } else {
+        invocation.baud = kDefaultBaud;
     }
-    QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         return Refuse(QStringLiteral("no command given"));
     }
     invocation.command = positional.takeFirst();
-    const CommandSpec* command = FindCommand(invocation.command);
     if (command == nullptr) {
         return Refuse(QStringLiteral("unknown command \"%1\"").arg(invocation.command));
     }
-    // Up to a "--", a global option after the command is a misplaced one, not an argument.
-    const qsizetype endOfOptions = positional.indexOf(QStringLiteral("--"));
-    for (qsizetype i = 0; i < (endOfOptions < 0 ? positional.size() : endOfOptions); ++i) {
-        if (const std::optional<QString> misplaced = GlobalOptionIn(positional[i])) {
-            return Refuse(QStringLiteral("%1: options go before the command: tn26ctl %1 %2 ...")
-                              .arg(*misplaced, invocation.command));
-        }
-    }
-    if (command->options.isEmpty()) {
-        if (endOfOptions >= 0) {
-            positional.removeAt(endOfOptions);
-        }
-        invocation.arguments = positional;
-    } else {
-        QCommandLineParser own;
-        own.addOptions(command->options);
-        if (!own.parse(QStringList{invocation.command} + positional)) {
-            return Refuse(QStringLiteral("%1: %2").arg(invocation.command, own.errorText()));
-        }
-        invocation.arguments = own.positionalArguments();
-        for (const QCommandLineOption& option : command->options) {
-            if (own.isSet(option)) {
-                invocation.commandOptions.insert(option.names().first(), own.value(option));
-            }
+    invocation.arguments = positional;
+    for (const QCommandLineOption& option : command->options) {
+        if (parser.isSet(option)) {
+            invocation.commandOptions.insert(option.names().first(), parser.value(option));
         }
     }
     // A last argument named "NAME..." takes one or more, one named "[NAME]" none or one.

@@ -37,11 +37,22 @@ QString ProfileName(const QString& path) {
     return path == QLatin1String("-") ? QStringLiteral("standard input") : path;
 }
 
-std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use, bool json) {
+QString NoTextMessage(const QString& profileName) {
+    return QStringLiteral(
+               "%1: the profile gives no text, and a unit cannot report the one it shows: writing "
+               "it would replace that text; give it as \"text\" (\"text\": \"\" for none)")
+        .arg(profileName);
+}
+
+std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileUse use, bool json,
+                                          TextNeed textNeed) {
     std::variant<storage::ProfileLoad, QString> loaded =
         path == QLatin1String("-") ? LoadFromStandardInput(use) : storage::LoadProfile(path, use);
     if (auto* load = std::get_if<storage::ProfileLoad>(&loaded); load && load->failure) {
         loaded = storage::EnglishMessage(*load->failure);
+    } else if (load && textNeed == TextNeed::Required &&
+               !load->profile.keys.contains(std::string(protocol::kTextField.key))) {
+        loaded = NoTextMessage(ProfileName(path));
     }
     if (const QString* error = std::get_if<QString>(&loaded)) {
         std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(*error)));
@@ -56,8 +67,8 @@ std::optional<storage::Profile> LoadOrSay(const QString& path, storage::ProfileU
         return std::nullopt;
     }
     storage::ProfileLoad& load = std::get<storage::ProfileLoad>(loaded);
-    // What goes to a unit or into a picture; verify sends none of it.
-    if (use == storage::ProfileUse::Write) {
+    // What a write sends that its author may not expect.
+    if (textNeed == TextNeed::Required) {
         for (const QString& note : load.notes) {
             std::fprintf(stderr, "tn26ctl: %s\n", qPrintable(storage::ShownText(note)));
         }

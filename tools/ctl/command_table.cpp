@@ -14,8 +14,8 @@ const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands{
         {.name = QStringLiteral("write"),
          .arguments = {QStringLiteral("PROFILE")},
-         .summary = QStringLiteral(
-             "writes the profile as the window's save does, with the computer's clock"),
+         .summary = QStringLiteral("writes the profile (its text given) as the window's save does, "
+                                   "with the computer's clock"),
          .run = WriteCommand},
         {.name = QStringLiteral("read"),
          .summary = QStringLiteral("the unit's settings as a profile (not its text)"),

@@ -30,7 +30,7 @@ struct CommandSpec {
     QStringList arguments{};
     QString summary;
     int (*run)(const Invocation& invocation) = nullptr;
-    // A command without options of its own takes its arguments as they are (preset -500).
+    // Its own options, taken wherever they stand among the words as the global ones are.
     QList<QCommandLineOption> options{};
     QStringList requiredOptions{};  // the first names of the options that must be given
     bool takesPorts = true;         // false: -p is refused, the command talks to no unit

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command_table.h"
-#include "device/unit.h"
+#include "device/rate_search.h"
 #include "failure_words.h"
 #include "interrupt_watch.h"
 #include "link/port_scan.h"
@@ -20,26 +20,6 @@
 namespace ctl {
 
 namespace {
-
-// 9600 first, as most units are left there; then the others, fastest first.
-QList<int> RatesToTry() {
-    QList<int> rates{9600};
-    for (auto rate = BaudRates().rbegin(); rate != BaudRates().rend(); ++rate) {
-        if (*rate != 9600) {
-            rates << *rate;
-        }
-    }
-    return rates;
-}
-
-// One port's search: the rate being tried, and how it ended.
-struct Search {
-    std::unique_ptr<device::Unit> unit;
-    qsizetype rateIndex = 0;
-    std::optional<int> baud;  // the rate a unit answered at
-    bool found = false;
-    std::optional<device::Outcome> portFailure;  // the port could not be used at all
-};
 
 TargetsLoad DetectTargets(const Invocation& invocation, const seriallink::PortTable& table) {
     if (!invocation.ports.isEmpty()) {
@@ -70,108 +50,56 @@ int DetectCommand(const Invocation& invocation) {
         std::fprintf(stderr, "tn26ctl: no serial ports found; name them with -p PORT\n");
         return kSomeUnitFailed;
     }
-    const QList<int> rates = RatesToTry();
-    std::vector<Search> searches(targets.size());
+    std::vector<device::SearchPort> ports;
+    for (const Target& target : targets) {
+        ports.push_back({target.table, target.number, RateIsTheServers(target)});
+    }
     device::UnitOptions unitOptions;
     unitOptions.replyOverallFactor = kReplyOverallFactor;
     unitOptions.discardOnOpen = true;
-    // Every unit's thread is started before any is asked for its port, so that they come up
-    // together. Each unit has a table of its own with its target in it.
-    for (std::size_t i = 0; i < searches.size(); ++i) {
-        if (invocation.verbose) {
-            // The rate tried is part of what the trace must show.
-            unitOptions.trace = VerboseTrace([&searches, &rates, &targets, i] {
-                return QStringLiteral("%1 %2 baud")
-                    .arg(targets[i].port)
-                    .arg(rates[searches[i].rateIndex]);
+    device::RateSearch::TraceOf trace;
+    if (invocation.verbose) {
+        // The rate tried is part of what the trace must show.
+        trace = [&targets](std::size_t i, std::function<int()> rate) {
+            return VerboseTrace([port = targets[i].port, rate] {
+                return QStringLiteral("%1 %2 baud").arg(port).arg(rate());
             });
-        }
-        searches[i].unit = std::make_unique<device::Unit>(targets[i].table, unitOptions);
+        };
     }
-
+    device::RateSearch search(std::move(ports), unitOptions, trace);
     QEventLoop loop;
-    std::size_t running = 0;
-    // Starts the read-back at the search's current rate; false when it could not start.
-    auto tryRate = [&](std::size_t i) {
-        Search& search = searches[i];
-        search.unit->setLine(
-            seriallink::LineOf(targets[i].table, targets[i].number, rates[search.rateIndex]));
-        return search.unit->Ask(device::Exchange::ReadBack);
-    };
-    auto finish = [&] {
-        if (--running == 0) {
-            loop.quit();
-        }
-    };
-    for (std::size_t i = 0; i < searches.size(); ++i) {
-        Search& search = searches[i];
-        QObject::connect(search.unit.get(), &device::Unit::finished, &loop,
-                         [&, i](const device::Outcome& outcome) {
-                             Search& s = searches[i];
-                             if (outcome.ok()) {
-                                 s.found = true;
-                                 if (!RateIsTheServers(targets[i])) {
-                                     s.baud = rates[s.rateIndex];
-                                 }
-                                 finish();
-                                 return;
-                             }
-                             // A port that cannot be opened has no rate to try; a raw tcp:// port
-                             // has only the server's.
-                             const bool portFailed =
-                                 outcome.failure == device::Failure::PortNotOpened ||
-                                 outcome.failure == device::Failure::Stopped ||
-                                 outcome.failure == device::Failure::ConnectionClosed;
-                             if (portFailed) {
-                                 s.portFailure = outcome;
-                             }
-                             if (portFailed || RateIsTheServers(targets[i]) ||
-                                 ++s.rateIndex >= rates.size() || !tryRate(i)) {
-                                 finish();
-                             }
-                         });
-    }
+    QObject::connect(&search, &device::RateSearch::finished, &loop, &QEventLoop::quit);
     InterruptWatch interrupt;
     QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] {
         std::fprintf(stderr, "\ntn26ctl: interrupted: stopping and closing every port\n");
-        for (Search& search : searches) {
-            search.unit->stop();
-        }
+        search.stop();
     });
-    for (std::size_t i = 0; i < searches.size(); ++i) {
-        running += 1;
-        if (!tryRate(i)) {
-            finish();
-        }
-    }
-    if (running > 0) {
+    search.start();
+    if (search.running()) {
         loop.exec();
-    }
-    for (Search& search : searches) {
-        search.unit->retire();
     }
 
     std::vector<UnitReport> reports;
     bool anyFound = false;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const Search& search = searches[i];
+        const device::SearchResult& found = search.results()[i];
         UnitReport report;
         report.port = targets[i].port;
         report.names = targets[i].names;
         report.device = targets[i].device;
-        report.ok = search.found;
-        anyFound = anyFound || search.found;
-        if (search.found && search.baud) {
-            report.words = QStringLiteral("unit at %1 baud").arg(*search.baud);
-            report.fields.insert(QStringLiteral("baud"), *search.baud);
-        } else if (search.found) {
+        report.ok = found.found;
+        anyFound = anyFound || found.found;
+        if (found.found && found.baud) {
+            report.words = QStringLiteral("unit at %1 baud").arg(*found.baud);
+            report.fields.insert(QStringLiteral("baud"), *found.baud);
+        } else if (found.found) {
             report.words = QStringLiteral("unit at the server's rate");
-        } else if (!search.portFailure) {
+        } else if (!found.portFailure) {
             report.words = QStringLiteral("no unit");
             report.error = QStringLiteral("no_unit");
             report.message = QStringLiteral("no unit");
         } else {
-            DescribeFailure(targets[i], *search.portFailure, load.source, report);
+            DescribeFailure(targets[i], *found.portFailure, load.source, report);
         }
         reports.push_back(std::move(report));
     }

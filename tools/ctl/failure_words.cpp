@@ -1,20 +1,11 @@
 #include "failure_words.h"
 
+#include "device/permission_advice.h"
 #include "link/comm_errors.h"
 
 namespace ctl {
 
 namespace {
-
-// "crw-rw----"
-QString ModeText(unsigned mode) {
-    QString text = QStringLiteral("c");
-    const char letters[] = "rwxrwxrwx";
-    for (int bit = 0; bit < 9; ++bit) {
-        text += (mode & (0400u >> bit)) != 0 ? QChar::fromLatin1(letters[bit]) : QChar(u'-');
-    }
-    return text;
-}
 
 // What a unit stopped by a signal had received.
 QString StoppedWords(const device::Outcome& outcome) {
@@ -30,28 +21,6 @@ QString StoppedWords(const device::Outcome& outcome) {
 }
 
 }  // namespace
-
-QString PermissionWords(const DeviceAccess& access) {
-    if (access.group == QLatin1String("dialout") && !access.inGroup) {
-        if (access.groupListsUser) {
-            return QStringLiteral(
-                       "permission refused: %1 joined the dialout group, which has %2, after "
-                       "this session began: log out and in again")
-                .arg(access.user, access.device);
-        }
-        return QStringLiteral(
-                   "permission refused: %1 belongs to the dialout group and %2 is not in it: "
-                   "sudo usermod -aG dialout %2, then log out and in again")
-            .arg(access.device, access.user);
-    }
-    if (access.owner.isEmpty()) {
-        return QStringLiteral("permission refused: %1").arg(access.device);
-    }
-    return QStringLiteral(
-               "permission refused: %1 is %2, owner %3, group %4; %5 may not read and "
-               "write it")
-        .arg(access.device, ModeText(access.mode), access.owner, access.group, access.user);
-}
 
 void DescribeFailure(const Target& target, const device::Outcome& outcome,
                      const QString& tableSource, UnitReport& report) {
@@ -70,7 +39,7 @@ void DescribeFailure(const Target& target, const device::Outcome& outcome,
                 report.message =
                     QStringLiteral(
                         "no such port: %1 is not in the COM table (from %2); 'tn26ctl ports' "
-                        "lists it")
+                        "lists the ports there are")
                         .arg(target.port, tableSource);
             } else {
                 report.message =
@@ -81,7 +50,7 @@ void DescribeFailure(const Target& target, const device::Outcome& outcome,
             report.message = target.device + QStringLiteral(" is ") + report.message;
             break;
         case seriallink::kPermissionDenied:
-            report.message = PermissionWords(ReadDeviceAccess(target.device));
+            report.message = device::PermissionLineWords(device::ReadDeviceAccess(target.device));
             break;
         default:
             break;

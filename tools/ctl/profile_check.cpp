@@ -66,10 +66,10 @@ QString Message(const LayoutWarning& warning) {
         places << QStringLiteral("line %1, character %2").arg(line).arg(character);
     }
     return QStringLiteral(
-               "the unit cannot show \"%1\" (U+%2, %3) of the text; it shows \"%4\" "
+               "the unit cannot show \"%1\" (%2, %3) of the text; it shows \"%4\" "
                "instead")
         .arg(warning.character)
-        .arg(warning.character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+        .arg(storage::CodePointName(warning.character.toUcs4().value(0)))
         .arg(places.join(QStringLiteral("; ")))
         .arg(warning.shownAs);
 }

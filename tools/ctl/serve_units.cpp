@@ -5,12 +5,15 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "command_table.h"
+#include "device/rate_search.h"
 #include "failure_words.h"
 #include "open_files.h"
 #include "storage/shown_text.h"
 #include "unit_run.h"
+#include "verbose_trace.h"
 
 namespace ctl {
 
@@ -28,19 +31,99 @@ QString DeliveredName(device::Delivered delivered) {
     return {};
 }
 
-// One run of the job on every target, its reports printed; the exit status.
+// The targets whose rate is to be found get it as detect finds it, all at once; the reports of
+// those where no unit answered, by their index, which the job then leaves alone.
+std::map<std::size_t, UnitReport> FindRates(const Invocation& invocation,
+                                            std::vector<Target>& targets,
+                                            const QString& tableSource, InterruptWatch& interrupt) {
+    std::vector<std::size_t> wanted;
+    std::vector<device::SearchPort> ports;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Target& target = targets[i];
+        target.findRate =
+            !RateIsTheServers(target) && (target.findRate || (invocation.findRate && !target.baud));
+        if (target.findRate) {
+            wanted.push_back(i);
+            ports.push_back({target.table, target.number, false});
+        }
+    }
+    std::map<std::size_t, UnitReport> unfound;
+    if (wanted.empty()) {
+        return unfound;
+    }
+    device::UnitOptions unitOptions;
+    unitOptions.replyOverallFactor = kReplyOverallFactor;
+    unitOptions.discardOnOpen = true;
+    device::RateSearch::TraceOf trace;
+    if (invocation.verbose) {
+        trace = [&](std::size_t i, std::function<int()> rate) {
+            return VerboseTrace([port = targets[wanted[i]].port, rate] {
+                return QStringLiteral("%1 %2 baud").arg(port).arg(rate());
+            });
+        };
+    }
+    device::RateSearch search(std::move(ports), unitOptions, trace);
+    QEventLoop loop;
+    QObject::connect(&search, &device::RateSearch::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&interrupt, &InterruptWatch::interrupted, &loop, [&] { search.stop(); });
+    search.start();
+    if (search.running()) {
+        loop.exec();
+    }
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        Target& target = targets[wanted[k]];
+        const device::SearchResult& found = search.results()[k];
+        if (found.found && found.baud) {
+            target.baud = found.baud;
+            if (!invocation.quiet) {
+                std::fprintf(stderr, "tn26ctl: %s: unit found at %d baud\n",
+                             qPrintable(storage::ShownText(target.port)), *found.baud);
+            }
+            continue;
+        }
+        UnitReport report;
+        report.port = target.port;
+        report.device = target.device;
+        if (found.portFailure) {
+            DescribeFailure(target, *found.portFailure, tableSource, report);
+        } else {
+            report.error = QStringLiteral("no_unit");
+            report.message = QStringLiteral("no unit answered at any of the %1 rates (%2)")
+                                 .arg(BaudRates().size())
+                                 .arg(BaudRatesText());
+        }
+        unfound.emplace(wanted[k], std::move(report));
+    }
+    return unfound;
+}
+
+// One run of the job on every target but those `unfound` reports, its reports printed; the exit
+// status.
 int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vector<Target>& targets,
-              const QString& tableSource, InterruptWatch& interrupt) {
+              const std::map<std::size_t, UnitReport>& unfound, const QString& tableSource,
+              InterruptWatch& interrupt) {
     // Rounds that repeat say nothing on the way: their lines are the progress.
-    const RunOptions options{invocation.baud, invocation.quiet || job.repeatEvery.has_value(),
-                             invocation.verbose, job.doing, job.done};
-    const RunResult run = RunOnAll(targets, options, job.start, job.next, interrupt);
+    const RunOptions options{invocation.baud,    invocation.quiet || job.repeatEvery.has_value(),
+                             invocation.verbose, job.doing,
+                             job.done,           invocation.progress};
+    std::vector<Target> served;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!unfound.contains(i)) {
+            served.push_back(targets[i]);
+        }
+    }
+    const RunResult run = RunOnAll(served, options, job.start, job.next, interrupt);
     // With the offset, so that a log from several sites reads in one time.
     const QDateTime local = QDateTime::currentDateTime();
     const QDateTime now = local.toOffsetFromUtc(local.offsetFromUtc());
     std::vector<UnitReport> reports;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const device::Outcome& outcome = run.outcomes[i];
+        if (const auto report = unfound.find(i); report != unfound.end()) {
+            reports.push_back(report->second);
+            continue;
+        }
+        const device::Outcome& outcome = run.outcomes[next++];
         UnitReport report;
         report.port = targets[i].port;
         report.names = targets[i].names;
@@ -50,9 +133,19 @@ int ServeOnce(const Invocation& invocation, const UnitJob& job, const std::vecto
             job.describe(outcome, report);
         } else {
             DescribeFailure(targets[i], outcome, tableSource, report);
+            // Silence is most often a unit left at another rate.
+            if (outcome.failure == device::Failure::NoReply && !RateIsTheServers(targets[i])) {
+                report.message += QStringLiteral(
+                                      " at %1 baud: check the port and the unit's power, or "
+                                      "find its rate with 'tn26ctl detect' (--baud auto uses it)")
+                                      .arg(targets[i].baud.value_or(invocation.baud));
+            }
         }
         if (run.signalNumber != 0) {
             report.fields.insert(QStringLiteral("delivered"), DeliveredName(outcome.delivered));
+        }
+        if (targets[i].findRate) {
+            report.fields.insert(QStringLiteral("baud"), *targets[i].baud);
         }
         if (job.repeatEvery) {
             report.time = now;
@@ -107,8 +200,15 @@ int ServeUnits(const Invocation& invocation, const UnitJob& job) {
     SayWhereBaudDoesNotApply(invocation.baudGiven, *targets);
     // One watch for every round, so that a signal between two rounds is caught too.
     InterruptWatch interrupt;
+    std::vector<Target> found = *targets;
+    const std::map<std::size_t, UnitReport> unfound =
+        FindRates(invocation, found, tableSource, interrupt);
+    if (interrupt.signalNumber() != 0) {
+        std::fprintf(stderr, "\ntn26ctl: interrupted by %s\n", interrupt.signalName());
+        return 128 + interrupt.signalNumber();
+    }
     for (;;) {
-        const int status = ServeOnce(invocation, job, *targets, tableSource, interrupt);
+        const int status = ServeOnce(invocation, job, found, unfound, tableSource, interrupt);
         // Output that cannot be written ends the watch: nobody would see the next rounds.
         if (!job.repeatEvery || interrupt.signalNumber() != 0 || OutputError() != 0) {
             return status;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "arguments.h"
 #include "link/network_line.h"
 #include "link/system_ports.h"
 #include "storage/shown_text.h"
@@ -176,7 +177,23 @@ TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable
     TargetsLoad load;
     QHash<QString, std::size_t> served;  // each unit's identity, its place among the targets
     const Clock::time_point lookupsEnd = Clock::now() + kLookupsLimit;
-    for (const QString& name : Names(given)) {
+    static const QRegularExpression rateSuffix(QStringLiteral("^(.+)@([0-9]+|auto)$"));
+    for (QString name : Names(given)) {
+        std::optional<int> rate;
+        bool findRate = false;
+        if (const QRegularExpressionMatch suffix = rateSuffix.match(name); suffix.hasMatch()) {
+            const QString rateText = suffix.captured(2);
+            findRate = rateText == QLatin1String("auto");
+            if (!findRate) {
+                rate = rateText.toInt();
+                if (!BaudRates().contains(*rate)) {
+                    load.error = QStringLiteral("-p %1: %2 baud is not allowed; allowed: %3, auto")
+                                     .arg(name, rateText, BaudRatesText());
+                    return load;
+                }
+            }
+            name = suffix.captured(1);
+        }
         const QRegularExpressionMatch match = ComName().match(name);
         if (const QString problem = seriallink::NetworkPortProblem(name); !problem.isEmpty()) {
             load.error =
@@ -199,6 +216,8 @@ TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable
         } else {
             target = FromDevicePath(name, DevicePathOf(name), table);
         }
+        target.baud = rate;
+        target.findRate = findRate;
         const QString identity =
             target.device.isEmpty() ? target.port : Identity(target.device, lookupsEnd);
         if (const auto known = served.constFind(identity); known != served.cend()) {
@@ -222,11 +241,8 @@ bool RateIsTheServers(const Target& target) {
 }
 
 void SayWhereBaudDoesNotApply(bool baudGiven, const std::vector<Target>& targets) {
-    if (!baudGiven) {
-        return;
-    }
     for (const Target& target : targets) {
-        if (RateIsTheServers(target)) {
+        if ((baudGiven || target.baud || target.findRate) && RateIsTheServers(target)) {
             std::fprintf(stderr,
                          "tn26ctl: %s: --baud does not apply to a tcp:// port; its line runs at "
                          "the rate set on the server\n",

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "link/port_table.h"
@@ -18,6 +19,10 @@ struct Target {
     QString device;  // empty for a COM number the table does not know
     seriallink::PortTable table;
     int number = 1;
+    // The rate a "PORT@RATE" value gives, else --baud's; `findRate` for "@auto" (or --baud auto):
+    // found as detect finds it before the command runs.
+    std::optional<int> baud;
+    bool findRate = false;
 };
 
 struct TableLoad {
@@ -45,11 +50,12 @@ struct TargetsLoad {
 };
 // The units the -p values name ("COM3", "/dev/ttyUSB0", "./unit", comma-separated lists), in the
 // order given; a unit named twice, under any of its names, is served once. A name with a slash,
-// or one that exists in the current directory, is that path; another plain name is in /dev.
+// or one that exists in the current directory, is that path; another plain name is in /dev. A
+// name may end in "@RATE" (one of the eleven rates, or "auto"): that unit's own rate.
 TargetsLoad ResolveTargets(const QStringList& given, const seriallink::PortTable& table);
 
-// A raw tcp:// port's line runs at the server's own rate: when --baud was given, says so on
-// standard error for each such target.
+// A raw tcp:// port's line runs at the server's own rate: when --baud or a port's own rate was
+// given, says so on standard error for each such target.
 void SayWhereBaudDoesNotApply(bool baudGiven, const std::vector<Target>& targets);
 
 // Whether the target's line is a raw tcp:// port, whose rate is the server's.

@@ -31,8 +31,8 @@ auto Saying(const QString& words) {
 }  // namespace
 
 int WriteCommand(const Invocation& invocation) {
-    const std::optional<storage::Profile> profile =
-        LoadOrSay(invocation.arguments[0], storage::ProfileUse::Write, invocation.json);
+    const std::optional<storage::Profile> profile = LoadOrSay(
+        invocation.arguments[0], storage::ProfileUse::Write, invocation.json, TextNeed::Required);
     if (!profile) {
         return kBadUsage;
     }
@@ -59,8 +59,9 @@ int ReadCommand(const Invocation& invocation) {
     }
     if (!invocation.quiet) {
         std::fprintf(stderr,
-                     "tn26ctl: the unit does not report %s: the profile leaves them out, and "
-                     "writing it puts the first-run values there\n",
+                     "tn26ctl: the unit does not report %s: the profile leaves them out; write "
+                     "refuses it until it gives the text, and the others take their first-run "
+                     "values\n",
                      qPrintable(storage::UnreportedKeys().join(QStringLiteral(", "))));
     }
     UnitJob job{QStringLiteral("reading"), QStringLiteral("read"),

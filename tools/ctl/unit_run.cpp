@@ -22,7 +22,8 @@ class Progress {
         : options_(options), total_(total), terminal_(::isatty(STDERR_FILENO) == 1) {}
 
     void show(std::size_t done, std::size_t failed) {
-        if (options_.quiet) {
+        // Lines meant to be rewritten in place are noise in a log or a pipe.
+        if (options_.quiet || (!terminal_ && !options_.progress)) {
             return;
         }
         std::fprintf(stderr, "%stn26ctl: %s %zu unit%s: %zu %s, %zu failed%s",
@@ -60,7 +61,8 @@ RunResult RunOnAll(const std::vector<Target>& targets, const RunOptions& options
         units.push_back(std::make_unique<device::Unit>(target.table, unitOptions));
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i]->setLine(seriallink::LineOf(targets[i].table, targets[i].number, options.baud));
+        units[i]->setLine(seriallink::LineOf(targets[i].table, targets[i].number,
+                                             targets[i].baud.value_or(options.baud)));
     }
 
     QEventLoop loop;

@@ -13,10 +13,11 @@ namespace ctl {
 
 struct RunOptions {
     int baud = 9600;
-    bool quiet = false;    // no progress on standard error
-    bool verbose = false;  // the line's trace on standard error
-    QString doing;         // "writing", for the progress line
-    QString done;          // "written"
+    bool quiet = false;     // no progress on standard error
+    bool verbose = false;   // the line's trace on standard error
+    QString doing;          // "writing", for the progress line
+    QString done;           // "written"
+    bool progress = false;  // progress lines even when standard error is no terminal
 };
 
 // A whole reply wait lasts at most this many times its time-out (plus the reply's time on the

@@ -41,16 +41,17 @@ def run(module, arguments, names=None):
     return command, rc, out, err
 
 
-def serve_units(module, ports, baud, arguments):
-    """One tn26ctl command for all the units at once; their JSON objects by the port as given.
-    tn26ctl reports a unit by the first name it was given under and lists the others in
-    "names" (a link beside its target is one unit)."""
-    port_arguments = [] if baud is None else ['--baud', str(baud)]
+def serve_units(module, ports, baud, arguments, names=None):
+    """One tn26ctl command for all the units at once; their JSON objects by the port as given;
+    names as run() takes them. tn26ctl reports a unit by the first name it was given under and
+    lists the others in "names" (a link beside its target is one unit)."""
+    port_arguments = []
     if module.params.get('ports_file'):
         port_arguments += ['--ports-file', module.params['ports_file']]
     for port in ports:
-        port_arguments += ['--port', port]
-    command, rc, out, err = run(module, port_arguments + arguments)
+        # The unit's own rate goes with its port, as tn26ctl takes it.
+        port_arguments += ['--port', port if baud is None else '%s@%d' % (port, baud)]
+    command, rc, out, err = run(module, port_arguments + arguments, names)
     units = {}
     try:
         for line in out.splitlines():

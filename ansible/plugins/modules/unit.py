@@ -18,7 +18,10 @@ description:
     keyed by the port as given. Without a record they count as changed. A port's entry is
     dropped before its write starts and stored again only once the unit acknowledged the write.
   - Only the keys the profile has are compared; a write puts the first-run values in place of the
-    missing ones, as C(tn26ctl write) does.
+    missing ones, as C(tn26ctl write) does, but for the text. A profile without C(text) keeps the
+    text the record holds for the port; without one, a write (and check mode) fails the task
+    with the words of C(tn26ctl write), which refuses such a profile rather than replace the text
+    the unit shows.
   - A profile that C(tn26ctl check) warns about (items that overlap or run past the grid,
     characters the unit cannot show) still goes out; the warnings appear in the result.
   - The module never speaks to the unit itself; C(tn26ctl) does, so its options and messages apply.
@@ -40,8 +43,9 @@ options:
     required: true
   baud:
     description:
-      - The line's rate, one of the window's eleven rates from 300 to 230400. C(tn26ctl) uses 9600
-        when it is not given. A C(tcp://) port keeps the server's rate.
+      - The line's rate, one of the window's eleven rates from 300 to 230400, passed to
+        C(tn26ctl) with the port as C(PORT@RATE). C(tn26ctl) uses 9600 when it is not given. A
+        C(tcp://) port keeps the server's rate.
     type: int
   profile:
     description:
@@ -182,14 +186,19 @@ from ansible_collections.tn26.overlay.plugins.module_utils.written_record import
     RecordError, WrittenRecord)
 
 
+def profile_file(module, name, profile):
+    """The profile written to a new file of the module's own."""
+    path = os.path.join(module.tmpdir, name)
+    with open(path, 'w', encoding='utf-8') as file:
+        json.dump(profile, file, ensure_ascii=False)
+    return path
+
+
 def profile_path(module):
     """The profile as a file for tn26ctl: the one given, or the settings written to a new one."""
     if module.params['profile']:
         return module.params['profile']
-    path = os.path.join(module.tmpdir, 'profile.json')
-    with open(path, 'w', encoding='utf-8') as file:
-        json.dump(module.params['settings'], file, ensure_ascii=False)
-    return path
+    return profile_file(module, 'profile.json', module.params['settings'])
 
 
 def check_profile(module, path):
@@ -272,6 +281,10 @@ def main():
         written = record.profile(port)
     except RecordError as e:
         module.fail_json(msg=str(e), **result)
+    if 'text' not in wanted and written and 'text' in written:
+        # A unit cannot report its text: a write keeps the one last written there.
+        wanted = dict(wanted, text=written['text'])
+        path = profile_file(module, 'profile-with-text.json', wanted)
     before = differences(wanted, unit['settings'], written)
     result['differences'] = sorted(before)
     if module._diff and before:
@@ -282,7 +295,11 @@ def main():
         module.exit_json(**result)
 
     result['changed'] = True
+    names = {} if module.params['profile'] else {path: 'the settings'}
     if module.check_mode:
+        if 'text' not in wanted:
+            # The write would be refused: tn26ctl says so in its words, before any port.
+            tn26ctl.run(module, ['write', path], names)
         result['msg'] = 'would write: %s differ' % ', '.join(result['differences'])
         module.exit_json(**result)
     # The record never claims more than is known: from the moment the write starts the text is
@@ -292,7 +309,7 @@ def main():
     except RecordError as e:
         result['changed'] = False
         module.fail_json(msg='%s: not written: %s' % (port, e), **result)
-    unit = tn26ctl.serve_units(module, [port], baud, ['write', path])[port]
+    unit = tn26ctl.serve_units(module, [port], baud, ['write', path], names)[port]
     if not unit['ok']:
         # Busy: another program had the port, and nothing was sent.
         result['changed'] = tn26ctl.failure(unit)[0] != 'busy'

@@ -29,8 +29,9 @@ options:
     required: true
   baud:
     description:
-      - The line's rate, one of the window's eleven rates from 300 to 230400. C(tn26ctl) uses 9600
-        when it is not given. A C(tcp://) port keeps the server's rate.
+      - The line's rate, one of the window's eleven rates from 300 to 230400, passed to
+        C(tn26ctl) with the port as C(PORT@RATE). C(tn26ctl) uses 9600 when it is not given. A
+        C(tcp://) port keeps the server's rate.
     type: int
   ports_file:
     description:

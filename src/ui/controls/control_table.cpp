@@ -152,6 +152,12 @@ void PutProfileSettings(Ui::Form1& ui, const SettingsModel& model) {
     ShowListsThenBoxes(ui, model, [](const SettingsField&) { return true; });
 }
 
+void PutTextPlace(Ui::Form1& ui, const SettingsModel& model) {
+    ShowFields(ui, model, [](const SettingsField& field) {
+        return field.key == "text_row" || field.key == "text_column";
+    });
+}
+
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
     ShowFields(ui, model,
                [](const SettingsField& field) { return !ShownInBox(field) && !StoredOnly(field); });

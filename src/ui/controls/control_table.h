@@ -45,6 +45,9 @@ void PutStoredSettings(Ui::Form1& ui, const protocol::SettingsValues& values);
 // A profile: every control, the lists first (the range among them), then the boxes.
 void PutProfileSettings(Ui::Form1& ui, const protocol::SettingsModel& model);
 
+// The text's row and column lists take the model's.
+void PutTextPlace(Ui::Form1& ui, const protocol::SettingsModel& model);
+
 // Start-up: every list of the model takes the model's value (the range and the boxes keep theirs).
 void SelectModelLists(Ui::Form1& ui, const protocol::SettingsModel& model);
 

@@ -189,7 +189,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <location line="+66"/>
         <location line="+74"/>
         <source>行</source>
-        <translation>Ln</translation>
+        <translation>Row</translation>
     </message>
     <message>
         <location line="-129"/>
@@ -201,7 +201,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <location line="+55"/>
         <location line="+74"/>
         <source>列</source>
-        <translation>Co</translation>
+        <translation>Col</translation>
     </message>
     <message>
         <location line="-118"/>
@@ -252,7 +252,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
     <message>
         <location filename="../form/Form1.ui" line="+11"/>
         <source>时间日期显示的起始位置：</source>
-        <translation>Date and time start at:</translation>
+        <translation>Time starts at:</translation>
     </message>
     <message>
         <location line="+30"/>
@@ -277,7 +277,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
     <message>
         <location line="+11"/>
         <source>时间模式：</source>
-        <translation>Time mode:</translation>
+        <translation>Time:</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -419,7 +419,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>The preset test value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+32"/>
+        <location filename="../messages/outcome_messages.cpp" line="+34"/>
         <source>预置成功</source>
         <translation>Preset done</translation>
     </message>
@@ -464,17 +464,32 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Saving the settings failed</translation>
     </message>
     <message>
-        <location line="+28"/>
-        <source>找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout 组（sudo usermod -aG dialout 用户名），然后注销并重新登录。</source>
-        <translation>Serial devices were found (%1), but this user may not open them. Add yourself to the dialout group (sudo usermod -aG dialout USERNAME), then log out and log in again.</translation>
+        <location line="+29"/>
+        <source>找到串口设备（%1），但当前用户没有权限打开：%2</source>
+        <translation>Serial devices were found (%1), but this user may not open them: %2</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
+        <source>没有权限打开该串口：%1</source>
+        <translation>No permission to open this serial port: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>窗口关闭，与设备的通信已中止</source>
         <translation>The window was closed: communication with the unit was stopped</translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="+52"/>
+        <source>没有找到设备：在%1个串口上试了全部11种波特率，都没有回应。请检查连线和叠加器的电源。</source>
+        <translation>No unit found: none of %1 serial ports answered at any of the 11 baud rates. Check the cable and the unit&apos;s power.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>在%1上找到设备，波特率%2</source>
+        <translation>Unit found on %1 at %2 baud</translation>
+    </message>
+    <message>
+        <location line="-94"/>
         <source>设置成功</source>
         <translation>Settings saved</translation>
     </message>
@@ -694,7 +709,12 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>The serial server&apos;s name could not be resolved.</translation>
     </message>
     <message>
-        <location filename="../panels/port_panel.cpp" line="+71"/>
+        <location filename="../panels/port_panel.cpp" line="+52"/>
+        <source>波特率取自程序目录中的“btl.dat”；不知道叠加器的波特率时，用右键菜单中的“查找设备…”（Ctrl+F）找到它并保存</source>
+        <translation>The baud rate comes from &quot;btl.dat&quot; in the program&apos;s folder; if you do not know the unit&apos;s rate, &quot;Find unit…&quot; in the context menu (Ctrl+F) finds and stores it</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>“ports.txt”中以下各行无法识别，已跳过：</source>
         <translation>These lines of &quot;ports.txt&quot; name no port and are skipped:</translation>
     </message>
@@ -713,11 +733,31 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <source>没有访问权限</source>
         <translation>permission denied</translation>
     </message>
+    <message>
+        <location filename="../../device/permission_advice.cpp" line="+43"/>
+        <source>%1在本次登录之后才加入拥有%2的 dialout 组：请注销并重新登录</source>
+        <translation>%1 joined the dialout group, which has %2, after this session began: log out and in again</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%2属于 dialout 组，而%1不在该组中：sudo usermod -aG dialout %1，然后注销并重新登录</source>
+        <translation>%2 belongs to the dialout group and %1 is not in it: sudo usermod -aG dialout %1, then log out and in again</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%2</source>
+        <translation>%2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%2的权限是%3，所有者%4，组%5；%1不能读写它</source>
+        <translation>%2 is %3, owner %4, group %5; %1 may not read and write it</translation>
+    </message>
 </context>
 <context>
     <name>Overlay</name>
     <message>
-        <location filename="../window/form1.cpp" line="+84"/>
+        <location filename="../window/form1.cpp" line="+91"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
@@ -782,7 +822,22 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Waiting for the unit&apos;s answer</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+164"/>
+        <source>没有回应：请检查串口、波特率（%1）和叠加器的电源；不知道波特率时，用右键菜单中的“查找设备…”</source>
+        <translation>No reply: check the port, the baud rate (%1) and the unit&apos;s power; if the rate is unknown, use &quot;Find unit…&quot; in the context menu</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>校验错误：线路上有干扰或接触不良，请检查连线和接地</source>
+        <translation>CRC error: noise or a loose contact on the line; check the cable and the ground</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>回应不对：串口上也许不是叠加器，或波特率（%1）不对；可用右键菜单中的“查找设备…”</source>
+        <translation>Unexpected reply: the port may not have the unit, or the baud rate (%1) is wrong; try &quot;Find unit…&quot; in the context menu</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>%1，最多还需 %2 秒</source>
         <translation>%1, at most %2 s left</translation>
     </message>
@@ -790,7 +845,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../panels/profile_panel.cpp" line="+176"/>
+        <location filename="../panels/profile_panel.cpp" line="+179"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
@@ -825,7 +880,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Save profile</translation>
     </message>
     <message>
-        <location line="-212"/>
+        <location line="-215"/>
         <source>“%1”</source>
         <translation>&quot;%1&quot;</translation>
     </message>
@@ -941,6 +996,11 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>%1是空文件：配置文件是一个JSON对象（{&quot;键&quot;: 值, …}）</source>
+        <translation>%1 is empty: a profile is one JSON object ({&quot;key&quot;: value, ...})</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>%1不是有效的JSON：第%2个字符处%3</source>
         <translation>%1 is not valid JSON at character %2: %3</translation>
     </message>
@@ -975,7 +1035,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>the control character %3 (line %1, character %2)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>%1个字符的文本</source>
         <translation>a text of %1 characters</translation>
     </message>
@@ -983,6 +1043,44 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <location line="+2"/>
         <source>%1中键%2不允许%3；允许：%4</source>
         <translation>%1: key %2: %3 is not allowed; allowed: %4</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <location filename="../panels/unit_search_panel.cpp" line="+44"/>
+        <source>查找设备…</source>
+        <translation>Find unit…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>查找时包括网络端口</source>
+        <translation>Find on network ports too</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>正在查找设备…</source>
+        <translation>Looking for the unit…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>正在查找设备：%1，%2波特</source>
+        <translation>Looking for the unit: %1, %2 baud</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>%1，%2波特</source>
+        <translation>%1, %2 baud</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>找到多台设备，请选择要使用的一台：</source>
+        <translation>Several units answered; choose the one to use:</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "device/permission_advice.h"
 #include "device/port_errors.h"
+#include "link/comm_errors.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/program/program_settings.h"
 
@@ -50,16 +52,20 @@ const OutcomeWords* WordsFor(Exchange exchange) {
 
 const QString kNoPortMessage = QStringLiteral(
     QT_TRANSLATE_NOOP("Message", "在你的电脑找不到串口，先安装USB转串口后重新打开程序"));
-const char* const kNoPermissionMessage = QT_TRANSLATE_NOOP(
-    "Message",
-    "找到串口设备（%1），但当前用户没有权限打开。请把自己加入 dialout 组（sudo usermod -aG "
-    "dialout 用户名），然后注销并重新登录。");
+const char* const kNoPermissionMessage =
+    QT_TRANSLATE_NOOP("Message", "找到串口设备（%1），但当前用户没有权限打开：%2");
+const char* const kPortPermissionMessage = QT_TRANSLATE_NOOP("Message", "没有权限打开该串口：%1");
 const QString kStoppedMessage =
     QStringLiteral(QT_TRANSLATE_NOOP("Message", "窗口关闭，与设备的通信已中止"));
 
 }  // namespace
 
-void OutcomeMessages::ShowCommError(int errorNumber) {
+void OutcomeMessages::ShowCommError(int errorNumber, const QString& device) {
+    if (errorNumber == seriallink::kPermissionDenied && !device.isEmpty()) {
+        ShowFieldError(MessageWords(kPortPermissionMessage)
+                           .arg(device::PermissionWindowWords(device::ReadDeviceAccess(device))));
+        return;
+    }
     if (errorNumber != 0) {
         ShowFieldError(MessageWords(device::PortErrorMessage(errorNumber)));
     }
@@ -99,11 +105,28 @@ void OutcomeMessages::ShowStopped() {
     sink_.show(MessageIcon::Critical, QString(), MessageWords(kStoppedMessage));
 }
 
+void OutcomeMessages::ShowNoUnitFound(int ports) {
+    sink_.show(
+        MessageIcon::None, MessageWords(kProgramTitle),
+        MessageWords(QT_TRANSLATE_NOOP("Message",
+                                       "没有找到设备：在%1个串口上试了全部11种波特率，都没有回应。"
+                                       "请检查连线和叠加器的电源。"))
+            .arg(ports));
+}
+
+void OutcomeMessages::ShowUnitFound(const QString& port, int baud) {
+    sink_.show(
+        MessageIcon::None, MessageWords(kProgramTitle),
+        MessageWords(QT_TRANSLATE_NOOP("Message", "在%1上找到设备，波特率%2")).arg(port).arg(baud));
+}
+
 void OutcomeMessages::ShowNoPort(const seriallink::NoPortReason& reason) {
     if (reason.cause == seriallink::NoPortCause::PermissionDenied) {
         sink_.show(MessageIcon::None, MessageWords(kProgramTitle),
                    MessageWords(kNoPermissionMessage)
-                       .arg(reason.refusedDevices.join(QStringLiteral(", "))));
+                       .arg(reason.refusedDevices.join(QStringLiteral(", ")),
+                            device::PermissionWindowWords(
+                                device::ReadDeviceAccess(reason.refusedDevices.value(0)))));
         return;
     }
     sink_.show(MessageIcon::None, MessageWords(kProgramTitle), MessageWords(kNoPortMessage));

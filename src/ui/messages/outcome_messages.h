@@ -16,8 +16,9 @@ class OutcomeMessages {
   public:
     explicit OutcomeMessages(MessageSink& sink) : sink_(sink) {}
 
-    // A port error in words (the error table); 0 shows nothing.
-    void ShowCommError(int errorNumber);
+    // A port error in words (the error table); 0 shows nothing. A refusal of `device` for lack of
+    // permission says what to do about it, as tn26ctl says it.
+    void ShowCommError(int errorNumber, const QString& device = {});
     // A stored file that was not read or not stored, as an error; none shows nothing.
     void ShowFileFailure(const std::optional<storage::FileFailure>& failure);
     // A field that cannot be used as it is, in words already translated: critical, titled "错误".
@@ -33,6 +34,10 @@ class OutcomeMessages {
     void ShowStopped();
     // No port could be opened: no adapter, or devices this user may not open.
     void ShowNoPort(const seriallink::NoPortReason& reason);
+    // The search for the unit: no unit answered on the `ports` tried at any rate; or where it
+    // answered.
+    void ShowNoUnitFound(int ports);
+    void ShowUnitFound(const QString& port, int baud);
 
   private:
     MessageSink& sink_;

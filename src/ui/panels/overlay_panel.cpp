@@ -92,8 +92,11 @@ OverlayPanel::OverlayPanel(const protocol::SettingsModel& model, device::ClockRe
     const int below = kMargin + kPictureHeight + kMargin;
     warnings_.setWordWrap(true);
     warnings_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warnings_.setGeometry(kMargin, below, kPictureWidth, 80);
-    progress_.setGeometry(kMargin, below + 84, kPictureWidth, 20);
+    warnings_.setGeometry(kMargin, below, kPictureWidth, 72);
+    // Two lines: a failure's likely cause may need them.
+    progress_.setWordWrap(true);
+    progress_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    progress_.setGeometry(kMargin, below + 74, kPictureWidth, 36);
     secondTick_.setInterval(kSecondMs);
     connect(&secondTick_, &QTimer::timeout, this, [this] {
         if (model_.values.timeDisplay != 0) {
@@ -236,6 +239,34 @@ void OverlayPanel::EndProgress() {
     step_.reset();
     countdown_.stop();
     progress_.clear();
+}
+
+void OverlayPanel::ShowFailureCause(device::Failure failure, int baud) {
+    switch (failure) {
+        case device::Failure::NoReply:
+            progress_.setText(
+                Tr(QT_TRANSLATE_NOOP("Overlay",
+                                     "没有回应：请检查串口、波特率（%1）和叠加器的电源；"
+                                     "不知道波特率时，用右键菜单中的“查找设备…”"))
+                    .arg(baud));
+            return;
+        case device::Failure::BadCrc:
+            progress_.setText(Tr(QT_TRANSLATE_NOOP(
+                "Overlay", "校验错误：线路上有干扰或接触不良，请检查连线和接地")));
+            return;
+        case device::Failure::WrongReply:
+            progress_.setText(Tr(QT_TRANSLATE_NOOP("Overlay",
+                                                   "回应不对：串口上也许不是叠加器，或波特率（%1）"
+                                                   "不对；可用右键菜单中的“查找设备…”"))
+                                  .arg(baud));
+            return;
+        case device::Failure::None:
+        case device::Failure::PortNotOpened:
+        case device::Failure::Stopped:
+        case device::Failure::StillTalking:
+        case device::Failure::ConnectionClosed:
+            return;
+    }
 }
 
 QString OverlayPanel::progressText() const {

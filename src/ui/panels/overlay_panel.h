@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "device/computer_clock.h"
+#include "device/outcome.h"
 #include "device/write_progress.h"
 #include "preview/layout_check.h"
 #include "preview/overlay_content.h"
@@ -45,6 +46,9 @@ class OverlayPanel : public QWidget {
     // A step of a write begins; the time left counts down until the write ends.
     void ShowProgress(const device::WriteProgress& progress);
     void EndProgress();
+    // Under the picture, after an exchange that failed: what most likely went wrong and what to
+    // try, the line at `baud`; nothing for the other failures.
+    void ShowFailureCause(device::Failure failure, int baud);
 
     // The picture as it is shown, brought up to date.
     QImage picture();

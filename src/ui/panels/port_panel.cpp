@@ -48,6 +48,11 @@ PortPanel::PortPanel(Ui::Form1& ui, device::Unit& unit, const WindowFiles& files
     connect(&portList_, &QComboBox::currentIndexChanged, this, &PortPanel::PortChosen);
     connect(&baudList_, &QComboBox::currentIndexChanged, this, &PortPanel::BaudChosen);
     connect(&unit, &device::Unit::portsScanned, this, &PortPanel::PortsScanned);
+    // The list takes its rate from "btl.dat" only; the user reads here how to change it.
+    baudList_.setToolTip(MessageWords(QT_TRANSLATE_NOOP(
+        "Message",
+        "波特率取自程序目录中的“btl.dat”；不知道叠加器的波特率时，用右键菜单中的“查找设备…”"
+        "（Ctrl+F）找到它并保存")));
 }
 
 void PortPanel::RememberChoices() {
@@ -104,6 +109,24 @@ void PortPanel::BaudChosen() {
     baudRate_ = list.currentText().toInt();
     UseLine();
     messages_.ShowFileFailure(stored);
+}
+
+QList<int> PortPanel::listedPorts() const {
+    QList<int> numbers;
+    for (int i = 0; i < portList_.count(); ++i) {
+        numbers << PortNumberOfName(portList_.itemText(i));
+    }
+    return numbers;
+}
+
+void PortPanel::UseFound(int number, int baud) {
+    const int rate = baudList_.findText(QString::number(baud));
+    const int port = portList_.findText(PortName(number));
+    if (rate < 0 || port < 0) {
+        return;
+    }
+    SelectListEntry(baudList_, rate);
+    SelectListEntry(portList_, port);
 }
 
 void PortPanel::RestoreBaudRate() {

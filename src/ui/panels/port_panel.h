@@ -63,6 +63,12 @@ class PortPanel : public QObject {
     // The first port of the list becomes the port in use (a chosen port that does not exist).
     void FallBackToFirstPort();
 
+    // The numbers of the ports the list offers, in its order.
+    QList<int> listedPorts() const;
+    // A unit was found there: the port and the rate chosen as the user would choose them, and
+    // stored so ("Com.TXT", "btl.dat"). A rate the list does not offer changes nothing.
+    void UseFound(int number, int baud);
+
     // The port number and speed in use.
     int portNumber() const { return number_; }
     qint32 baudRate() const { return baudRate_; }

@@ -134,6 +134,10 @@ QString FailureWords(const storage::ProfileFailure& failure) {
         case ProfileProblem::Unreadable:
             return Words(QT_TRANSLATE_NOOP("Profile", "无法读取%1：%2"))
                 .arg(file, StoredFileReason(*failure.file));
+        case ProfileProblem::Empty:
+            return Words(QT_TRANSLATE_NOOP("Profile",
+                                           "%1是空文件：配置文件是一个JSON对象（{\"键\": 值, …}）"))
+                .arg(file);
         case ProfileProblem::NotJson:
             return Words(QT_TRANSLATE_NOOP("Profile", "%1不是有效的JSON：第%2个字符处%3"))
                 .arg(file, QString::number(failure.json.offset), JsonReason(failure.json.error));
@@ -163,8 +167,7 @@ QString FailureWords(const storage::ProfileFailure& failure) {
     if (failure.problem == ProfileProblem::ControlCharacter) {
         what = Words(QT_TRANSLATE_NOOP("Profile", "第%1行第%2个字符处的控制字符%3"))
                    .arg(QString::number(failure.line), QString::number(failure.column),
-                        Quoted(QStringLiteral("U+%1").arg(static_cast<int>(failure.character), 4,
-                                                          16, QChar(u'0'))));
+                        Quoted(storage::CodePointName(failure.character)));
     } else if (failure.problem == ProfileProblem::TextTooLong) {
         what = Words(QT_TRANSLATE_NOOP("Profile", "%1个字符的文本")).arg(failure.length);
     }

@@ -146,6 +146,15 @@ void SettingsPanel::ShowStored(const protocol::SettingsValues& values) {
     PutStoredSettings(ui_, values);
 }
 
+void SettingsPanel::ShowTextPlace(int row, int column) {
+    protocol::SettingsModel place = model_;
+    // Out of the lists' reach, so that the lists stay as they are.
+    constexpr int kNowhere = 0;
+    place.textRow = static_cast<std::uint8_t>(row >= 1 && row <= 0xFF ? row : kNowhere);
+    place.textColumn = static_cast<std::uint8_t>(column >= 1 && column <= 0xFF ? column : kNowhere);
+    PutTextPlace(ui_, place);
+}
+
 bool SettingsPanel::CheckBoxesForWrite() {
     for (const protocol::SettingsField& field : protocol::kSettingsFields) {
         QLineEdit* box = BoxOf(ui_, field);

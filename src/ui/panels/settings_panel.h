@@ -43,6 +43,9 @@ class SettingsPanel : public QObject {
     void ShowReported(const protocol::SettingsValues& values);
     // The settings stored by the last acknowledged write: the lists, then the boxes.
     void ShowStored(const protocol::SettingsValues& values);
+    // The text's place as the last acknowledged write sent it; a row or column outside its list
+    // leaves that list as it was.
+    void ShowTextPlace(int row, int column);
 
     // A profile's settings, every control; like a fill from the unit it starts no exchange.
     void ShowProfile(const protocol::SettingsModel& model);

@@ -19,6 +19,7 @@ class PreferencesFile {
     // By default the user's own file: tn26-config/tn26-config.conf in the configuration folder.
     explicit PreferencesFile(const QString& path = QString());
 
+    bool contains(const QString& key) const { return settings_->contains(key); }
     QVariant value(const QString& key, const QVariant& fallback = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
 

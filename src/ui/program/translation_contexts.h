@@ -14,8 +14,10 @@ inline constexpr char kForm1Context[] = "Form1";      // the form's own words an
 inline constexpr char kOverlayContext[] = "Overlay";  // the overlay area
 inline constexpr char kProfileContext[] = "Profile";  // the profiles' words
 inline constexpr char kCalibrationContext[] = "Calibration";  // the wheel's calibration dialog
+inline constexpr char kSearchContext[] = "Search";            // the search for the unit's port
 
-inline constexpr std::array<std::string_view, 5> kTranslationContexts{
-    kMessageContext, kForm1Context, kOverlayContext, kProfileContext, kCalibrationContext};
+inline constexpr std::array<std::string_view, 6> kTranslationContexts{
+    kMessageContext, kForm1Context,       kOverlayContext,
+    kProfileContext, kCalibrationContext, kSearchContext};
 
 }  // namespace ui

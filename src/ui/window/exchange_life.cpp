@@ -61,7 +61,21 @@ ExchangeLife::~ExchangeLife() {
 }
 
 bool ExchangeLife::busy() const {
-    return unit_.busy() || showingOutcome_;
+    return unit_.busy() || showingOutcome_ || stopSearch_;
+}
+
+void ExchangeLife::searchStarted(std::function<void()> stop) {
+    stopSearch_ = std::move(stop);
+    Hold();
+}
+
+void ExchangeLife::searchEnded() {
+    stopSearch_ = nullptr;
+    outcomeArrived();
+}
+
+void ExchangeLife::searchShown() {
+    outcomeShown();
 }
 
 void ExchangeLife::Hold() {
@@ -89,7 +103,7 @@ void ExchangeLife::outcomeArrived() {
 
 void ExchangeLife::outcomeShown() {
     showingOutcome_ = false;
-    if (unit_.busy()) {
+    if (unit_.busy() || stopSearch_) {
         return;
     }
     closeGrace_.stop();
@@ -119,6 +133,10 @@ bool ExchangeLife::mayClose() {
     if (!closeRequested_) {
         closeRequested_ = true;
         closeGrace_.start();
+    }
+    // The search only reads: it may be cut at once.
+    if (stopSearch_) {
+        stopSearch_();
     }
     return false;
 }

@@ -36,6 +36,12 @@ class ExchangeLife : public QObject {
     void outcomeArrived();
     void outcomeShown();
 
+    // A search for the unit runs on units of its own: the window is held as for an exchange
+    // until it has ended and its result has been shown. A close stops it with `stop`.
+    void searchStarted(std::function<void()> stop);
+    void searchEnded();
+    void searchShown();
+
     // Runs `action` now when no exchange runs, else once it has ended.
     void whenIdle(std::function<void()> action);
     // The window's close: true when it may close now. Otherwise it closes once the exchange has
@@ -59,6 +65,7 @@ class ExchangeLife : public QObject {
     QTimer closeGrace_;
     bool holding_ = false;
     bool showingOutcome_ = false;
+    std::function<void()> stopSearch_;  // set while a search runs
     bool closeRequested_ = false;
     bool stopping_ = false;
     std::vector<std::function<void()>> waiting_;

@@ -6,6 +6,7 @@
 
 #include "link/comm_errors.h"
 #include "protocol/stored_text.h"
+#include "ui/controls/caption_room.h"
 #include "ui/dialogs/wheel_calibration_dialog.h"
 #include "ui/messages/stored_file_messages.h"
 #include "ui/panels/counter_panel.h"
@@ -15,6 +16,7 @@
 #include "ui/panels/profile_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/panels/unit_search_panel.h"
 #include "ui/program/translation_contexts.h"
 #include "ui/window/exchange_life.h"
 #include "ui/window/save_sequence.h"
@@ -39,6 +41,10 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
                               : PortTableOfFolder(programDir, portsFile_),
             device::UnitOptions{.settlePause = options.settlePause, .clock = clock}) {
     ui_->setupUi(this);
+    // The Chinese captions are the form's own; a translation's may need room.
+    if (QCoreApplication::translate(kForm1Context, "行") != QStringLiteral("行")) {
+        KeepCaptionsOffTheirNeighbours(*this);
+    }
     controlsSize_ = size();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -60,14 +66,15 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
         *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
         options.fileChooser ? *options.fileChooser : fileDialogs_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
-    save_ = std::make_unique<SaveSequence>(unit_, model_, files_, *textPanel_, *settingsPanel_,
-                                           messages_, *life_, outcomes_);
+    save_ = std::make_unique<SaveSequence>(unit_, model_, files_, *preferences_, *textPanel_,
+                                           *settingsPanel_, messages_, *life_, outcomes_);
     outcomes_.take(device::Exchange::ReadBack, [this](const device::Outcome& outcome) {
         if (outcome.ok()) {
             settingsPanel_->ShowReported(*outcome.settings);
         }
         return false;
     });
+    searchPanel_ = std::make_unique<UnitSearchPanel>(*this, unit_, *portPanel_, *life_, messages_);
 
     model_.text = textPanel_->text().toStdU16String();
     overlayPanel_ = std::make_unique<OverlayPanel>(model_, std::move(clock), this);
@@ -162,6 +169,14 @@ void Form1::StartupTick() {
     startupDone_ = true;
     portPanel_->RememberChoices();
     RestoreSettings();
+    RestoreTextPlace();
+    if (!profileAfterStartup_.isEmpty()) {
+        profilePanel_->Open(std::exchange(profileAfterStartup_, QString()));
+    }
+}
+
+void Form1::OpenProfileAfterStartup(const QString& path) {
+    profileAfterStartup_ = path;
 }
 
 void Form1::LoadStoredText() {
@@ -182,15 +197,23 @@ void Form1::RestoreSettings() {
     }
 }
 
+void Form1::RestoreTextPlace() {
+    if (preferences_->contains(kTextRowKey) && preferences_->contains(kTextColumnKey)) {
+        settingsPanel_->ShowTextPlace(preferences_->value(kTextRowKey).toInt(),
+                                      preferences_->value(kTextColumnKey).toInt());
+    }
+}
+
 void Form1::PortNotOpened(int errorNumber) {
     if (errorNumber == seriallink::kNoSuchPort) {
         portPanel_->FallBackToFirstPort();
     }
-    messages_.ShowCommError(errorNumber);
+    messages_.ShowCommError(errorNumber, unit_.line().devicePath);
 }
 
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
+    overlayPanel_->ShowFailureCause(outcome.failure, portPanel_->baudRate());
     life_->outcomeArrived();
     if (!wheelCalibration_->TakeOutcome(outcome)) {
         ShowOutcome(outcome);

@@ -54,6 +54,7 @@ class SaveSequence;
 class SettingsPanel;
 class TextPanel;
 class WheelCalibrationDialog;
+class UnitSearchPanel;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
 // that show them. Each panel starts its exchanges and takes their outcomes; the window tells what
@@ -75,6 +76,12 @@ class Form1 : public QWidget {
     // outside its list leaves that list as it was).
     void LoadStoredText();
     void RestoreSettings();
+    // After "cs.txt": the text's row and column as the last acknowledged write sent them, kept
+    // with the window's preferences (none yet: the lists keep their defaults).
+    void RestoreTextPlace();
+    // A profile named on the command line: opened at the end of start-up, after "cs.txt", as
+    // "打开配置文件…" opens one.
+    void OpenProfileAfterStartup(const QString& path);
 
     Ui::Form1& ui() { return *ui_; }
     device::Unit& unit() { return unit_; }
@@ -86,6 +93,7 @@ class Form1 : public QWidget {
     ProfilePanel& profilePanel() { return *profilePanel_; }
     OverlayPanel& overlayPanel() { return *overlayPanel_; }
     WheelCalibrationDialog& wheelCalibration() { return *wheelCalibration_; }
+    UnitSearchPanel& searchPanel() { return *searchPanel_; }
     // The area with the overlay beside the form's controls; the choice is remembered.
     QAction& overlayAction() { return overlayAction_; }
     bool startupDone() const { return startupDone_; }
@@ -133,6 +141,7 @@ class Form1 : public QWidget {
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
     std::unique_ptr<SaveSequence> save_;
+    std::unique_ptr<UnitSearchPanel> searchPanel_;
     std::unique_ptr<PreferencesFile> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
     QAction overlayAction_;
@@ -140,6 +149,7 @@ class Form1 : public QWidget {
     QSize controlsSize_;  // the form's window, which the overlay area widens
     QTimer startupTick_;
     bool startupDone_ = false;
+    QString profileAfterStartup_;
 };
 
 }  // namespace ui

@@ -5,19 +5,21 @@
 #include "ui/panels/exchange_outcomes.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
+#include "ui/program/preferences_file.h"
 #include "ui/window/exchange_life.h"
 #include "ui/window/window_files.h"
 
 namespace ui {
 
 SaveSequence::SaveSequence(device::Unit& unit, const protocol::SettingsModel& model,
-                           WindowFiles& files, TextPanel& text, SettingsPanel& settings,
-                           OutcomeMessages& messages, const ExchangeLife& life,
-                           ExchangeOutcomes& outcomes, QObject* parent)
+                           WindowFiles& files, PreferencesFile& preferences, TextPanel& text,
+                           SettingsPanel& settings, OutcomeMessages& messages,
+                           const ExchangeLife& life, ExchangeOutcomes& outcomes, QObject* parent)
     : QObject(parent),
       unit_(unit),
       model_(model),
       files_(files),
+      preferences_(preferences),
       text_(text),
       settings_(settings),
       messages_(messages),
@@ -52,6 +54,8 @@ bool SaveSequence::PortOpened() {
 bool SaveSequence::Written(const device::Outcome& outcome) {
     if (outcome.ok()) {
         messages_.ShowFileFailure(files_.storeSettings(*outcome.settings));
+        preferences_.setValue(kTextRowKey, model_.textRow);
+        preferences_.setValue(kTextColumnKey, model_.textColumn);
     }
     return false;
 }

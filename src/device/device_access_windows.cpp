@@ -2,9 +2,9 @@
 // matter of groups and modes, so only the user who asks is read.
 #include <windows.h>
 
-#include "failure_words.h"
+#include "permission_advice.h"
 
-namespace ctl {
+namespace device {
 
 DeviceAccess ReadDeviceAccess(const QString& device) {
     DeviceAccess access;
@@ -17,4 +17,4 @@ DeviceAccess ReadDeviceAccess(const QString& device) {
     return access;
 }
 
-}  // namespace ctl
+}  // namespace device

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "failure_words.h"
+#include "permission_advice.h"
 
-namespace ctl {
+namespace device {
 
 namespace {
 
@@ -65,4 +65,4 @@ DeviceAccess ReadDeviceAccess(const QString& device) {
     return access;
 }
 
-}  // namespace ctl
+}  // namespace device
