@@ -288,7 +288,7 @@ class StorageTest : public QObject {
         QCOMPARE(bench.ui().Combo3->currentIndex(), 0);
         ui::SelectListEntry(*bench.ui().Combo9, 4);
         ui::SelectListEntry(*bench.ui().Combo3, 6);
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.unit.state().textRow, 5);
         QCOMPARE(bench.unit.state().textColumn, 7);
@@ -298,7 +298,7 @@ class StorageTest : public QObject {
         QCOMPARE(bench.ui().Combo3->currentIndex(), 6);
         QCOMPARE(int{bench.form->settingsModel().textRow}, 5);
         QCOMPARE(int{bench.form->settingsModel().textColumn}, 7);
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.unit.state().textRow, 5);
         QCOMPARE(bench.unit.state().textColumn, 7);

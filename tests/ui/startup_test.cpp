@@ -190,8 +190,8 @@ class StartupTest : public QObject {
         w.form->OpenProfileAfterStartup(w.dir.filePath(QStringLiteral("site.json")));
         QVERIFY(testsupport::LoadWindow(*w.form));
         QVERIFY(QTest::qWaitFor([&w] { return w.form->startupDone(); }, 5000));
-        QCOMPARE(w.ui().Text4->text(), QStringLiteral("4321"));
-        QCOMPARE(w.ui().Combo2->currentText(), QStringLiteral("3"));
+        QCOMPARE(w.text("pulses_per_revolution"), QStringLiteral("4321"));
+        QCOMPARE(w.text("time_row"), QStringLiteral("3"));
         QCOMPARE(w.form->textPanel().text(), QStringLiteral("站"));
         QVERIFY(w.takeMessages().isEmpty());
     }
