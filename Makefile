@@ -51,8 +51,11 @@ demo:
 
 # The window's start-up is measured as a user meets it, on an X server: a virtual one when the
 # machine has no display.
+# With a Windows build (make windows), the Windows window's start-up under Wine follows.
 bench: build
 	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24") $(BUILD)/bin/tn26-bench
+	@if [ -f build-windows/bin/tn26-startup-window.exe ]; then bash scripts/bench-windows.sh; \
+	else echo "(the Windows figure under Wine: make windows, then make bench)"; fi
 
 # DESTDIR=/some/root puts the files under that root, as packagers do.
 install: build

@@ -6,6 +6,7 @@
 #include "first_frame.h"
 
 int main(int argc, char** argv) {
+    app::PrepareProcess();
     app::EarlyFontConfiguration fonts;
     QApplication application(argc, argv);
     if (argc != 2) {

@@ -58,4 +58,8 @@ if(TN26_LINUX_SIM)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/with_unit_on_com.sh ${TN26_LINUX_SIM}
                    $<TARGET_FILE:windows_window_test>)
   set_tests_properties(window_through_com PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_ports)
+  add_test(NAME window_program_through_com
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/window_program_test.sh ${TN26_LINUX_SIM}
+                   $<TARGET_FILE:tn26-startup-window>)
+  set_tests_properties(window_program_through_com PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_ports)
 endif()

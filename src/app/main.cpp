@@ -4,6 +4,7 @@
 #include "window_program.h"
 
 int main(int argc, char* argv[]) {
+    app::PrepareProcess();
     // Answered before the application exists, so that it needs no display.
     if (const auto exitCode = app::AnswerCommandLine(argc, argv)) {
         return *exitCode;

@@ -16,6 +16,10 @@
 
 namespace app {
 
+void PrepareProcess() {
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+}
+
 EarlyFontConfiguration::EarlyFontConfiguration()
     : reading_([this] { songTiBitmapSizes_ = ui::SongTiBitmapSizes(); }) {}
 

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace app {
 
+// Readies the process, first thing in main(): Qt's regular expressions run without their JIT.
+// MinGW's runtime frees a thread's JIT stack after that thread's storage is gone, so on Windows
+// the end of any thread that had matched an expression crashed the program; its expressions are
+// a few short patterns, which the interpreter matches as fast.
+void PrepareProcess();
+
 // Reads the system's font configuration and font cache, and finds the bitmap sizes of the
 // program's face, on a thread of its own made before the application, so that the work runs while
 // the application connects to the display; the window's first text finds it done.
