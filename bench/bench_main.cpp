@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     seriallink::SerialLink port;
     const seriallink::LineSettings line{QString::fromStdString(linkPath), 9600};
 
-    const protocol::Frame frame = protocol::ReadCountFrame();
+    const protocol::Frame frame = protocol::FixedFrame(protocol::Command::ReadCount);
     std::vector<double> linkTimes;
     std::vector<double> rawTimes;
     int failures = 0;

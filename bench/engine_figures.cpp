@@ -185,21 +185,24 @@ bool ExchangeOverhead(const std::string& dir) {
     std::vector<double> raw;
     int failures = 0;
     for (int i = 0; i < kExchanges; ++i) {
-        engine.push_back(Milliseconds(RunAll(units, [](device::Unit& u) { u.ReadCount(); })));
+        engine.push_back(Milliseconds(
+            RunAll(units, [](device::Unit& u) { u.Ask(device::Exchange::ReadCount); })));
         WaitUntilFree(line);
         const Clock::time_point onThisThread = Clock::now();
         if (link.OpenPort(line) != 0) {
             ++failures;
             continue;
         }
-        link.write(protocol::ReadCountFrame());
+        link.write(protocol::FixedFrame(protocol::Command::ReadCount));
         failures += seriallink::ReceiveReply(link, protocol::kCountReplyBytes, 1000) ? 0 : 1;
         link.ClosePort();
         direct.push_back(Milliseconds(Clock::now() - onThisThread));
         RawExchange direct(path);
         const Clock::time_point begin = Clock::now();
-        failures +=
-            direct.exchange(protocol::ReadCountFrame(), protocol::kCountReplyBytes, 1000) ? 0 : 1;
+        failures += direct.exchange(protocol::FixedFrame(protocol::Command::ReadCount),
+                                    protocol::kCountReplyBytes, 1000)
+                        ? 0
+                        : 1;
         raw.push_back(Milliseconds(Clock::now() - begin));
     }
     const double ratio = Median(engine) / Median(direct);

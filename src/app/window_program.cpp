@@ -5,6 +5,7 @@
 #include <future>
 #include <optional>
 
+#include "link/port_monitor.h"
 #include "storage/stored_files.h"
 #include "ui/messages/message_box_sink.h"
 #include "ui/messages/message_sink.h"
@@ -57,10 +58,18 @@ int RunWindowProgram(QApplication& application, EarlyFontConfiguration& fonts,
     std::future<void> fontList =
         std::async(std::launch::async, [] { QFontMetrics(QApplication::font()).height(); });
     ui::MessageBoxSink messages;
+    QString monitorFailure;
+    const std::unique_ptr<seriallink::PortMonitor> adapters =
+        seriallink::CreateSystemPortMonitor(monitorFailure);
+    if (!adapters) {
+        // The list is then filled once, at start-up.
+        qWarning("tn26-config: adapters plugged in later are not listed: %s",
+                 qPrintable(monitorFailure));
+    }
     // Should even the temporary folder fail, the files' own write errors tell the user.
     const bool useThisRunOnly = thisRunOnly && thisRunOnly->isValid();
     ui::Form1 window(useThisRunOnly ? thisRunOnly->path() : stored.folder, messages,
-                     device::ComputerClock);
+                     device::ComputerClock, {.portMonitor = adapters.get()});
     messages.setParentWindow(&window);
     if (thisRunOnly) {
         messages.show(ui::MessageIcon::Critical, ui::MessageWords(ui::kErrorTitle),

@@ -1,6 +1,6 @@
 #include "exchanges.h"
 
-#include "link/port_table.h"
+#include "link/network_address.h"
 #include "link/receive_reply.h"
 #include "link/send_command.h"
 #include "overlay_text_transfer.h"
@@ -29,7 +29,7 @@ void Write(ExchangeContext& ctx, protocol::ByteView bytes) {
 // Waits for the reply that the command table gives for `code`; false when none came. A stop or a
 // line that never goes quiet is a failure; a plain time-out is left to the caller.
 bool AwaitReply(ExchangeContext& ctx, Command code, Outcome& outcome) {
-    const protocol::CommandInfo info = *protocol::FindCommand(static_cast<std::uint8_t>(code));
+    const protocol::CommandInfo& info = protocol::InfoOf(code);
     outcome.replyBytes = info.replyBytes;
     outcome.timeoutMs = info.timeoutMs;
     // Without an overall bound only a quiet line ends the wait; ending it from outside is then
@@ -120,6 +120,43 @@ Outcome Run(ExchangeContext& ctx, Exchange exchange, Body body) {
     return outcome;
 }
 
+// How a query takes its reply.
+enum class QueryReply {
+    AsItCame,  // whatever came back, a time-out included: it never fails on the reply
+    Count,     // the count as the unit means it
+    Settings,  // the settings with their CRC; the port is closed before they are handed over
+};
+
+// The exchanges that send one command's fixed frame and take its reply; the command table gives
+// the frame, the reply's length and its time-out.
+struct Query {
+    Exchange exchange;
+    Command command;
+    QueryReply reply;
+};
+
+constexpr Query kQueries[] = {
+    {.exchange = Exchange::ReadBack,
+     .command = Command::ReadSettings,
+     .reply = QueryReply::Settings},
+    {.exchange = Exchange::ReadCount, .command = Command::ReadCount, .reply = QueryReply::Count},
+    {.exchange = Exchange::DiagnosticQuery,
+     .command = Command::DiagnosticQuery,
+     .reply = QueryReply::AsItCame},
+    {.exchange = Exchange::DiagnosticDump,
+     .command = Command::DiagnosticDump,
+     .reply = QueryReply::AsItCame},
+};
+
+const Query* QueryOf(Exchange exchange) {
+    for (const Query& query : kQueries) {
+        if (query.exchange == exchange) {
+            return &query;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Outcome RunOpen(ExchangeContext& ctx) {
@@ -129,7 +166,7 @@ Outcome RunOpen(ExchangeContext& ctx) {
 Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) {
     return Run(ctx, Exchange::WriteAll, [&](Outcome& outcome) {
         const std::chrono::milliseconds acknowledgement(
-            protocol::FindCommand(static_cast<std::uint8_t>(Command::SettingsPrelude))->timeoutMs);
+            protocol::InfoOf(Command::SettingsPrelude).timeoutMs);
         auto report = [&](WriteStep step, int pausesLeft) {
             if (ctx.progress) {
                 ctx.progress({step, pausesLeft * ctx.settlePause + acknowledgement});
@@ -161,37 +198,6 @@ Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model) 
     });
 }
 
-Outcome RunReadBack(ExchangeContext& ctx) {
-    return Run(ctx, Exchange::ReadBack, [&](Outcome& outcome) {
-        Write(ctx, protocol::ReadSettingsFrame());
-        outcome.delivered = Delivered::Everything;
-        if (!Replied(ctx, Command::ReadSettings, outcome)) {
-            return;
-        }
-        outcome.settings = protocol::SettingsReply(*outcome.reply);
-        if (!outcome.settings) {
-            outcome.failure = Failure::BadCrc;
-            return;
-        }
-        // Closed before anything is filled in from the reply.
-        ctx.link.ClosePort();
-    });
-}
-
-Outcome RunReadCount(ExchangeContext& ctx) {
-    return Run(ctx, Exchange::ReadCount, [&](Outcome& outcome) {
-        Write(ctx, protocol::ReadCountFrame());
-        outcome.delivered = Delivered::Everything;
-        if (!Replied(ctx, Command::ReadCount, outcome)) {
-            return;
-        }
-        outcome.countText = protocol::CountReplyText(*outcome.reply);
-        if (!outcome.countText) {
-            outcome.failure = Failure::WrongReply;
-        }
-    });
-}
-
 Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude) {
     return Run(ctx, Exchange::Preset, [&](Outcome& outcome) {
         const auto [high, middle, low] = protocol::SplitValue(magnitude);
@@ -212,27 +218,47 @@ Outcome RunClear(ExchangeContext& ctx) {
 
 Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value) {
     return Run(ctx, Exchange::SetAlarm, [&](Outcome& outcome) {
-        Send(ctx, protocol::SetAlarmFrame());
+        Send(ctx, protocol::FixedFrame(Command::SetAlarm));
         Write(ctx, protocol::AlarmBlock(value));
         outcome.delivered = Delivered::Everything;
         AwaitAcknowledgement(ctx, Command::SetAlarm, outcome);
     });
 }
 
-// The diagnostics show whatever came back, a time-out included; they never fail on the reply.
-Outcome RunDiagnosticQuery(ExchangeContext& ctx) {
-    return Run(ctx, Exchange::DiagnosticQuery, [&](Outcome& outcome) {
-        Write(ctx, protocol::DiagnosticQueryFrame());
-        outcome.delivered = Delivered::Everything;
-        AwaitReply(ctx, Command::DiagnosticQuery, outcome);
-    });
+bool IsQuery(Exchange exchange) {
+    return QueryOf(exchange) != nullptr;
 }
 
-Outcome RunDiagnosticDump(ExchangeContext& ctx) {
-    return Run(ctx, Exchange::DiagnosticDump, [&](Outcome& outcome) {
-        Send(ctx, protocol::DiagnosticDumpFrame());
+Outcome RunQuery(ExchangeContext& ctx, Exchange exchange) {
+    const Query& query = *QueryOf(exchange);
+    return Run(ctx, exchange, [&](Outcome& outcome) {
+        Send(ctx, protocol::FixedFrame(query.command));
         outcome.delivered = Delivered::Everything;
-        AwaitReply(ctx, Command::DiagnosticDump, outcome);
+        switch (query.reply) {
+            case QueryReply::AsItCame:
+                AwaitReply(ctx, query.command, outcome);
+                return;
+            case QueryReply::Count:
+                if (Replied(ctx, query.command, outcome)) {
+                    outcome.countText = protocol::CountReplyText(*outcome.reply);
+                    if (!outcome.countText) {
+                        outcome.failure = Failure::WrongReply;
+                    }
+                }
+                return;
+            case QueryReply::Settings:
+                if (!Replied(ctx, query.command, outcome)) {
+                    return;
+                }
+                outcome.settings = protocol::SettingsReply(*outcome.reply);
+                if (!outcome.settings) {
+                    outcome.failure = Failure::BadCrc;
+                    return;
+                }
+                // Closed before anything is filled in from the reply.
+                ctx.link.ClosePort();
+                return;
+        }
     });
 }
 

@@ -40,12 +40,13 @@ struct ExchangeContext {
 // over the settings it read.
 Outcome RunOpen(ExchangeContext& ctx);
 Outcome RunWriteAll(ExchangeContext& ctx, const protocol::SettingsModel& model);
-Outcome RunReadBack(ExchangeContext& ctx);
-Outcome RunReadCount(ExchangeContext& ctx);
 Outcome RunPreset(ExchangeContext& ctx, bool negative, std::uint32_t magnitude);
 Outcome RunClear(ExchangeContext& ctx);
 Outcome RunSetAlarm(ExchangeContext& ctx, std::uint32_t value);
-Outcome RunDiagnosticQuery(ExchangeContext& ctx);
-Outcome RunDiagnosticDump(ExchangeContext& ctx);
+
+// The queries: one command's fixed frame, then its reply (the read-back, the count, the
+// diagnostics); each is a row of the query table.
+bool IsQuery(Exchange exchange);
+Outcome RunQuery(ExchangeContext& ctx, Exchange exchange);
 
 }  // namespace device

@@ -229,12 +229,9 @@ bool Unit::WriteAll(const protocol::SettingsModel& model) {
                  [model](ExchangeContext& ctx) { return RunWriteAll(ctx, model); });
 }
 
-bool Unit::ReadBack() {
-    return Start(Exchange::ReadBack, RunReadBack);
-}
-
-bool Unit::ReadCount() {
-    return Start(Exchange::ReadCount, RunReadCount);
+bool Unit::Ask(Exchange query) {
+    return IsQuery(query) &&
+           Start(query, [query](ExchangeContext& ctx) { return RunQuery(ctx, query); });
 }
 
 bool Unit::Preset(bool negative, std::uint32_t magnitude) {
@@ -250,14 +247,6 @@ bool Unit::Clear() {
 bool Unit::SetAlarm(std::uint32_t value) {
     return Start(Exchange::SetAlarm,
                  [value](ExchangeContext& ctx) { return RunSetAlarm(ctx, value); });
-}
-
-bool Unit::DiagnosticQuery() {
-    return Start(Exchange::DiagnosticQuery, RunDiagnosticQuery);
-}
-
-bool Unit::DiagnosticDump() {
-    return Start(Exchange::DiagnosticDump, RunDiagnosticDump);
 }
 
 void UnitInternals::OnLink(Unit& unit, const std::function<void(seriallink::SerialLink&)>& call) {

@@ -77,13 +77,12 @@ class Unit : public QObject {
     // exchange was Open or the handler started the next exchange.
     bool Open();
     bool WriteAll(const protocol::SettingsModel& model);
-    bool ReadBack();
-    bool ReadCount();
+    // A query of one fixed frame: ReadBack, ReadCount, DiagnosticQuery, DiagnosticDump; false for
+    // any other exchange.
+    bool Ask(Exchange query);
     bool Preset(bool negative, std::uint32_t magnitude);
     bool Clear();
     bool SetAlarm(std::uint32_t value);
-    bool DiagnosticQuery();
-    bool DiagnosticDump();
 
     bool busy() const;
     // Ends a running exchange at its next step: the outcome `Stopped`.

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "com_port_telnet.h"
-#include "port_table.h"
+#include "network_address.h"
 #include "transport.h"
 
 namespace seriallink {

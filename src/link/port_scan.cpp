@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <cerrno>
 
+#include "network_address.h"
+
 namespace seriallink {
 
 QList<int> ScanPorts(SerialLink& port, const PortTable& table, qint32 baudRate) {

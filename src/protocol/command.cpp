@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "hex_text.h"
 
@@ -8,19 +9,42 @@ namespace protocol {
 
 namespace {
 
-constexpr std::array<CommandInfo, 11> kCommands{{
-    {Command::TimeRowPreview, "TimeRowPreview", 0, 0},
-    {Command::TextPrelude, "TextPrelude", 0, 0},
-    {Command::TextHeader, "TextHeader", 0, 0},
-    {Command::SettingsPrelude, "SettingsPrelude", 2, 550},
-    {Command::DiagnosticDump, "DiagnosticDump", 26, 150},
-    {Command::PresetNegative, "PresetNegative", 2, 550},
-    {Command::PresetPositive, "PresetPositive", 2, 550},
-    {Command::ReadCount, "ReadCount", 5, 1000},
-    {Command::SetAlarm, "SetAlarm", 2, 550},
-    {Command::ReadSettings, "ReadSettings", 25, 200},
-    {Command::DiagnosticQuery, "DiagnosticQuery", 2, 1000},
-}};
+constexpr CommandInfo kCommands[] = {
+    {.code = Command::TimeRowPreview, .name = "TimeRowPreview"},
+    {.code = Command::TextPrelude, .name = "TextPrelude"},
+    {.code = Command::TextHeader, .name = "TextHeader"},
+    {.code = Command::SettingsPrelude,
+     .name = "SettingsPrelude",
+     .replyBytes = 2,
+     .timeoutMs = 550},
+    {.code = Command::DiagnosticDump,
+     .name = "DiagnosticDump",
+     .parameters = FrameParameters{0x20, 0x00, 0x00},
+     .replyBytes = 26,
+     .timeoutMs = 150},
+    {.code = Command::PresetNegative, .name = "PresetNegative", .replyBytes = 2, .timeoutMs = 550},
+    {.code = Command::PresetPositive, .name = "PresetPositive", .replyBytes = 2, .timeoutMs = 550},
+    {.code = Command::ReadCount,
+     .name = "ReadCount",
+     .parameters = FrameParameters{0x27, 0x28, 0x29},
+     .replyBytes = 5,
+     .timeoutMs = 1000},
+    {.code = Command::SetAlarm,
+     .name = "SetAlarm",
+     .parameters = FrameParameters{0x01, 0x02, 0x03},
+     .replyBytes = 2,
+     .timeoutMs = 550},
+    {.code = Command::ReadSettings,
+     .name = "ReadSettings",
+     .parameters = FrameParameters{0x01, 0x02, 0x03},
+     .replyBytes = 25,
+     .timeoutMs = 200},
+    {.code = Command::DiagnosticQuery,
+     .name = "DiagnosticQuery",
+     .parameters = FrameParameters{0x27, 0x28, 0x29},
+     .replyBytes = 2,
+     .timeoutMs = 1000},
+};
 
 }  // namespace
 
@@ -33,6 +57,15 @@ std::optional<CommandInfo> FindCommand(std::uint8_t code) {
     return std::nullopt;
 }
 
+const CommandInfo& InfoOf(Command code) {
+    for (const CommandInfo& info : kCommands) {
+        if (info.code == code) {
+            return info;
+        }
+    }
+    std::abort();  // every enumerator has its row
+}
+
 Frame CommandFrame(std::uint8_t code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3) {
     return Frame{kFrameStart, code, p1, p2, p3};
 }
@@ -41,24 +74,9 @@ Frame CommandFrame(Command code, std::uint8_t p1, std::uint8_t p2, std::uint8_t 
     return CommandFrame(static_cast<std::uint8_t>(code), p1, p2, p3);
 }
 
-Frame ReadCountFrame() {
-    return CommandFrame(Command::ReadCount, 0x27, 0x28, 0x29);
-}
-
-Frame ReadSettingsFrame() {
-    return CommandFrame(Command::ReadSettings, 0x01, 0x02, 0x03);
-}
-
-Frame DiagnosticQueryFrame() {
-    return CommandFrame(Command::DiagnosticQuery, 0x27, 0x28, 0x29);
-}
-
-Frame DiagnosticDumpFrame() {
-    return CommandFrame(Command::DiagnosticDump, 0x20, 0x00, 0x00);
-}
-
-Frame SetAlarmFrame() {
-    return CommandFrame(Command::SetAlarm, 0x01, 0x02, 0x03);
+Frame FixedFrame(Command code) {
+    const FrameParameters& p = InfoOf(code).parameters.value();
+    return CommandFrame(code, p[0], p[1], p[2]);
 }
 
 bool Acknowledgement(ByteView reply) {

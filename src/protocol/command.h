@@ -26,28 +26,30 @@ enum class Command : std::uint8_t {
     DiagnosticQuery = 0xFD,
 };
 
-// What the unit answers to a command: reply length in bytes (0: none) and the wait for it.
+using FrameParameters = std::array<std::uint8_t, 3>;
+
+// A command as the line carries it: the frame's three parameters when they never change, and
+// what the unit answers, reply length in bytes (0: none) and the wait for it.
 struct CommandInfo {
     Command code;
     std::string_view name;
-    int replyBytes;
-    int timeoutMs;
+    std::optional<FrameParameters> parameters = std::nullopt;  // none: the exchange gives them
+    int replyBytes = 0;
+    int timeoutMs = 0;
 };
 
 // One row per command; nullopt for a code the unit does not know.
 std::optional<CommandInfo> FindCommand(std::uint8_t code);
+// The row of a known command.
+const CommandInfo& InfoOf(Command code);
 
 using Frame = std::array<std::uint8_t, 5>;
 
 Frame CommandFrame(std::uint8_t code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3);
 Frame CommandFrame(Command code, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3);
 
-// The fixed frames that carry no variable parameter.
-Frame ReadCountFrame();
-Frame ReadSettingsFrame();
-Frame DiagnosticQueryFrame();
-Frame DiagnosticDumpFrame();
-Frame SetAlarmFrame();
+// The frame of a command whose parameters never change.
+Frame FixedFrame(Command code);
 
 // True only for the exact reply 4F 4B.
 bool Acknowledgement(ByteView reply);

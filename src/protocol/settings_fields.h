@@ -13,15 +13,10 @@
 namespace protocol {
 
 // The one description of every field of the settings: the profile's key, where the field lives in
-// the model, where it goes on the line, what the window and a profile accept, the first-run value
-// and whether the unit's reply carries it. Encoding, decoding, the defaults, the window's controls,
-// the command line's profiles and the virtual unit all read it; the checks under the table keep the
-// three byte layouts whole.
-
-// Marks a window's text for the translation catalogue: scripts/update-translations.sh reads it as
-// QT_TRANSLATE_NOOP, the window translates it in the given context. Plain C++ keeps the text as it
-// is.
-#define TN26_TRANSLATE_NOOP(context, text) text
+// the model, where it goes on the line, what a profile accepts, the first-run value and whether
+// the unit's reply carries it. Encoding, decoding, the defaults, the command line's profiles and
+// the virtual unit all read it, and the window's own table of controls is keyed by it; the checks
+// under the table keep the three byte layouts whole.
 
 enum class FieldKind {
     Number,  // a whole number from low to high
@@ -63,17 +58,6 @@ constexpr FieldAccess InModel() {
 // The text's row and column are sent after the text, not in the settings block.
 constexpr int kNotInBlock = -1;
 
-// A number the window shows in a box: what it refuses, in which words, and what a refused edit
-// leaves in it. In `notNumber`, %1 and %2 are the field's low and high limits; in `tooLarge`, %1
-// is the high one.
-struct BoxWords {
-    const char* empty = nullptr;
-    const char* zero = nullptr;       // none: zero is sent as it is
-    const char* notNumber = nullptr;  // also a negative value, or one the conversion cannot carry
-    const char* tooLarge = nullptr;
-    std::uint32_t reset = 0;
-};
-
 struct SettingsField {
     std::string_view key;  // in a profile
     FieldAccess access;
@@ -83,20 +67,12 @@ struct SettingsField {
     std::uint32_t low = 0;  // Number: the window's and a profile's limits
     std::uint32_t high = 0;
     std::span<const std::string_view> choices = {};  // Choice: a profile's name of each position
-    std::span<const char* const> words = {};  // Switch, Choice: the window's entry of each position
-    std::uint32_t firstRun = 0;               // the window's value before any stored file
-    bool reported = false;                    // carried by the unit's settings reply
+    std::uint32_t firstRun = 0;                      // the value before any stored file
+    bool reported = false;                           // carried by the unit's settings reply
     // Number: a profile may also give 0, what a unit reports before the value was ever set, so
     // that a fresh unit's read writes back as it came.
     bool zeroWhenUnset = false;
-    // The window's control (the form's object name): a list, or a box when the field has words.
-    std::string_view control;
-    BoxWords box = {};
 };
-
-constexpr bool ShownInBox(const SettingsField& field) {
-    return field.box.empty != nullptr;
-}
 
 // The unit's character grid: the rows and columns a place on the screen can name.
 constexpr std::uint32_t kScreenRows = 12;
@@ -109,134 +85,100 @@ inline constexpr std::string_view kCharacterWidthChoices[] = {"widest", "wider",
 inline constexpr std::string_view kCountingChoices[] = {"forward", "both"};
 inline constexpr std::string_view kRangeChoices[] = {"1km", "10km"};
 
-// The window's list entries of a switch or a choice, one for each position; the window translates
-// them in the context "Form1", beside the form's own words.
-inline constexpr const char* kSwitchWords[] = {TN26_TRANSLATE_NOOP("Form1", "关"),
-                                               TN26_TRANSLATE_NOOP("Form1", "开")};
-inline constexpr const char* kTimeModeWords[] = {TN26_TRANSLATE_NOOP("Form1", "年月日时分秒"),
-                                                 TN26_TRANSLATE_NOOP("Form1", "月日时分秒"),
-                                                 TN26_TRANSLATE_NOOP("Form1", "时分秒")};
-inline constexpr const char* kCharacterWidthWords[] = {
-    TN26_TRANSLATE_NOOP("Form1", "最宽"), TN26_TRANSLATE_NOOP("Form1", "较宽"),
-    TN26_TRANSLATE_NOOP("Form1", "较窄"), TN26_TRANSLATE_NOOP("Form1", "最窄")};
-inline constexpr const char* kCountingWords[] = {TN26_TRANSLATE_NOOP("Form1", "仅正向"),
-                                                 TN26_TRANSLATE_NOOP("Form1", "双向")};
-inline constexpr const char* kRangeWords[] = {TN26_TRANSLATE_NOOP("Form1", "量程1KM"),
-                                              TN26_TRANSLATE_NOOP("Form1", "量程10KM")};
-
 // In the order of a profile file.
 inline constexpr SettingsField kSettingsFields[] = {
     {.key = "text_row",
      .access = InModel<&SettingsModel::textRow>(),
      .low = 1,
      .high = kScreenRows,
-     .firstRun = 1,
-     .control = "Combo9"},
+     .firstRun = 1},
     {.key = "text_column",
      .access = InModel<&SettingsModel::textColumn>(),
      .low = 1,
      .high = kScreenColumns,
-     .firstRun = 1,
-     .control = "Combo3"},
+     .firstRun = 1},
     {.key = "text_shown",
      .access = InValues<&SettingsValues::textDisplay>(),
      .block = 18,
      .kind = FieldKind::Switch,
-     .words = kSwitchWords,
      .firstRun = 1,
-     .reported = true,
-     .control = "Combo8"},
+     .reported = true},
     {.key = "value_row",
      .access = InValues<&SettingsValues::valueRow>(),
      .block = 19,
      .low = 1,
      .high = kScreenRows,
      .firstRun = 1,
-     .reported = true,
-     .control = "Combo12"},
+     .reported = true},
     {.key = "value_column",
      .access = InValues<&SettingsValues::valueColumn>(),
      .block = 20,
      .low = 1,
      .high = kScreenColumns,
      .firstRun = 15,
-     .reported = true,
-     .control = "Combo13"},
+     .reported = true},
     {.key = "time_row",
      .access = InValues<&SettingsValues::timeRow>(),
      .block = 7,
      .low = 1,
      .high = kScreenRows,
      .firstRun = 12,
-     .reported = true,
-     .control = "Combo2"},
+     .reported = true},
     {.key = "time_column",
      .access = InValues<&SettingsValues::timeColumn>(),
      .block = 8,
      .low = 1,
      .high = kScreenColumns,
      .firstRun = 3,
-     .reported = true,
-     .control = "Combo4"},
+     .reported = true},
     {.key = "time_shown",
      .access = InValues<&SettingsValues::timeDisplay>(),
      .block = 17,
      .kind = FieldKind::Switch,
-     .words = kSwitchWords,
      .firstRun = 1,
-     .reported = true,
-     .control = "Combo10"},
+     .reported = true},
     {.key = "time_mode",
      .access = InValues<&SettingsValues::timeMode>(),
      .block = 16,
      .kind = FieldKind::Choice,
      .choices = kTimeModeChoices,
-     .words = kTimeModeWords,
      .firstRun = 0,
-     .reported = true,
-     .control = "Combo11"},
+     .reported = true},
     {.key = "horizontal_shift",
      .access = InValues<&SettingsValues::horizontalShift>(),
      .block = 13,
      .low = 0,
      .high = 63,
      .firstRun = 4,
-     .reported = true,
-     .control = "Combo5"},
+     .reported = true},
     {.key = "vertical_shift",
      .access = InValues<&SettingsValues::verticalShift>(),
      .block = 14,
      .low = 0,
      .high = 63,
      .firstRun = 32,
-     .reported = true,
-     .control = "Combo6"},
+     .reported = true},
     {.key = "line_spacing",
      .access = InValues<&SettingsValues::lineSpacing>(),
      .block = 15,
      .low = 0,
      .high = 15,
      .firstRun = 7,
-     .reported = true,
-     .control = "Combo7"},
+     .reported = true},
     {.key = "character_width",
      .access = InValues<&SettingsValues::charWidth>(),
      .block = 21,
      .kind = FieldKind::Choice,
      .choices = kCharacterWidthChoices,
-     .words = kCharacterWidthWords,
      .firstRun = 1,
-     .reported = true,
-     .control = "Combo14"},
+     .reported = true},
     {.key = "counting",
      .access = InValues<&SettingsValues::direction>(),
      .block = 22,
      .kind = FieldKind::Choice,
      .choices = kCountingChoices,
-     .words = kCountingWords,
      .firstRun = 1,
-     .reported = true,
-     .control = "Combo15"},
+     .reported = true},
     {.key = "pulses_per_revolution",
      .access = InValues<&SettingsValues::pulses>(),
      .block = 9,
@@ -244,13 +186,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .low = 1,
      .high = kPulsesLimit,
      .firstRun = 1000,
-     .reported = true,
-     .control = "Text4",
-     .box = {.empty = TN26_TRANSLATE_NOOP("Message", "脉冲数不能为空"),
-             .zero = TN26_TRANSLATE_NOOP("Message", "脉冲数不能为0"),
-             .notNumber = TN26_TRANSLATE_NOOP("Message", "脉冲数有效值%1-%2的十进制数"),
-             .tooLarge = TN26_TRANSLATE_NOOP("Message", "脉冲数不能大于%1"),
-             .reset = 1}},
+     .reported = true},
     {.key = "circumference_mm",
      .access = InValues<&SettingsValues::circumference>(),
      .block = 11,
@@ -258,13 +194,7 @@ inline constexpr SettingsField kSettingsFields[] = {
      .low = 1,
      .high = kCircumferenceLimit,
      .firstRun = 1000,
-     .reported = true,
-     .control = "Text2",
-     .box = {.empty = TN26_TRANSLATE_NOOP("Message", "同步转动轮周长不能为空"),
-             .zero = TN26_TRANSLATE_NOOP("Message", "同步转动轮周长不能为0"),
-             .notNumber = TN26_TRANSLATE_NOOP("Message", "同步转动轮直径有效值%1-%2mm的十进制数"),
-             .tooLarge = TN26_TRANSLATE_NOOP("Message", "同步转动轮直径不能大于%1mm"),
-             .reset = 1}},
+     .reported = true},
     {.key = "alarm_mm",
      .access = InValues<&SettingsValues::alarm>(),
      .block = 23,
@@ -273,21 +203,13 @@ inline constexpr SettingsField kSettingsFields[] = {
      .high = kAlarmLimit,
      .firstRun = 999000,
      .reported = true,
-     .zeroWhenUnset = true,
-     .control = "Text3",
-     .box = {.empty = TN26_TRANSLATE_NOOP("Message", "报警值不能为空"),
-             .zero = TN26_TRANSLATE_NOOP("Message", "报警值不能为0"),
-             .notNumber = TN26_TRANSLATE_NOOP("Message", "报警有效值必须为%1-%2mm的十进制数"),
-             .tooLarge = TN26_TRANSLATE_NOOP("Message", "报警有效值不能大于%1mm"),
-             .reset = kAlarmLimit}},
+     .zeroWhenUnset = true},
     {.key = "range",
      .access = InValues<&SettingsValues::range>(),
      .block = 26,
      .kind = FieldKind::Choice,
      .choices = kRangeChoices,
-     .words = kRangeWords,
-     .firstRun = 0,
-     .control = "Combo16"},
+     .firstRun = 0},
 };
 
 // The explanatory text: a string, not a number, so it has a description of its own.
@@ -439,32 +361,6 @@ constexpr bool ValuesFit() {
     return kTextField.firstRun.size() <= static_cast<std::size_t>(kTextField.limit);
 }
 
-// Whether a message has the place for a number (%1, %2) that the window fills in.
-constexpr bool Names(const char* words, std::string_view place) {
-    return std::string_view(words).find(place) != std::string_view::npos;
-}
-
-// Every field names its window control; a box only for a number, with all its words but the zero
-// rule's, the limits' places in its words, and a reset value the box accepts; a list of a switch or
-// a choice has an entry for each position, a list of numbers none (its entries are the numbers).
-constexpr bool ControlsAreNamed() {
-    for (const SettingsField& field : kSettingsFields) {
-        if (field.control.empty() ||
-            field.words.size() !=
-                (field.kind == FieldKind::Number ? 0 : LimitsOf(field).high + 1)) {
-            return false;
-        }
-        if (ShownInBox(field) &&
-            (field.kind != FieldKind::Number || field.box.notNumber == nullptr ||
-             field.box.tooLarge == nullptr || field.box.reset > field.high ||
-             !Names(field.box.notNumber, "%1") || !Names(field.box.notNumber, "%2") ||
-             !Names(field.box.tooLarge, "%1"))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace fields_check
 
 static_assert(fields_check::KeysAreUnique(), "each profile key names one field");
@@ -472,8 +368,6 @@ static_assert(fields_check::StoredLayoutIsWhole(),
               "the fields in the block must fill bytes 7 to 26 once each");
 static_assert(fields_check::ReplyLayoutIsWhole(),
               "the reported fields must fill the reply's value bytes once each");
-static_assert(fields_check::ControlsAreNamed(),
-              "each field names its control; a box shows a number and has its words");
 static_assert(fields_check::ValuesFit(),
               "limits and first-run values must fit the field's bytes and its member");
 

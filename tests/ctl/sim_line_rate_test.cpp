@@ -91,7 +91,7 @@ TEST(SimLineRate, EachUnitAtItsOwnRateGivenOrFound) {
         << found.err.toStdString();
     EXPECT_EQ(bench.sim(1).state().count, 0);
     // The silent unit was only asked for its settings: never cleared.
-    const protocol::Frame readBack = protocol::ReadSettingsFrame();
+    const protocol::Frame readBack = protocol::FixedFrame(protocol::Command::ReadSettings);
     const protocol::Bytes readBackBytes(readBack.begin(), readBack.end());
     ASSERT_FALSE(bench.sim(2).received().empty());
     for (const sim::Received& received : bench.sim(2).received()) {

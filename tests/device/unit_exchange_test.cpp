@@ -100,7 +100,7 @@ TEST(UnitWriteAll, ReportsItsStepsInOrderAsTheyBegin) {
     EXPECT_GE(told[1] - told[0], pause - kLineJitter);
     EXPECT_GE(told[2] - told[1], pause - kLineJitter);
     // Only write-all has steps.
-    Await(bench.unit(), [](Unit& u) { return u.ReadCount(); });
+    Await(bench.unit(), [](Unit& u) { return u.Ask(Exchange::ReadCount); });
     EXPECT_EQ(steps.size(), expected.size());
 }
 
@@ -115,9 +115,9 @@ TEST(UnitDirectCommands, EachReachesTheUnitAndBringsBackItsData) {
     held.range = 0;  // the reply does not carry it
     held.pulses = 2048;
     const DirectCase cases[] = {
-        {"read back", [](Unit& u) { return u.ReadBack(); },
+        {"read back", [](Unit& u) { return u.Ask(Exchange::ReadBack); },
          [&](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.settings, held); }},
-        {"read count", [](Unit& u) { return u.ReadCount(); },
+        {"read count", [](Unit& u) { return u.Ask(Exchange::ReadCount); },
          [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.countText, "-1234"); }},
         {"preset", [](Unit& u) { return u.Preset(true, 70000); },
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.count, -70000); }},
@@ -125,7 +125,7 @@ TEST(UnitDirectCommands, EachReachesTheUnitAndBringsBackItsData) {
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.count, 0); }},
         {"alarm", [](Unit& u) { return u.SetAlarm(4321); },
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.alarm, 4321u); }},
-        {"query", [](Unit& u) { return u.DiagnosticQuery(); },
+        {"query", [](Unit& u) { return u.Ask(Exchange::DiagnosticQuery); },
          [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.reply->size(), 2u); }},
     };
     for (const DirectCase& c : cases) {
@@ -151,9 +151,9 @@ std::function<bool(Unit&)> Starter(Exchange exchange) {
         case Exchange::WriteAll:
             return [](Unit& u) { return u.WriteAll(protocol::DefaultSettingsModel()); };
         case Exchange::ReadBack:
-            return [](Unit& u) { return u.ReadBack(); };
+            return [](Unit& u) { return u.Ask(Exchange::ReadBack); };
         case Exchange::ReadCount:
-            return [](Unit& u) { return u.ReadCount(); };
+            return [](Unit& u) { return u.Ask(Exchange::ReadCount); };
         case Exchange::SetAlarm:
             return [](Unit& u) { return u.SetAlarm(5); };
         default:
@@ -185,7 +185,7 @@ TEST(UnitFaults, EachFaultEndsTheExchangeWithItsFailureAndThePortClosed) {
 TEST(UnitFaults, APortThatCannotBeOpenedIsReportedWithItsErrorNumber) {
     UnitBench bench;
     bench.unit().setLine(seriallink::LineOf(bench.table(), 7, 9600));  // the table has no COM7
-    const Outcome outcome = Await(bench.unit(), [](Unit& u) { return u.ReadCount(); });
+    const Outcome outcome = Await(bench.unit(), [](Unit& u) { return u.Ask(Exchange::ReadCount); });
     EXPECT_EQ(outcome.failure, Failure::PortNotOpened);
     EXPECT_EQ(outcome.portError, 8002);
     EXPECT_TRUE(bench.sim().received().empty());
@@ -197,12 +197,22 @@ TEST(UnitFaults, OnlyOneExchangeRunsAtATime) {
     const Outcome outcome = Await(unit, [](Unit& u) {
         const bool first = u.WriteAll(protocol::DefaultSettingsModel());
         EXPECT_TRUE(u.busy());
-        EXPECT_FALSE(u.ReadCount());
+        EXPECT_FALSE(u.Ask(Exchange::ReadCount));
         return first;
     });
     EXPECT_TRUE(outcome.ok());
     EXPECT_FALSE(unit.busy());
     EXPECT_EQ(bench.sim().received().size(), 5u);
+}
+
+TEST(UnitFaults, AskRefusesAnExchangeThatIsNoQuery) {
+    UnitBench bench;
+    for (Exchange other : {Exchange::Open, Exchange::WriteAll, Exchange::Preset, Exchange::Clear,
+                           Exchange::SetAlarm}) {
+        EXPECT_FALSE(bench.unit().Ask(other)) << static_cast<int>(other);
+        EXPECT_FALSE(bench.unit().busy());
+    }
+    EXPECT_TRUE(bench.sim().received().empty());
 }
 
 TEST(UnitFaults, StoppingAWriteEndsItBeforeTheSettingsAndClosesThePort) {
@@ -266,7 +276,7 @@ TEST(UnitOnASerialServer, AStopDuringTheOpenEndsItAtOnce) {
     unit.setLine({server.url("rfc2217"), 9600});
     QTimer::singleShot(200, &unit, [&unit] { unit.stop(); });
     const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = Await(unit, [](Unit& u) { return u.ReadCount(); });
+    const Outcome outcome = Await(unit, [](Unit& u) { return u.Ask(Exchange::ReadCount); });
     EXPECT_EQ(outcome.failure, Failure::Stopped) << device::FailureText(outcome);
     // Well before the open's own limit.
     EXPECT_LT(std::chrono::steady_clock::now() - start,

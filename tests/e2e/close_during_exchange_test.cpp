@@ -14,6 +14,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 const QString kStopped = QStringLiteral("窗口关闭，与设备的通信已中止");
@@ -92,8 +94,8 @@ class CloseDuringExchangeTest : public QObject {
         bench.unit.setFault({sim::Fault::Mode::Delay, 200});
         Show(*bench.form);
         bench.takeMessages();
-        bench.ui().Text4->setText(QStringLiteral("2500"));
-        bench.ui().Command10->click();
+        bench.set("pulses_per_revolution", QStringLiteral("2500"));
+        bench.button(Button::Save)->click();
         QVERIFY(bench.waitForReceived(static_cast<std::size_t>(received)));
         for (int close = 0; close < closes; ++close) {
             QVERIFY(!bench.form->close());

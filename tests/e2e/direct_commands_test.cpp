@@ -7,6 +7,8 @@
 using e2e::Bench;
 using ui::MessageIcon;
 
+using testsupport::Button;
+
 namespace {
 
 void ExpectOnlyMessage(Bench& bench, MessageIcon icon, const QString& title, const QString& text) {
@@ -62,7 +64,7 @@ class DirectCommandsTest : public QObject {
         bench.ui().Text5->setText(value);
         bench.takeMessages();
 
-        bench.press(bench.ui().Command2);
+        bench.press(Button::Preset);
 
         QCOMPARE(e2e::HexOf(bench.received()), QString(frame).remove(QLatin1Char(' ')));
         QCOMPARE(bench.unit.state().count, count);
@@ -97,7 +99,7 @@ class DirectCommandsTest : public QObject {
         field->setText(text);
         bench.takeMessages();
 
-        bench.press(box == "Text5" ? bench.ui().Command2 : bench.ui().Command6);
+        bench.press(box == "Text5" ? bench.button(Button::Preset) : bench.button(Button::SetAlarm));
 
         ExpectOnlyMessage(bench, MessageIcon::Critical, QStringLiteral("错误"), message);
         QCOMPARE(field->text(), text);
@@ -110,7 +112,7 @@ class DirectCommandsTest : public QObject {
         Bench bench;
         bench.unit.setCount(5000);
 
-        bench.press(bench.ui().Command3);
+        bench.press(Button::Clear);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5525000000"));
         QCOMPARE(bench.unit.state().count, 0);
@@ -140,7 +142,7 @@ class DirectCommandsTest : public QObject {
         }
         const auto started = std::chrono::steady_clock::now();
 
-        bench.press(bench.ui().Command4);
+        bench.press(Button::ReadCount);
 
         if (silent) {
             QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(1000));
@@ -152,10 +154,10 @@ class DirectCommandsTest : public QObject {
 
     void setAlarm() {
         Bench bench;
-        bench.ui().Text3->setText(QStringLiteral("1000"));
+        bench.set("alarm_mm", QStringLiteral("1000"));
         bench.takeMessages();
 
-        bench.press(bench.ui().Command6);
+        bench.press(Button::SetAlarm);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 0003E8EB"));
         QCOMPARE(bench.unit.state().alarm, 1000u);
@@ -165,7 +167,7 @@ class DirectCommandsTest : public QObject {
 
     void escapeSetsTheAlarm() {
         Bench bench;
-        bench.ui().Text3->setText(QStringLiteral("9999999"));
+        bench.set("alarm_mm", QStringLiteral("9999999"));
         bench.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
         bench.takeMessages();
@@ -179,8 +181,8 @@ class DirectCommandsTest : public QObject {
     void rowPreviewReachesTheUnitOnlyWhileThePortIsOpen() {
         Bench bench;
         // A write-all stopped by a box check leaves the port open.
-        bench.ui().Text4->clear();
-        bench.press(bench.ui().Command10);
+        bench.box("pulses_per_revolution").clear();
+        bench.press(Button::Save);
         QVERIFY(bench.portOpen());
         bench.takeMessages();
 
@@ -190,7 +192,7 @@ class DirectCommandsTest : public QObject {
         QCOMPARE(bench.unit.state().timeRowPreview, 2);
         QVERIFY(bench.portOpen());
 
-        bench.press(bench.ui().Command3);
+        bench.press(Button::Clear);
         bench.unit.clearReceived();
         bench.ui().Combo2->setCurrentText(QStringLiteral("5"));
         QTest::qWait(100);
@@ -202,7 +204,7 @@ class DirectCommandsTest : public QObject {
     void diagnosticQueryShowsTheRawReply() {
         Bench bench;
 
-        bench.press(bench.ui().Command7);
+        bench.press(Button::Query);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55FD272829"));
         ExpectOnlyMessage(bench, MessageIcon::Critical, QString(), QStringLiteral("0001"));
@@ -211,13 +213,13 @@ class DirectCommandsTest : public QObject {
 
     void diagnosticDumpFillsText7() {
         Bench bench;
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         bench.unit.clearReceived();
         const sim::UnitState unit = bench.unit.state();
         const protocol::SettingsBlockBytes block =
             protocol::SettingsBlock(unit.clock, unit.settings);
 
-        bench.press(bench.ui().Command1);
+        bench.press(Button::Dump);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5520200000"));
         const QString dump = bench.ui().Text7->toPlainText();
@@ -227,7 +229,7 @@ class DirectCommandsTest : public QObject {
         QVERIFY(!bench.portOpen());
 
         bench.unit.setFault({sim::Fault::Mode::Silent, 0});
-        bench.press(bench.ui().Command1);
+        bench.press(Button::Dump);
         QCOMPARE(bench.ui().Text7->toPlainText(), QString());
         QCOMPARE(bench.takeMessages().size(), 1);  // the write-all's, none of the dump's
     }
@@ -253,7 +255,7 @@ class DirectCommandsTest : public QObject {
         QFETCH(QString, circumference);
         QFETCH(QString, caption);
         Bench bench;
-        bench.ui().Text2->setText(circumference);
+        bench.set("circumference_mm", circumference);
 
         bench.form->diagnosticsPanel().ShowCircumferenceHex();
 

@@ -6,6 +6,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 struct WriteAllRun {
@@ -26,12 +28,12 @@ WriteAllRun WriteAllIn(const QLocale& language) {
           ui.Combo10, ui.Combo11, ui.Combo12, ui.Combo13, ui.Combo14, ui.Combo15}) {
         list->setCurrentIndex(list->count() - 1);
     }
-    ui.Text4->setText(QStringLiteral("1000"));
-    ui.Text2->setText(QStringLiteral("1000"));
-    ui.Text3->setText(QStringLiteral("999000"));
+    bench.set("pulses_per_revolution", QStringLiteral("1000"));
+    bench.set("circumference_mm", QStringLiteral("1000"));
+    bench.set("alarm_mm", QStringLiteral("999000"));
     ui.RichTextBox1->setPlainText(QStringLiteral("Depth 深度\n1 m"));
     bench.takeMessages();
-    bench.press(ui.Command10);
+    bench.press(Button::Save);
     WriteAllRun run{e2e::HexOf(bench.received()), bench.fileContent(QStringLiteral("cs.txt")),
                     bench.fileContent(QStringLiteral("end.txt")), bench.takeMessages()};
     ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
@@ -65,7 +67,7 @@ class EnglishWriteAllTest : public QObject {
         ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
         Bench bench;
         bench.takeMessages();
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         QCOMPARE(bench.ui().RichTextBox1->toPlainText(), QStringLiteral("字符叠加器"));

@@ -6,6 +6,7 @@
 #include "support/exchange_wait.h"
 
 using e2e::Bench;
+using testsupport::Button;
 
 // While an exchange runs the window goes on handling events, but no input reaches its controls.
 class ExchangeHoldTest : public QObject {
@@ -14,12 +15,11 @@ class ExchangeHoldTest : public QObject {
   private slots:
     void theWindowAnswersButTakesNoInputDuringAnExchange() {
         Bench bench;
-        Ui::Form1& ui = bench.ui();
         bench.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
         bench.takeMessages();
 
-        ui.Command10->click();
+        bench.button(Button::Save)->click();
         QVERIFY(bench.form->busy());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -28,14 +28,14 @@ class ExchangeHoldTest : public QObject {
         bool answered = false;
         QTimer::singleShot(Bench::kSettlePause / 2, bench.form.get(), [&] {
             answered = bench.form->busy();
-            QTest::mouseClick(ui.Command4, Qt::LeftButton);
-            QTest::keyClick(ui.Text3, Qt::Key_Escape);
-            QTest::keyClicks(ui.Text4, QStringLiteral("9"));
+            QTest::mouseClick(bench.button(Button::ReadCount), Qt::LeftButton);
+            QTest::keyClick(&bench.box("alarm_mm"), Qt::Key_Escape);
+            QTest::keyClicks(&bench.box("pulses_per_revolution"), QStringLiteral("9"));
         });
         QVERIFY(QTest::qWaitFor([&] { return !bench.form->busy(); }, 10000));
 
         QVERIFY(answered);
-        QCOMPARE(ui.Text4->text(), QStringLiteral("1000"));
+        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1000"));
         QCOMPARE(bench.received().size(), std::size_t{5});
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);
@@ -43,7 +43,7 @@ class ExchangeHoldTest : public QObject {
         QVERIFY(!QApplication::overrideCursor());
 
         // Input reaches the window again once the outcome is shown.
-        QTest::mouseClick(ui.Command4, Qt::LeftButton);
+        QTest::mouseClick(bench.button(Button::ReadCount), Qt::LeftButton);
         testsupport::WaitForExchange(*bench.form);
         QCOMPARE(bench.takeMessages().size(), 1);
     }

@@ -11,6 +11,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 void Show(Bench& bench) {
@@ -58,8 +60,8 @@ class ExchangeKeysTest : public QObject {
             }
             const QSize size = bench.form->size();
             bench.ui().Text4->setFocus();
-            bench.ui().Text4->setText(QStringLiteral("2500"));
-            bench.ui().Command10->click();
+            bench.set("pulses_per_revolution", QStringLiteral("2500"));
+            bench.button(Button::Save)->click();
             QVERIFY(bench.waitForReceived(step));
 
             // A dialog that opens runs its own loop: it is closed again, and its action's
@@ -102,7 +104,7 @@ class ExchangeKeysTest : public QObject {
         Bench bench;
         bench.unit.setFault({sim::Fault::Mode::Delay, 200});
         Show(bench);
-        bench.ui().Command4->click();
+        bench.button(Button::ReadCount)->click();
         QVERIFY(bench.form->busy());
         const QPoint at = bench.ui().Text4->rect().center();
         // A menu that opens runs its own loop: it is closed again and remembered.

@@ -7,6 +7,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 QByteArray Stored(const Bench& bench) {
@@ -52,8 +54,8 @@ class ExchangeLifeTest : public QObject {
     // the unit and the file now hold, not the settings stored before.
     void theStartupTickWaitsForARunningWrite() {
         Bench bench;
-        bench.ui().Text4->setText(QStringLiteral("2000"));
-        bench.press(bench.ui().Command10);
+        bench.set("pulses_per_revolution", QStringLiteral("2000"));
+        bench.press(Button::Save);
 
         bench.form.reset();
         ui::Form1Options options;
@@ -62,16 +64,16 @@ class ExchangeLifeTest : public QObject {
         bench.form =
             std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
         QVERIFY(testsupport::LoadWindow(*bench.form));
-        bench.ui().Text4->setText(QStringLiteral("500"));
+        bench.set("pulses_per_revolution", QStringLiteral("500"));
         bench.takeMessages();
-        bench.ui().Command10->click();
+        bench.button(Button::Save)->click();
         QTest::qWait(static_cast<int>(Bench::kSettlePause.count() * 3 / 2));
         QVERIFY(!bench.form->startupDone());
         testsupport::WaitForExchange(*bench.form);
         QVERIFY(QTest::qWaitFor([&] { return bench.form->startupDone(); }, 2000));
 
         QCOMPARE(bench.takeMessages().size(), 1);
-        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("500"));
+        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("500"));
         QCOMPARE(int{bench.unit.state().settings.pulses}, 500);
         QCOMPARE(Stored(bench), StoredFrom(bench));
     }
@@ -85,8 +87,8 @@ class ExchangeLifeTest : public QObject {
             Bench bench;
             bench.unit.setFault({sim::Fault::Mode::Delay, 200});
             Show(bench);
-            bench.ui().Text4->setText(QStringLiteral("2500"));
-            bench.ui().Command10->click();
+            bench.set("pulses_per_revolution", QStringLiteral("2500"));
+            bench.button(Button::Save)->click();
             QVERIFY(bench.waitForReceived(received));
             QVERIFY(!bench.form->close());
             QVERIFY(WaitUntilClosed(bench));
@@ -103,8 +105,9 @@ class ExchangeLifeTest : public QObject {
     // The outcome is told while the port is still open; the port is closed after it.
     void theOutcomeIsShownBeforeThePortCloses() {
         Bench bench;
-        for (QPushButton* button : {bench.ui().Command10, bench.ui().Command3, bench.ui().Command4,
-                                    bench.ui().Command2}) {
+        for (QAbstractButton* button :
+             {bench.button(Button::Save), bench.button(Button::Clear),
+              bench.button(Button::ReadCount), bench.button(Button::Preset)}) {
             bool openWhileShown = false;
             bench.sink.onShow = [&] { openWhileShown = bench.portOpen(); };
             bench.press(button);
@@ -120,7 +123,7 @@ class ExchangeLifeTest : public QObject {
         Show(bench);
         QWidget* editor = bench.ui().RichTextBox1->viewport();
         const QString before = bench.ui().RichTextBox1->toPlainText();
-        bench.ui().Command4->click();
+        bench.button(Button::ReadCount)->click();
         QVERIFY(bench.form->busy());
         DropText(editor, QStringLiteral("dropped"));
         testsupport::WaitForExchange(*bench.form);

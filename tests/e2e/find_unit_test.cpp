@@ -12,6 +12,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 // Starts the search from the window's context menu and waits until its result has been shown.
@@ -40,7 +42,7 @@ class FindUnitTest : public QObject {
                      bench.ui().Combo22->toolTip().contains(QStringLiteral("“查找设备…”")),
                  qPrintable(bench.ui().Combo22->toolTip()));
         // The message box keeps its words; the line under the picture says what to try.
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
         const QList<e2e::Message> failed = bench.takeMessages();
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed[0].text, QStringLiteral("通信错误"));
@@ -64,19 +66,19 @@ class FindUnitTest : public QObject {
         QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
         QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"6\"\r\n"));
         QCOMPARE(bench.fileContent(QStringLiteral("Com.TXT")), QByteArray("\"COM1\"\r\n"));
-        const protocol::Frame readBack = protocol::ReadSettingsFrame();
+        const protocol::Frame readBack = protocol::FixedFrame(protocol::Command::ReadSettings);
         for (const protocol::Bytes& frame : bench.received()) {
             QCOMPARE(frame, protocol::Bytes(readBack.begin(), readBack.end()));
         }
 
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
         const QList<e2e::Message> read = bench.takeMessages();
         QCOMPARE(read.size(), 1);
         QCOMPARE(read[0].text, QStringLiteral("读出成功"));
         QCOMPARE(bench.form->overlayPanel().progressText(), QString());
 
         bench.unit.setFault({sim::Fault::Mode::CorruptCrc, 0});
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
         bench.takeMessages();
         QVERIFY2(bench.form->overlayPanel().progressText().startsWith(QStringLiteral("校验错误")),
                  qPrintable(bench.form->overlayPanel().progressText()));

@@ -11,6 +11,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 constexpr int kFloodBytes = 1024 * 1024;
@@ -20,10 +22,10 @@ constexpr int kStaleBytes = 100;
 
 // A write-all stopped by a box check leaves the port open with nothing awaited.
 void LeavePortOpenAndIdle(Bench& bench) {
-    const QString pulses = bench.ui().Text4->text();
-    bench.ui().Text4->clear();
-    bench.press(bench.ui().Command10);
-    bench.ui().Text4->setText(pulses);
+    const QString pulses = bench.text("pulses_per_revolution");
+    bench.box("pulses_per_revolution").clear();
+    bench.press(Button::Save);
+    bench.set("pulses_per_revolution", pulses);
     QVERIFY(bench.portOpen());
     bench.takeMessages();
     bench.unit.clearReceived();
@@ -55,7 +57,7 @@ void FloodUntilTheUnitIsDone(Bench& bench, int bytes) {
 }
 
 void ExpectClearMessage(Bench& bench, const QString& text) {
-    bench.press(bench.ui().Command3);
+    bench.press(Button::Clear);
     const QList<e2e::Message> messages = bench.takeMessages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text, text);

@@ -7,6 +7,7 @@
 #include "ui/panels/overlay_panel.h"
 
 using e2e::Bench;
+using testsupport::Button;
 
 class OverlayAreaTest : public QObject {
     Q_OBJECT
@@ -30,7 +31,7 @@ class OverlayAreaTest : public QObject {
                          bench.sink.messages.size()});
         });
 
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
 
         const QStringList steps = {
             QStringLiteral("正在发送说明文字"), QStringLiteral("等待叠加器存储文字"),
@@ -66,7 +67,7 @@ class OverlayAreaTest : public QObject {
         QCOMPARE(area.picture(),
                  testsupport::ExpectedOverlayPicture(bench.form->settingsModel(), 0));
         bench.unit.setCount(-123456);
-        bench.press(bench.ui().Command4);
+        bench.press(Button::ReadCount);
         QCOMPARE(area.picture(),
                  testsupport::ExpectedOverlayPicture(bench.form->settingsModel(), -123456));
     }

@@ -7,6 +7,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 // Every list at its last entry but the hidden range, the boxes away from their first-run values,
@@ -42,7 +44,7 @@ class ProfileRoundTripTest : public QObject {
         SetEveryControl(bench.ui());
         const QString profile = bench.path(QStringLiteral("site.json"));
         bench.form->profilePanel().Save(profile);
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         const std::vector<std::string> fromWindow = SentSinceLastTime(bench);
         QCOMPARE(fromWindow.size(), std::size_t{5});
         QVERIFY(fromWindow != testsupport::kFirstRunFrames);
@@ -59,10 +61,10 @@ class ProfileRoundTripTest : public QObject {
         for (QComboBox* list : bench.ui().Frame1->findChildren<QComboBox*>()) {
             list->setCurrentIndex(0);
         }
-        bench.ui().Text4->setText(QStringLiteral("1"));
+        bench.set("pulses_per_revolution", QStringLiteral("1"));
         bench.ui().RichTextBox1->setPlainText(QStringLiteral("other"));
         bench.form->profilePanel().Open(profile);
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         QCOMPARE(SentSinceLastTime(bench), fromWindow);
         for (const e2e::Message& message : bench.takeMessages()) {
             QCOMPARE(message.text, QStringLiteral("设置成功"));

@@ -6,6 +6,8 @@
 using e2e::Bench;
 using ui::MessageIcon;
 
+using testsupport::Button;
+
 namespace {
 
 // Block bytes 7 to 25 of the worked example, as the unit reports them in reply bytes 3 to 21.
@@ -73,7 +75,7 @@ class ReadBackTest : public QObject {
         const QStringList before = Snapshot(bench.ui());
         bench.takeMessages();
 
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
 
         QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55A8010203"));
         const QStringList expected = {
@@ -110,7 +112,7 @@ class ReadBackTest : public QObject {
         const QStringList before = Snapshot(bench.ui());
         bench.takeMessages();
 
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
 
         const QStringList after = Snapshot(bench.ui());
         for (const int unchanged : {0, 2, 5, 9}) {
@@ -129,9 +131,9 @@ class ReadBackTest : public QObject {
         bench.unit.setSettings(values);
         bench.takeMessages();
 
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
 
-        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1"));
+        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1"));
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能大于8000"));
@@ -154,7 +156,7 @@ class ReadBackTest : public QObject {
         const QStringList before = Snapshot(bench.ui());
         bench.takeMessages();
 
-        bench.press(bench.ui().Command5);
+        bench.press(Button::ReadBack);
 
         QCOMPARE(Snapshot(bench.ui()), before);
         QVERIFY(!bench.portOpen());

@@ -19,6 +19,8 @@
 
 using e2e::Bench;
 
+using testsupport::Button;
+
 namespace {
 
 enum class Refusal { ReadOnlyFiles, WritesCutShort };
@@ -137,8 +139,8 @@ class StorageTest : public QObject {
         Bench bench;
         // A write-all stopped by a box check leaves the port open, so that no action below needs
         // to open it.
-        bench.ui().Text4->clear();
-        bench.press(bench.ui().Command10);
+        bench.box("pulses_per_revolution").clear();
+        bench.press(Button::Save);
         QVERIFY(bench.portOpen());
         bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
         bench.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
@@ -146,14 +148,14 @@ class StorageTest : public QObject {
         const QMap<QString, QByteArray> before = Files(bench);
         QCOMPARE(before.value(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
         bench.form->textPanel().setText(QStringLiteral("新的说明"));
-        bench.ui().Text4->setText(QStringLiteral("2000"));
+        bench.set("pulses_per_revolution", QStringLiteral("2000"));
         bench.takeMessages();
 
         RefusedWrites refused(refusal, bench.dir.path());
         QVERIFY(refused.active());
 
         // Write all: the text and the settings cannot be stored, which is said; the unit gets them.
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         const QList<e2e::Message> written = bench.takeMessages();
         QCOMPARE(written.size(), 3);
         ExpectStoreFailure(written[0], bench, QStringLiteral("end.txt"));
@@ -170,12 +172,12 @@ class StorageTest : public QObject {
 
         refused.lift();
         QCOMPARE(Files(bench), before);
-        bench.press(bench.ui().Command3);
+        bench.press(Button::Clear);
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
         Restart(bench);
         QCOMPARE(bench.form->textPanel().text(), QStringLiteral("旧的说明"));
-        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1000"));
+        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1000"));
         QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
         QCOMPARE(bench.ui().Combo22->currentIndex(), 5);
         QVERIFY(bench.takeMessages().isEmpty());
@@ -200,8 +202,8 @@ class StorageTest : public QObject {
         ui::SelectListEntry(*bench.ui().Combo22, 5);
         ui::SelectListEntry(*bench.ui().Combo1, 0);
         bench.form->textPanel().setText(QStringLiteral("新的说明"));
-        bench.ui().Text4->setText(QStringLiteral("2000"));
-        bench.press(bench.ui().Command10);
+        bench.set("pulses_per_revolution", QStringLiteral("2000"));
+        bench.press(Button::Save);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
 
         folder.unlock();
@@ -214,7 +216,7 @@ class StorageTest : public QObject {
                      protocol::StoredSettings(bench.form->settingsModel().values)));
         Restart(bench);
         QCOMPARE(bench.form->textPanel().text(), QStringLiteral("新的说明"));
-        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("2000"));
+        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("2000"));
         QVERIFY(bench.takeMessages().isEmpty());
     }
 
@@ -237,7 +239,7 @@ class StorageTest : public QObject {
             ExpectStoreFailure(message, bench, QStringLiteral("btl.dat"));
         }
         QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
-        bench.press(bench.ui().Command3);
+        bench.press(Button::Clear);
         ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
 
         folder.unlock();
@@ -270,8 +272,8 @@ class StorageTest : public QObject {
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")), kStoredSettings);
 
         Restart(bench);
-        QCOMPARE(bench.ui().Text4->text(), QStringLiteral("1000"));
-        bench.press(bench.ui().Command10);
+        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1000"));
+        bench.press(Button::Save);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
                  QByteArray::fromStdString(
@@ -286,7 +288,7 @@ class StorageTest : public QObject {
         QCOMPARE(bench.ui().Combo3->currentIndex(), 0);
         ui::SelectListEntry(*bench.ui().Combo9, 4);
         ui::SelectListEntry(*bench.ui().Combo3, 6);
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.unit.state().textRow, 5);
         QCOMPARE(bench.unit.state().textColumn, 7);
@@ -296,7 +298,7 @@ class StorageTest : public QObject {
         QCOMPARE(bench.ui().Combo3->currentIndex(), 6);
         QCOMPARE(int{bench.form->settingsModel().textRow}, 5);
         QCOMPARE(int{bench.form->settingsModel().textColumn}, 7);
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
         QCOMPARE(bench.unit.state().textRow, 5);
         QCOMPARE(bench.unit.state().textColumn, 7);

@@ -10,6 +10,8 @@
 using e2e::Bench;
 using ui::WheelCalibrationDialog;
 
+using testsupport::Button;
+
 namespace {
 
 // The dialog as the window's context menu opens it.
@@ -62,7 +64,7 @@ class WheelCalibrationTest : public QObject {
 
         QVERIFY(dialog.useButton().isEnabled());
         dialog.useButton().click();
-        QCOMPARE(bench.ui().Text2->text(), QStringLiteral("1003"));
+        QCOMPARE(bench.text("circumference_mm"), QStringLiteral("1003"));
         QCOMPARE(bench.form->settingsModel().values.circumference, std::uint16_t{1003});
         QVERIFY(!dialog.isVisible());
         QTest::qWait(50);
@@ -88,7 +90,7 @@ class WheelCalibrationTest : public QObject {
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
         QTest::mouseClick(&dialog.startButton(), Qt::LeftButton);
         QTest::keyClicks(&dialog.distanceBox(), QStringLiteral("5"));
-        QTest::mouseClick(bench.ui().Command4, Qt::LeftButton);
+        QTest::mouseClick(bench.button(Button::ReadCount), Qt::LeftButton);
         testsupport::WaitForExchange(*bench.form);
         QCOMPARE(dialog.distanceBox().text(), QStringLiteral("10"));
         QCOMPARE(bench.received().size(), std::size_t{1});

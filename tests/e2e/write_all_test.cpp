@@ -11,6 +11,8 @@ using e2e::Bench;
 using e2e::Hex;
 using ui::MessageIcon;
 
+using testsupport::Button;
+
 namespace {
 
 QStringList Listed(const std::vector<std::string>& frames) {
@@ -22,23 +24,23 @@ QStringList Listed(const std::vector<std::string>& frames) {
 }
 
 // The window as in the worked example of the settings block.
-void HoldWorkedExample(Ui::Form1& ui) {
-    ui.Combo2->setCurrentIndex(11);
-    ui.Combo4->setCurrentIndex(2);
-    ui.Text4->setText(QStringLiteral("1000"));
-    ui.Text2->setText(QStringLiteral("1000"));
-    ui.Combo5->setCurrentIndex(4);
-    ui.Combo6->setCurrentIndex(32);
-    ui.Combo7->setCurrentIndex(7);
-    ui.Combo11->setCurrentIndex(0);
-    ui.Combo10->setCurrentIndex(1);
-    ui.Combo8->setCurrentIndex(1);
-    ui.Combo12->setCurrentIndex(0);
-    ui.Combo13->setCurrentIndex(14);
-    ui.Combo14->setCurrentIndex(1);
-    ui.Combo15->setCurrentIndex(1);
-    ui.Text3->setText(QStringLiteral("999000"));
-    ui.Combo16->setCurrentIndex(0);
+void HoldWorkedExample(testsupport::WindowFixture& w) {
+    w.set("time_row", 12);
+    w.set("time_column", 3);
+    w.set("pulses_per_revolution", 1000);
+    w.set("circumference_mm", 1000);
+    w.set("horizontal_shift", 4);
+    w.set("vertical_shift", 32);
+    w.set("line_spacing", 7);
+    w.set("time_mode", 0);
+    w.set("time_shown", 1);
+    w.set("text_shown", 1);
+    w.set("value_row", 1);
+    w.set("value_column", 15);
+    w.set("character_width", 1);
+    w.set("counting", 1);
+    w.set("alarm_mm", 999000);
+    w.set("range", 0);
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ class WriteAllTest : public QObject {
     // tn26ctl's profiles take their missing keys from the same first run (tests/ctl).
     void theFirstRunSendsTheDesignTextAndSettings() {
         Bench bench;
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
         QCOMPARE(Listed(testsupport::FramesWithoutClock(bench.received())),
                  Listed(testsupport::kFirstRunFrames));
     }
@@ -58,14 +60,14 @@ class WriteAllTest : public QObject {
     void sendsTextThenSettingsAndRemembersBoth() {
         Bench bench;
         Ui::Form1& ui = bench.ui();
-        HoldWorkedExample(ui);
-        ui.Combo9->setCurrentIndex(1);
-        ui.Combo3->setCurrentIndex(4);
+        HoldWorkedExample(bench);
+        bench.set("text_row", 2);
+        bench.set("text_column", 5);
         ui.RichTextBox1->setPlainText(QStringLiteral("A中\n文 1"));
         bench.takeMessages();
         QVERIFY(!bench.portOpen());
 
-        bench.press(ui.Command10);
+        bench.press(Button::Save);
 
         const std::vector<protocol::Bytes> expected = {
             Hex("55 12 00 00 FF"),
@@ -100,7 +102,7 @@ class WriteAllTest : public QObject {
         quiet.unblock();
         bench.takeMessages();
 
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
 
         QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
                  QByteArray::fromStdString(protocol::ToCodePage936(longText.toStdU16String())));
@@ -164,20 +166,21 @@ class WriteAllTest : public QObject {
         QFETCH(QString, boxes);
         Bench bench;
         Ui::Form1& ui = bench.ui();
-        ui.Text4->setText(pulses);
-        ui.Text2->setText(circumference);
-        ui.Text3->setText(alarm);
+        bench.set("pulses_per_revolution", pulses);
+        bench.set("circumference_mm", circumference);
+        bench.set("alarm_mm", alarm);
         ui.RichTextBox1->setPlainText(QStringLiteral("ab"));
         QCOMPARE(bench.takeMessages().size(), 0);
 
-        bench.press(ui.Command10);
+        bench.press(Button::Save);
 
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].title, QStringLiteral("错误"));
         QCOMPARE(messages[0].text, message);
-        QCOMPARE(QStringList({ui.Text4->text(), ui.Text2->text(), ui.Text3->text()})
+        QCOMPARE(QStringList({bench.text("pulses_per_revolution"), bench.text("circumference_mm"),
+                              bench.text("alarm_mm")})
                      .join(QLatin1Char('|')),
                  boxes);
         QTest::qWait(100);
@@ -194,7 +197,7 @@ class WriteAllTest : public QObject {
         QVERIFY(QDir(bench.dir.path()).mkdir(QStringLiteral("cs.txt")));
         bench.takeMessages();
 
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
 
         QCOMPARE(bench.received().size(), std::size_t{5});
         QVERIFY(QFileInfo(bench.path(QStringLiteral("cs.txt"))).isDir());
@@ -214,10 +217,10 @@ class WriteAllTest : public QObject {
         Bench bench;
         bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
         bench.unit.setFault({sim::Fault::Mode::Nak, 0});
-        bench.ui().Text4->setText(QStringLiteral("2000"));
+        bench.set("pulses_per_revolution", QStringLiteral("2000"));
         bench.takeMessages();
 
-        bench.press(bench.ui().Command10);
+        bench.press(Button::Save);
 
         const QList<e2e::Message> messages = bench.takeMessages();
         QCOMPARE(messages.size(), 1);

@@ -44,7 +44,7 @@ class VirtualUnitExchange : public ::testing::Test {
     }
 
     std::string readCount() {
-        port_->write(protocol::ReadCountFrame());
+        port_->write(protocol::FixedFrame(protocol::Command::ReadCount));
         return Hex(ReceiveReply(*port_, protocol::kCountReplyBytes, 1000));
     }
 

@@ -15,11 +15,11 @@ TEST(CommandFrame, FixedAndBuiltFrames) {
         const char* hex;
     };
     const FrameCase cases[] = {
-        {"read count", ReadCountFrame(), "5526272829"},
-        {"read settings", ReadSettingsFrame(), "55A8010203"},
-        {"diagnostic query", DiagnosticQueryFrame(), "55FD272829"},
-        {"diagnostic dump", DiagnosticDumpFrame(), "5520200000"},
-        {"set alarm", SetAlarmFrame(), "5527010203"},
+        {"read count", FixedFrame(Command::ReadCount), "5526272829"},
+        {"read settings", FixedFrame(Command::ReadSettings), "55A8010203"},
+        {"diagnostic query", FixedFrame(Command::DiagnosticQuery), "55FD272829"},
+        {"diagnostic dump", FixedFrame(Command::DiagnosticDump), "5520200000"},
+        {"set alarm", FixedFrame(Command::SetAlarm), "5527010203"},
         {"settings prelude", CommandFrame(Command::SettingsPrelude, 0x00, 0x00, 0xFF),
          "55170000FF"},
         {"raw code", CommandFrame(0x25, 0x00, 0x03, 0xE8), "55250003E8"},

@@ -90,7 +90,7 @@ TEST(TcpServer, ServesTheUnitsLineToOneClientAfterAnother) {
     ASSERT_TRUE(server.start("127.0.0.1", 0, &error)) << error;
     ASSERT_GT(server.port(), 0);
 
-    const protocol::Frame frame = protocol::ReadCountFrame();
+    const protocol::Frame frame = protocol::FixedFrame(protocol::Command::ReadCount);
     const auto replyBytes = static_cast<std::size_t>(protocol::FindCommand(frame[1])->replyBytes);
     for (int client = 0; client < 2; ++client) {
         const int fd = Connect(server.port());

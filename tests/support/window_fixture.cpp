@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <stdexcept>
 #include <string>
 
+#include "protocol/settings_fields.h"
 #include "sim/pseudo_terminal.h"
 #include "support/exchange_wait.h"
+#include "ui/controls/control_table.h"
 #include "ui/program/fonts.h"
 
 namespace testsupport {
@@ -89,6 +93,90 @@ void WindowFixture::start(int startupDelayMs) {
     if (!QTest::qWaitFor([this] { return form->startupDone(); }, 5000)) {
         qFatal("start-up did not end");
     }
+}
+
+namespace {
+
+const protocol::SettingsField& FieldOf(std::string_view key) {
+    for (const protocol::SettingsField& field : protocol::kSettingsFields) {
+        if (field.key == key) {
+            return field;
+        }
+    }
+    qFatal("no settings field has the key %.*s", static_cast<int>(key.size()), key.data());
+}
+
+int ListOffset(const protocol::SettingsField& field) {
+    return static_cast<int>(protocol::LimitsOf(field).low);
+}
+
+}  // namespace
+
+QComboBox& WindowFixture::list(std::string_view key) {
+    QComboBox* list = ui::ListOf(ui(), FieldOf(key));
+    if (list == nullptr) {
+        qFatal("a box shows %.*s, not a list", static_cast<int>(key.size()), key.data());
+    }
+    return *list;
+}
+
+QLineEdit& WindowFixture::box(std::string_view key) {
+    QLineEdit* box = ui::BoxOf(ui(), FieldOf(key));
+    if (box == nullptr) {
+        qFatal("a list shows %.*s, not a box", static_cast<int>(key.size()), key.data());
+    }
+    return *box;
+}
+
+void WindowFixture::set(std::string_view key, std::uint32_t value) {
+    const protocol::SettingsField& field = FieldOf(key);
+    if (QComboBox* list = ui::ListOf(ui(), field)) {
+        list->setCurrentIndex(static_cast<int>(value) - ListOffset(field));
+    } else {
+        ui::BoxOf(ui(), field)->setText(QString::number(value));
+    }
+}
+
+void WindowFixture::set(std::string_view key, const QString& text) {
+    box(key).setText(text);
+}
+
+std::int64_t WindowFixture::value(std::string_view key) {
+    const protocol::SettingsField& field = FieldOf(key);
+    if (QComboBox* list = ui::ListOf(ui(), field)) {
+        return list->currentIndex() + ListOffset(field);
+    }
+    return ui::BoxOf(ui(), field)->text().toLongLong();
+}
+
+QString WindowFixture::text(std::string_view key) {
+    const protocol::SettingsField& field = FieldOf(key);
+    if (QComboBox* list = ui::ListOf(ui(), field)) {
+        return list->currentText();
+    }
+    return ui::BoxOf(ui(), field)->text();
+}
+
+QAbstractButton* WindowFixture::button(Button which) {
+    switch (which) {
+        case Button::Save:
+            return &form->settingsPanel().saveButton();
+        case Button::ReadBack:
+            return &form->settingsPanel().readBackButton();
+        case Button::Preset:
+            return ui().Command2;
+        case Button::Clear:
+            return ui().Command3;
+        case Button::ReadCount:
+            return ui().Command4;
+        case Button::SetAlarm:
+            return ui().Command6;
+        case Button::Query:
+            return ui().Command7;
+        case Button::Dump:
+            return ui().Command1;
+    }
+    qFatal("a button without a name");
 }
 
 void WindowFixture::press(QAbstractButton* button) {

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "link/port_monitor.h"
 #include "support/window_doubles.h"
@@ -18,7 +20,22 @@
 #include "ui/window/form1.h"
 #include "ui_Form1.h"
 
+class QComboBox;
+class QLineEdit;
+
 namespace testsupport {
+
+// The window's buttons by what they do.
+enum class Button {
+    Save,       // 保存设置
+    ReadBack,   // 读取当前连接设备设置
+    Preset,     // << 预置测试
+    Clear,      // 清零
+    ReadCount,  // 获得计数脉冲
+    SetAlarm,   // ↓设置
+    Query,      // the hidden diagnostic query
+    Dump,       // the hidden diagnostic dump
+};
 
 // The master end of a pseudo-terminal, held open so that the slave end can be opened as a port.
 class Pty {
@@ -63,9 +80,25 @@ class WindowFixture {
 
     Ui::Form1& ui() { return form->ui(); }
 
+    // The control of a settings field, by the field's key (a key without a field stops the test).
+    QComboBox& list(std::string_view key);
+    QLineEdit& box(std::string_view key);
+    // A list chooses the entry of the value (a row, a column, a switch's or a choice's position);
+    // a box takes the number, or the text as it is typed.
+    void set(std::string_view key, std::uint32_t value);
+    void set(std::string_view key, const QString& text);
+    // The value of a list's chosen entry (its low limit less one when none is chosen), or the
+    // number a box holds (0 when it holds none).
+    std::int64_t value(std::string_view key);
+    // The chosen entry's words, or the box's text.
+    QString text(std::string_view key);
+
+    QAbstractButton* button(Button which);
+
     // Clicks the button (or sends the key to the window) and waits until the exchange it started,
     // if any, has ended and its outcome has been shown.
     void press(QAbstractButton* button);
+    void press(Button which) { press(button(which)); }
     void pressKey(Qt::Key key);
 
     // The messages shown so far, and forgets them.

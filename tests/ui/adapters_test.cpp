@@ -17,6 +17,8 @@
 
 using Window = testsupport::WindowFixture;
 
+using testsupport::Button;
+
 namespace {
 
 QStringList Entries(const QComboBox* list) {
@@ -89,7 +91,7 @@ class AdaptersTest : public QObject {
         QCOMPARE(list.currentText(), QStringLiteral("COM3"));
 
         emit f.monitor.deviceRemoved(f.portOf(3));
-        f.w.ui().Command5->click();
+        f.w.button(Button::ReadBack)->click();
         testsupport::WaitForExchange(*f.w.form);
         const QList<testsupport::Message> messages = f.w.takeMessages();
         QCOMPARE(messages.size(), 1);

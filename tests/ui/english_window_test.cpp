@@ -14,6 +14,7 @@
 
 using ui::MessageIcon;
 using Window = testsupport::WindowFixture;
+using testsupport::Button;
 
 // The window made while English is the language. Each test chooses the language itself, so that a
 // failing test leaves the next one in a known state.
@@ -27,16 +28,15 @@ class EnglishWindowTest : public QObject {
     void captionsListsAndTooltipsAreEnglish() {
         Window w;
         w.create();
-        Ui::Form1& ui = w.ui();
         QCOMPARE(w.form->windowTitle(),
                  QStringLiteral("TN26 incremental encoder depth (distance, length) - video "
                                 "character overlay V1.65"));
-        QCOMPARE(ui.Command10->text(), QStringLiteral("Save settings"));
-        QCOMPARE(ui.Command3->text(), QStringLiteral("Clear"));
-        QCOMPARE(ui.Combo1->toolTip(), QStringLiteral("Choose or close the serial port"));
-        QCOMPARE(ui.Combo11->itemText(0), QStringLiteral("Y-M-D h:m:s"));
-        QCOMPARE(ui.Combo15->itemText(0), QStringLiteral("Fwd"));
-        QCOMPARE(ui.Text2->accessibleName(), QStringLiteral("Wheel circumference"));
+        QCOMPARE(w.button(Button::Save)->text(), QStringLiteral("Save settings"));
+        QCOMPARE(w.button(Button::Clear)->text(), QStringLiteral("Clear"));
+        QCOMPARE(w.ui().Combo1->toolTip(), QStringLiteral("Choose or close the serial port"));
+        QCOMPARE(w.ui().Combo11->itemText(0), QStringLiteral("Y-M-D h:m:s"));
+        QCOMPARE(w.ui().Combo15->itemText(0), QStringLiteral("Fwd"));
+        QCOMPARE(w.ui().Text2->accessibleName(), QStringLiteral("Wheel circumference"));
         // Whatever shows Chinese in a caption has an English one now.
         for (const QLabel* label : w.form->findChildren<QLabel*>()) {
             QVERIFY2(!label->text().contains(
@@ -44,9 +44,9 @@ class EnglishWindowTest : public QObject {
                      qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
         }
         // Lists whose text is read stay as they are: the port names and the baud rates.
-        QCOMPARE(ui.Combo1->itemText(0), QStringLiteral("关闭"));
-        QCOMPARE(ui.Combo22->itemText(5), QStringLiteral("9600"));
-        QCOMPARE(ui.Combo13->itemText(23), QStringLiteral("24"));
+        QCOMPARE(w.ui().Combo1->itemText(0), QStringLiteral("关闭"));
+        QCOMPARE(w.ui().Combo22->itemText(5), QStringLiteral("9600"));
+        QCOMPARE(w.ui().Combo13->itemText(23), QStringLiteral("24"));
     }
 
     // The overlay area's words: its warnings and its menu entry.
@@ -54,10 +54,9 @@ class EnglishWindowTest : public QObject {
         Window w;
         w.addPort(1);
         w.start();
-        Ui::Form1& ui = w.ui();
-        ui.Combo10->setCurrentIndex(1);
-        ui.Combo12->setCurrentIndex(ui.Combo2->currentIndex());
-        ui.Combo13->setCurrentIndex(ui.Combo4->currentIndex());
+        w.set("time_shown", 1);
+        w.list("value_row").setCurrentIndex(w.list("time_row").currentIndex());
+        w.list("value_column").setCurrentIndex(w.list("time_column").currentIndex());
         const QStringList warnings = w.form->overlayPanel().warnings();
         QVERIFY2(warnings.size() == 1, qPrintable(warnings.join(u'|')));
         QVERIFY2(warnings[0].startsWith(QStringLiteral("the date and time and the measured value "
@@ -104,11 +103,11 @@ class EnglishWindowTest : public QObject {
             w.takeMessages();
             Ui::Form1& ui = w.ui();
             if (kind == 1) {
-                ui.Text4->setText(QStringLiteral("9000"));
+                w.set("pulses_per_revolution", QStringLiteral("9000"));
             } else if (kind == 2) {
                 w.form->PortNotOpened(seriallink::kNoSuchPort);
             } else if (kind == 3) {
-                ui.Command3->click();
+                w.button(Button::Clear)->click();
                 testsupport::WaitForExchange(*w.form);
             } else {
                 ui.RichTextBox1->setPlainText(testsupport::Repeat(QStringLiteral("a"), 121));
@@ -126,7 +125,7 @@ class EnglishWindowTest : public QObject {
         QVERIFY(!ui::UseLanguage(QLocale(QLocale::German, QLocale::Germany)));
         Window w;
         w.create();
-        QCOMPARE(w.ui().Command10->text(), QStringLiteral("保存设置"));
+        QCOMPARE(w.button(Button::Save)->text(), QStringLiteral("保存设置"));
         QCOMPARE(ui::MessageWords("目前共有%1字符").arg(7), QStringLiteral("目前共有7字符"));
         QVERIFY(ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates)));
         QCOMPARE(ui::MessageWords("目前共有%1字符").arg(7), QStringLiteral("7 characters"));

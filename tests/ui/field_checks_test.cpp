@@ -174,10 +174,10 @@ class FieldChecksTest : public QObject {
         Window w;
         w.create();
         QString textWhileShown;
-        w.sink.onShow = [&] { textWhileShown = w.ui().Text2->text(); };
-        w.ui().Text2->setText(QStringLiteral("9000"));
+        w.sink.onShow = [&] { textWhileShown = w.text("circumference_mm"); };
+        w.set("circumference_mm", QStringLiteral("9000"));
         QCOMPARE(textWhileShown, QStringLiteral("9000"));
-        QCOMPARE(w.ui().Text2->text(), QStringLiteral("1"));
+        QCOMPARE(w.text("circumference_mm"), QStringLiteral("1"));
     }
 };
 

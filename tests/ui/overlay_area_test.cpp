@@ -63,8 +63,8 @@ class OverlayAreaTest : public QObject {
             w.addPort(1);
             w.start();
             // Every item shown, so that each control has something to move.
-            w.ui().Combo8->setCurrentIndex(1);
-            w.ui().Combo10->setCurrentIndex(1);
+            w.set("text_shown", 1);
+            w.set("time_shown", 1);
             ui::OverlayPanel& area = w.form->overlayPanel();
             protocol::SettingsModel expected = w.form->settingsModel();
             const QImage before = area.picture();
@@ -88,7 +88,7 @@ class OverlayAreaTest : public QObject {
             w.form->show();
             ui::OverlayPanel& area = w.form->overlayPanel();
             if (changedWhileDrawn) {
-                w.ui().Combo12->setCurrentIndex(5);
+                w.set("value_row", 6);
             }
             QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
             QCOMPARE(area.picture(), ExpectedOverlayPicture(w.form->settingsModel()));
@@ -102,13 +102,13 @@ class OverlayAreaTest : public QObject {
         ui::OverlayPanel& area = w.form->overlayPanel();
         QCOMPARE(area.warnings(), QStringList());
         // The value moved onto the date and time's row and columns.
-        w.ui().Combo10->setCurrentIndex(1);
+        w.set("time_shown", 1);
         w.ui().Combo12->setCurrentIndex(w.ui().Combo2->currentIndex());
         w.ui().Combo13->setCurrentIndex(w.ui().Combo4->currentIndex());
         QCOMPARE(area.warnings().size(), 1);
         QVERIFY2(area.warnings()[0].contains(QStringLiteral("重叠")),
                  qPrintable(area.warnings()[0]));
-        w.ui().Combo10->setCurrentIndex(0);
+        w.set("time_shown", 0);
         QCOMPARE(area.warnings(), QStringList());
     }
 

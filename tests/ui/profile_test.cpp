@@ -124,7 +124,7 @@ class ProfileTest : public QObject {
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].text.contains(QStringLiteral("p.json")), qPrintable(messages[0].text));
 
-        w.ui().Text4->setText(QStringLiteral("0"));
+        w.set("pulses_per_revolution", QStringLiteral("0"));
         const QString zeroPulses = w.dir.filePath(QStringLiteral("zero.json"));
         w.form->profilePanel().Save(zeroPulses);
         messages = w.takeMessages();
@@ -132,7 +132,7 @@ class ProfileTest : public QObject {
         QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能为0"));
         QVERIFY(!QFile::exists(zeroPulses));
 
-        w.ui().Text4->setText(QStringLiteral("1000"));
+        w.set("pulses_per_revolution", QStringLiteral("1000"));
         w.ui().RichTextBox1->setPlainText(QStringLiteral("a\tb"));
         const QString withTab = w.dir.filePath(QStringLiteral("tab.json"));
         w.form->profilePanel().Save(withTab);

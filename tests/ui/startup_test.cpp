@@ -36,30 +36,31 @@ class StartupTest : public QObject {
         QCOMPARE(ui.RichTextBox1->toPlainText(), QStringLiteral("字符叠加器"));
         QCOMPARE(w.fileContent("btl.dat"), QByteArray("\"5\"\r\n"));
         QCOMPARE(w.files(), QStringList{"btl.dat"});
-        QCOMPARE(ui.Combo22->currentText(), QStringLiteral("9600"));
+        QCOMPARE(w.ui().Combo22->currentText(), QStringLiteral("9600"));
         QCOMPARE(w.form->unit().line().baudRate, 9600);
-        QCOMPARE(Entries(ui.Combo1), (QStringList{"COM3", "COM5"}));
-        QCOMPARE(ui.Combo1->currentIndex(), -1);
-        QVERIFY(ui.Combo1->isEnabled());
-        QVERIFY(ui.Combo1->itemData(1, Qt::ToolTipRole)
+        QCOMPARE(Entries(w.ui().Combo1), (QStringList{"COM3", "COM5"}));
+        QCOMPARE(w.ui().Combo1->currentIndex(), -1);
+        QVERIFY(w.ui().Combo1->isEnabled());
+        QVERIFY(w.ui()
+                    .Combo1->itemData(1, Qt::ToolTipRole)
                     .toString()
                     .startsWith(w.ptys.at(5)->slavePath()));
         QCOMPARE(w.form->portPanel().portNumber(), 20);
         QVERIFY(!testsupport::PortOpen(w.form->unit()));
         QVERIFY(w.takeMessages().isEmpty());
 
-        const QList<std::pair<QComboBox*, QString>> selections = {
-            {ui.Combo2, "12"},       {ui.Combo4, "3"},
-            {ui.Combo9, "1"},        {ui.Combo3, "1"},
-            {ui.Combo8, "开"},       {ui.Combo10, "开"},
-            {ui.Combo5, "4"},        {ui.Combo6, "32"},
-            {ui.Combo7, "7"},        {ui.Combo11, "年月日时分秒"},
-            {ui.Combo12, "1"},       {ui.Combo13, "15"},
-            {ui.Combo14, "较宽"},    {ui.Combo15, "双向"},
-            {ui.Combo16, "量程1KM"},
+        const QList<std::pair<std::string_view, QString>> selections = {
+            {"time_row", "12"},          {"time_column", "3"},
+            {"text_row", "1"},           {"text_column", "1"},
+            {"text_shown", "开"},        {"time_shown", "开"},
+            {"horizontal_shift", "4"},   {"vertical_shift", "32"},
+            {"line_spacing", "7"},       {"time_mode", "年月日时分秒"},
+            {"value_row", "1"},          {"value_column", "15"},
+            {"character_width", "较宽"}, {"counting", "双向"},
+            {"range", "量程1KM"},
         };
-        for (const auto& [list, text] : selections) {
-            QCOMPARE(list->currentText(), text);
+        for (const auto& [key, text] : selections) {
+            QCOMPARE(w.text(key), text);
         }
         QCOMPARE(ui.Label22->text(), QStringLiteral("mm"));
     }
@@ -189,8 +190,8 @@ class StartupTest : public QObject {
         w.form->OpenProfileAfterStartup(w.dir.filePath(QStringLiteral("site.json")));
         QVERIFY(testsupport::LoadWindow(*w.form));
         QVERIFY(QTest::qWaitFor([&w] { return w.form->startupDone(); }, 5000));
-        QCOMPARE(w.ui().Text4->text(), QStringLiteral("4321"));
-        QCOMPARE(w.ui().Combo2->currentText(), QStringLiteral("3"));
+        QCOMPARE(w.text("pulses_per_revolution"), QStringLiteral("4321"));
+        QCOMPARE(w.text("time_row"), QStringLiteral("3"));
         QCOMPARE(w.form->textPanel().text(), QStringLiteral("站"));
         QVERIFY(w.takeMessages().isEmpty());
     }
@@ -202,20 +203,23 @@ class StartupTest : public QObject {
         w.writeFile("cs.txt", stored);
         QVERIFY(w.load(100));
         Ui::Form1& ui = w.ui();
-        QCOMPARE(ui.Combo2->currentText(), QStringLiteral("12"));
+        QCOMPARE(w.text("time_row"), QStringLiteral("12"));
         QVERIFY(QTest::qWaitFor([&w] { return w.form->startupDone(); }, 5000));
 
-        const QList<std::pair<QComboBox*, int>> positions = {
-            {ui.Combo2, 4},  {ui.Combo4, 6},  {ui.Combo5, 10}, {ui.Combo6, 11}, {ui.Combo7, 3},
-            {ui.Combo11, 2}, {ui.Combo10, 0}, {ui.Combo8, 0},  {ui.Combo12, 1}, {ui.Combo13, 2},
-            {ui.Combo14, 3}, {ui.Combo15, 0}, {ui.Combo16, 1},
+        // As the stored bytes give them.
+        const QList<std::pair<std::string_view, std::int64_t>> values = {
+            {"time_row", 5},        {"time_column", 7},     {"horizontal_shift", 10},
+            {"vertical_shift", 11}, {"line_spacing", 3},    {"time_mode", 2},
+            {"time_shown", 0},      {"text_shown", 0},      {"value_row", 2},
+            {"value_column", 3},    {"character_width", 3}, {"counting", 0},
+            {"range", 1},
         };
-        for (const auto& [list, position] : positions) {
-            QCOMPARE(list->currentIndex(), position);
+        for (const auto& [key, value] : values) {
+            QCOMPARE(w.value(key), value);
         }
-        QCOMPARE(ui.Text4->text(), QStringLiteral("2000"));
-        QCOMPARE(ui.Text2->text(), QStringLiteral("3000"));
-        QCOMPARE(ui.Text3->text(), QStringLiteral("4660"));
+        QCOMPARE(w.text("pulses_per_revolution"), QStringLiteral("2000"));
+        QCOMPARE(w.text("circumference_mm"), QStringLiteral("3000"));
+        QCOMPARE(w.text("alarm_mm"), QStringLiteral("4660"));
         QCOMPARE(ui.Label6->text(), QStringLiteral("cm"));
         QVERIFY(w.takeMessages().isEmpty());
     }
@@ -230,11 +234,11 @@ class StartupTest : public QObject {
         QList<int> listsWhileShown;
         QStringList boxesWhileShown;
         w.sink.onShow = [&] {
-            Ui::Form1& ui = w.ui();
-            for (QComboBox* list : {ui.Combo16, ui.Combo2, ui.Combo15}) {
-                listsWhileShown.append(list->currentIndex());
+            for (std::string_view key : {"range", "time_row", "counting"}) {
+                listsWhileShown.append(w.list(key).currentIndex());
             }
-            boxesWhileShown = {ui.Text4->text(), ui.Text2->text(), ui.Text3->text()};
+            boxesWhileShown = {w.text("pulses_per_revolution"), w.text("circumference_mm"),
+                               w.text("alarm_mm")};
         };
         w.start();
 
@@ -244,9 +248,9 @@ class StartupTest : public QObject {
         QCOMPARE(listsWhileShown, (QList<int>{1, 4, 0}));
         QCOMPARE(boxesWhileShown, (QStringList{QStringLiteral("9000"), QStringLiteral("1000"),
                                                QStringLiteral("999000")}));
-        QCOMPARE(w.ui().Text4->text(), QStringLiteral("1"));
-        QCOMPARE(w.ui().Text2->text(), QStringLiteral("3000"));
-        QCOMPARE(w.ui().Text3->text(), QStringLiteral("4660"));
+        QCOMPARE(w.text("pulses_per_revolution"), QStringLiteral("1"));
+        QCOMPARE(w.text("circumference_mm"), QStringLiteral("3000"));
+        QCOMPARE(w.text("alarm_mm"), QStringLiteral("4660"));
     }
 
     void closingTheWindowWritesNothing() {

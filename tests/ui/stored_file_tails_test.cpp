@@ -80,9 +80,9 @@ class StoredFileTailsTest : public QObject {
         QVERIFY(w.takeMessages().isEmpty());
         QCOMPARE(w.ui().Combo1->currentText(), QStringLiteral("COM2"));
         QCOMPARE(w.ui().Combo22->currentText(), QStringLiteral("38400"));
-        QCOMPARE(w.ui().Text4->text(), QStringLiteral("2000"));
-        QCOMPARE(w.ui().Text2->text(), QStringLiteral("3000"));
-        QCOMPARE(w.ui().Text3->text(), QStringLiteral("4660"));
+        QCOMPARE(w.text("pulses_per_revolution"), QStringLiteral("2000"));
+        QCOMPARE(w.text("circumference_mm"), QStringLiteral("3000"));
+        QCOMPARE(w.text("alarm_mm"), QStringLiteral("4660"));
     }
 };
 

@@ -246,9 +246,11 @@ int CalibrateCommand(const Invocation& invocation) {
     // The settings, then the count.
     const device::Outcome first = RunOnUnit(
         target, invocation, QStringLiteral("reading the settings and count of"),
-        QStringLiteral("read"), [](device::Unit& unit) { return unit.ReadBack(); },
+        QStringLiteral("read"),
+        [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadBack); },
         [](device::Unit& unit, const device::Outcome& outcome) {
-            return outcome.exchange == device::Exchange::ReadBack && unit.ReadCount();
+            return outcome.exchange == device::Exchange::ReadBack &&
+                   unit.Ask(device::Exchange::ReadCount);
         },
         interrupt);
     if (interrupt.signalNumber() != 0) {
@@ -295,7 +297,7 @@ int CalibrateCommand(const Invocation& invocation) {
 
     const device::Outcome second = RunOnUnit(
         target, invocation, QStringLiteral("reading the count of"), QStringLiteral("read"),
-        [](device::Unit& unit) { return unit.ReadCount(); }, {}, interrupt);
+        [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadCount); }, {}, interrupt);
     if (interrupt.signalNumber() != 0) {
         return Interrupted(interrupt);
     }

@@ -65,7 +65,7 @@ int ReadCommand(const Invocation& invocation) {
                      qPrintable(storage::UnreportedKeys().join(QStringLiteral(", "))));
     }
     UnitJob job{QStringLiteral("reading"), QStringLiteral("read"),
-                [](device::Unit& unit) { return unit.ReadBack(); },
+                [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadBack); },
                 [outputDir](const device::Outcome& outcome, UnitReport& r) {
                     r.words = QStringLiteral("read");
                     r.fields.insert(QStringLiteral("settings"),
@@ -116,7 +116,7 @@ int VerifyCommand(const Invocation& invocation) {
     return ServeUnits(
         invocation,
         {QStringLiteral("verifying"), QStringLiteral("read back"),
-         [](device::Unit& unit) { return unit.ReadBack(); },
+         [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadBack); },
          [profile, uncompared, notCompared](const device::Outcome& outcome, UnitReport& r) {
              const std::vector<storage::Difference> differences =
                  storage::Differences(*profile, *outcome.settings);
@@ -181,7 +181,7 @@ int CountCommand(const Invocation& invocation) {
         rangeSource = ProfileName(path);
     }
     UnitJob job{QStringLiteral("reading the count of"), QStringLiteral("read"),
-                [](device::Unit& unit) { return unit.ReadCount(); },
+                [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadCount); },
                 [range, rangeSource](const device::Outcome& outcome, UnitReport& r) {
                     const qint64 pulses = QString::fromStdString(*outcome.countText).toLongLong();
                     r.fields.insert(QStringLiteral("count"), pulses);
@@ -209,7 +209,8 @@ int CountCommand(const Invocation& invocation) {
                 }};
     // Then the settings, for the pulses per revolution and the circumference.
     job.next = [](device::Unit& unit, const device::Outcome& outcome) {
-        return outcome.exchange == device::Exchange::ReadCount && unit.ReadBack();
+        return outcome.exchange == device::Exchange::ReadCount &&
+               unit.Ask(device::Exchange::ReadBack);
     };
     job.enough = [](const device::Outcome& outcome) {
         return outcome.exchange == device::Exchange::ReadBack &&
@@ -221,10 +222,9 @@ int CountCommand(const Invocation& invocation) {
     return ServeUnits(invocation, job);
 }
 
-int ClearCommand(const Invocation& invocation) {
-    return ServeUnits(invocation, {QStringLiteral("clearing"), QStringLiteral("cleared"),
-                                   [](device::Unit& unit) { return unit.Clear(); },
-                                   Saying(QStringLiteral("cleared"))});
+int ActionCommand(const Invocation& invocation) {
+    const UnitAction& action = FindCommand(invocation.command)->action;
+    return ServeUnits(invocation, {action.doing, action.done, action.start, Saying(action.done)});
 }
 
 int PresetCommand(const Invocation& invocation) {

@@ -9,8 +9,9 @@ int WriteCommand(const Invocation& invocation);
 int ReadCommand(const Invocation& invocation);
 int VerifyCommand(const Invocation& invocation);
 int CountCommand(const Invocation& invocation);
-int ClearCommand(const Invocation& invocation);
 int PresetCommand(const Invocation& invocation);
 int AlarmCommand(const Invocation& invocation);
+// A command of one exchange and its words: its row's action.
+int ActionCommand(const Invocation& invocation);
 
 }  // namespace ctl

@@ -7,13 +7,14 @@
 
 #include "protocol/numbers.h"
 #include "ui/messages/outcome_messages.h"
+#include "ui/program/translation_contexts.h"
 
 namespace ui {
 
 namespace {
 
 QString Words(const char* source) {
-    return QCoreApplication::translate("Message", source);
+    return QCoreApplication::translate(kMessageContext, source);
 }
 
 QString NotNumberText(const NumberBox& rule) {
@@ -66,7 +67,7 @@ BoxConversion BoxConversionOf(const protocol::SettingsField& field) {
 }
 
 NumberBox NumberBoxOf(const protocol::SettingsField& field) {
-    return {protocol::LimitsOf(field), field.box, BoxConversionOf(field)};
+    return {protocol::LimitsOf(field), ControlOfField(field).box, BoxConversionOf(field)};
 }
 
 BoxReading ReadBox(const QString& text, BoxConversion convert) {

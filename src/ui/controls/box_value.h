@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "protocol/settings_fields.h"
+#include "ui/controls/field_controls.h"
 
 class QLineEdit;
 
@@ -43,7 +44,7 @@ BoxReading ReadBox(const QString& text, BoxConversion convert);
 // number sent.
 struct NumberBox {
     protocol::FieldLimits limits;
-    protocol::BoxWords words;
+    BoxWords words;
     BoxConversion convert;
 };
 

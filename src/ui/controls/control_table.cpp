@@ -6,7 +6,9 @@
 
 #include "protocol/command.h"
 #include "ui/controls/box_value.h"
+#include "ui/controls/field_controls.h"
 #include "ui/controls/list_selection.h"
+#include "ui/program/translation_contexts.h"
 #include "ui_Form1.h"
 
 namespace ui {
@@ -24,7 +26,9 @@ QWidget& FormOf(const Ui::Form1& ui) {
 
 template <typename Control>
 Control* ControlOf(const Ui::Form1& ui, const SettingsField& field) {
-    const QString name = QString::fromUtf8(field.control.data(), field.control.size());
+    const std::string_view objectName = ControlOfField(field).control;
+    const QString name =
+        QString::fromUtf8(objectName.data(), static_cast<qsizetype>(objectName.size()));
     Control* control = FormOf(ui).findChild<Control*>(name);
     if (control == nullptr) {
         qFatal("the form has no %s named %s for the settings field %.*s",
@@ -46,7 +50,7 @@ int ListOffset(const SettingsField& field) {
 }
 
 std::uint32_t ValueOf(const Ui::Form1& ui, const SettingsField& field) {
-    if (!protocol::ShownInBox(field)) {
+    if (!ShownInBox(field)) {
         return static_cast<std::uint32_t>(ControlOf<QComboBox>(ui, field)->currentIndex() +
                                           ListOffset(field));
     }
@@ -57,7 +61,7 @@ std::uint32_t ValueOf(const Ui::Form1& ui, const SettingsField& field) {
 // Lists select the entry of the value (none: the list stays as it was); boxes show the number.
 void Show(Ui::Form1& ui, const SettingsField& field, const SettingsModel& model) {
     const std::uint32_t value = field.access.get(model);
-    if (protocol::ShownInBox(field)) {
+    if (ShownInBox(field)) {
         ControlOf<QLineEdit>(ui, field)->setText(QString::number(value));
     } else {
         SelectListEntry(*ControlOf<QComboBox>(ui, field),
@@ -77,10 +81,8 @@ void ShowFields(Ui::Form1& ui, const SettingsModel& model, Wanted wanted) {
 // The lists first, then the boxes.
 template <typename Wanted>
 void ShowListsThenBoxes(Ui::Form1& ui, const SettingsModel& model, Wanted wanted) {
-    ShowFields(ui, model,
-               [&](const SettingsField& f) { return !protocol::ShownInBox(f) && wanted(f); });
-    ShowFields(ui, model,
-               [&](const SettingsField& f) { return protocol::ShownInBox(f) && wanted(f); });
+    ShowFields(ui, model, [&](const SettingsField& f) { return !ShownInBox(f) && wanted(f); });
+    ShowFields(ui, model, [&](const SettingsField& f) { return ShownInBox(f) && wanted(f); });
 }
 
 SettingsModel ModelOf(const SettingsValues& values) {
@@ -93,7 +95,7 @@ SettingsModel ModelOf(const SettingsValues& values) {
 
 void FillFieldLists(Ui::Form1& ui) {
     for (const SettingsField& field : protocol::kSettingsFields) {
-        if (protocol::ShownInBox(field)) {
+        if (ShownInBox(field)) {
             continue;
         }
         QComboBox& list = *ControlOf<QComboBox>(ui, field);
@@ -108,8 +110,8 @@ void FillFieldLists(Ui::Form1& ui) {
                 list.addItem(QString::number(value));
             }
         } else {
-            for (const char* word : field.words) {
-                list.addItem(QCoreApplication::translate("Form1", word));
+            for (const char* word : ControlOfField(field).words) {
+                list.addItem(QCoreApplication::translate(kForm1Context, word));
             }
         }
         // As the form left it: nothing chosen until start-up chooses.
@@ -118,11 +120,11 @@ void FillFieldLists(Ui::Form1& ui) {
 }
 
 QComboBox* ListOf(Ui::Form1& ui, const SettingsField& field) {
-    return protocol::ShownInBox(field) ? nullptr : ControlOf<QComboBox>(ui, field);
+    return ShownInBox(field) ? nullptr : ControlOf<QComboBox>(ui, field);
 }
 
 QLineEdit* BoxOf(Ui::Form1& ui, const SettingsField& field) {
-    return protocol::ShownInBox(field) ? ControlOf<QLineEdit>(ui, field) : nullptr;
+    return ShownInBox(field) ? ControlOf<QLineEdit>(ui, field) : nullptr;
 }
 
 std::uint8_t DeviceAddressOf(const Ui::Form1& ui) {
@@ -157,9 +159,8 @@ void PutTextPlace(Ui::Form1& ui, const SettingsModel& model) {
 }
 
 void SelectModelLists(Ui::Form1& ui, const SettingsModel& model) {
-    ShowFields(ui, model, [](const SettingsField& field) {
-        return !protocol::ShownInBox(field) && !StoredOnly(field);
-    });
+    ShowFields(ui, model,
+               [](const SettingsField& field) { return !ShownInBox(field) && !StoredOnly(field); });
 }
 
 QComboBox* ListOfField(Ui::Form1& ui, std::string_view key) {

@@ -16,7 +16,7 @@ class Form1;
 
 namespace ui {
 
-// The window's controls of the settings fields, as the field table names them: a list, or a box
+// The window's controls of the settings fields, as its own table names them: a list, or a box
 // for a field with box words. A control the form lacks stops the program at once.
 
 // Start-up, once: every list of the table takes its entries from its field, the numbers from

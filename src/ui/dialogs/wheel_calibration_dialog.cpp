@@ -10,6 +10,7 @@
 #include "device/unit.h"
 #include "protocol/settings_fields.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/program/translation_contexts.h"
 
 namespace ui {
 
@@ -20,7 +21,7 @@ using protocol::DistanceUnit;
 using protocol::WheelCalibration;
 
 QString Words(const char* source) {
-    return QCoreApplication::translate("Calibration", source);
+    return QCoreApplication::translate(kCalibrationContext, source);
 }
 
 constexpr DistanceUnit kDistanceUnits[] = {DistanceUnit::Metres, DistanceUnit::Centimetres,
@@ -145,13 +146,13 @@ std::optional<double> WheelCalibrationDialog::DistanceOrSay() {
 }
 
 void WheelCalibrationDialog::Start() {
-    if (DistanceOrSay() && unit_.ReadCount()) {
+    if (DistanceOrSay() && unit_.Ask(device::Exchange::ReadCount)) {
         awaiting_ = Reading::Start;
     }
 }
 
 void WheelCalibrationDialog::Finish() {
-    if (DistanceOrSay() && unit_.ReadCount()) {
+    if (DistanceOrSay() && unit_.Ask(device::Exchange::ReadCount)) {
         awaiting_ = Reading::Finish;
     }
 }

@@ -4,7 +4,7 @@
 <context>
     <name>Calibration</name>
     <message>
-        <location filename="../dialogs/wheel_calibration_dialog.cpp" line="+41"/>
+        <location filename="../dialogs/wheel_calibration_dialog.cpp" line="+42"/>
         <source>每100 m误差不到1 mm</source>
         <translation>right to the millimetre over 100 m</translation>
     </message>
@@ -188,7 +188,6 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <location line="+8"/>
         <location line="+66"/>
         <location line="+74"/>
-        <location filename="../window/form1.cpp" line="+54"/>
         <source>行</source>
         <translation>Row</translation>
     </message>
@@ -241,7 +240,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Text display on or off</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+114"/>
+        <location filename="../controls/field_controls.h" line="+41"/>
         <source>关</source>
         <translation>Off</translation>
     </message>
@@ -286,7 +285,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Time mode</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+1"/>
+        <location filename="../controls/field_controls.h" line="+1"/>
         <source>年月日时分秒</source>
         <translation>Y-M-D h:m:s</translation>
     </message>
@@ -307,7 +306,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Direction</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+4"/>
+        <location filename="../controls/field_controls.h" line="+4"/>
         <source>仅正向</source>
         <translation>Fwd</translation>
     </message>
@@ -357,7 +356,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Read unit settings</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="-3"/>
+        <location filename="../controls/field_controls.h" line="-3"/>
         <source>最宽</source>
         <translation>Max</translation>
     </message>
@@ -397,7 +396,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Wheel circumference</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+3"/>
+        <location filename="../controls/field_controls.h" line="+3"/>
         <source>量程1KM</source>
         <translation>Range 1 km</translation>
     </message>
@@ -410,17 +409,17 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
 <context>
     <name>Message</name>
     <message>
-        <location filename="../messages/message_sink.h" line="+13"/>
+        <location filename="../messages/message_sink.h" line="+14"/>
         <source>错误</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../panels/counter_panel.cpp" line="+23"/>
+        <location filename="../panels/counter_panel.cpp" line="+24"/>
         <source>预置测试值不能为空</source>
         <translation>The preset test value cannot be empty</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+30"/>
+        <location filename="../messages/outcome_messages.cpp" line="+34"/>
         <source>预置成功</source>
         <translation>Preset done</translation>
     </message>
@@ -430,7 +429,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Preset failed</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="+124"/>
+        <location filename="../controls/field_controls.h" line="+19"/>
         <source>脉冲数不能为空</source>
         <translation>The pulse count cannot be empty</translation>
     </message>
@@ -440,7 +439,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>The pulse count cannot be 0</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+6"/>
         <source>同步转动轮周长不能为空</source>
         <translation>The wheel circumference cannot be empty</translation>
     </message>
@@ -450,7 +449,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>The wheel circumference cannot be 0</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+6"/>
         <source>报警值不能为空</source>
         <translation>The alarm value cannot be empty</translation>
     </message>
@@ -460,12 +459,12 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>The alarm value cannot be 0</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="-5"/>
+        <location filename="../messages/outcome_messages.cpp" line="-8"/>
         <source>设置失败</source>
         <translation>Saving the settings failed</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>找到串口设备（%1），但当前用户没有权限打开：%2</source>
         <translation>Serial devices were found (%1), but this user may not open them: %2</translation>
     </message>
@@ -490,22 +489,22 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Unit found on %1 at %2 baud</translation>
     </message>
     <message>
-        <location line="-89"/>
+        <location line="-94"/>
         <source>设置成功</source>
         <translation>Settings saved</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="-28"/>
+        <location filename="../controls/field_controls.h" line="-13"/>
         <source>脉冲数有效值%1-%2的十进制数</source>
         <translation>The pulse count is a decimal number from %1 to %2</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+7"/>
         <source>同步转动轮直径有效值%1-%2mm的十进制数</source>
         <translation>The wheel diameter is a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+7"/>
         <source>报警有效值必须为%1-%2mm的十进制数</source>
         <translation>The alarm value must be a decimal number from %1 to %2 mm</translation>
     </message>
@@ -515,7 +514,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>The preset test value must be a decimal number from %1 to %2 mm</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+9"/>
+        <location filename="../messages/outcome_messages.cpp" line="+14"/>
         <source>预置报警值成功</source>
         <translation>Alarm value set</translation>
     </message>
@@ -525,12 +524,12 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Setting the alarm value failed</translation>
     </message>
     <message>
-        <location line="-6"/>
+        <location line="-9"/>
         <source>读出失败</source>
         <translation>Reading failed</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>清零成功</source>
         <translation>Count cleared</translation>
     </message>
@@ -540,7 +539,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>Clearing failed</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-8"/>
         <source>通信错误</source>
         <translation>Communication error</translation>
     </message>
@@ -570,17 +569,17 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>%1 characters</translation>
     </message>
     <message>
-        <location filename="../../protocol/settings_fields.h" line="-14"/>
+        <location filename="../controls/field_controls.h" line="-6"/>
         <source>同步转动轮直径不能大于%1mm</source>
         <translation>The wheel diameter cannot be more than %1 mm</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-7"/>
         <source>脉冲数不能大于%1</source>
         <translation>The pulse count cannot be more than %1</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+14"/>
         <source>报警有效值不能大于%1mm</source>
         <translation>The alarm value cannot be more than %1 mm</translation>
     </message>
@@ -595,7 +594,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>No port</translation>
     </message>
     <message>
-        <location filename="../messages/outcome_messages.cpp" line="+21"/>
+        <location filename="../messages/outcome_messages.cpp" line="+25"/>
         <source>在你的电脑找不到串口，先安装USB转串口后重新打开程序</source>
         <translation>No serial port found on this computer. Install a USB serial adapter, then start the program again.</translation>
     </message>
@@ -610,7 +609,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
         <translation>TN26 setup tool</translation>
     </message>
     <message>
-        <location filename="../messages/stored_file_messages.cpp" line="+40"/>
+        <location filename="../messages/stored_file_messages.cpp" line="+41"/>
         <source>它是符号链接</source>
         <translation>it is a symbolic link</translation>
     </message>
@@ -758,12 +757,12 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
 <context>
     <name>Overlay</name>
     <message>
-        <location filename="../window/form1.cpp" line="+33"/>
+        <location filename="../window/form1.cpp" line="+91"/>
         <source>叠加画面</source>
         <translation>Overlay picture</translation>
     </message>
     <message>
-        <location filename="../panels/overlay_panel.cpp" line="+31"/>
+        <location filename="../panels/overlay_panel.cpp" line="+32"/>
         <source>日期时间</source>
         <translation>the date and time</translation>
     </message>
@@ -846,7 +845,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
 <context>
     <name>Profile</name>
     <message>
-        <location filename="../panels/profile_panel.cpp" line="+178"/>
+        <location filename="../panels/profile_panel.cpp" line="+179"/>
         <source>配置文件 (*.json)</source>
         <translation>Profiles (*.json)</translation>
     </message>
@@ -1049,7 +1048,7 @@ Resolution: %6 mm a pulse; one pulse moves the result by %7 mm</translation>
 <context>
     <name>Search</name>
     <message>
-        <location filename="../panels/unit_search_panel.cpp" line="+43"/>
+        <location filename="../panels/unit_search_panel.cpp" line="+44"/>
         <source>查找设备…</source>
         <translation>Find unit…</translation>
     </message>

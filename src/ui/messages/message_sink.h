@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "protocol/settings.h"
+#include "ui/program/translation_contexts.h"
 
 namespace ui {
 
@@ -15,7 +16,7 @@ inline const QString kErrorTitle = QStringLiteral(QT_TRANSLATE_NOOP("Message", "
 // A text marked in the context "Message", in the window's language. Texts with numbers are
 // translated with their %1 before the numbers go in.
 inline QString MessageWords(const char* source) {
-    return QCoreApplication::translate("Message", source);
+    return QCoreApplication::translate(kMessageContext, source);
 }
 inline QString MessageWords(const QString& source) {
     return MessageWords(source.toUtf8().constData());

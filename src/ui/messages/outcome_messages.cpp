@@ -16,23 +16,29 @@ using device::Exchange;
 
 struct OutcomeWords {
     Exchange exchange;
-    QString success;
-    QString failure;
+    QString success{};  // none: the exchange's part of the window tells its success
+    QString failure{};
 };
 
 // The acknowledged exchanges, the read-back and the count: what the window says when they end.
 const OutcomeWords kOutcomeWords[] = {
-    {Exchange::WriteAll, QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置成功")),
-     QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置失败"))},
-    {Exchange::ReadBack, QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出成功")),
-     QStringLiteral(QT_TRANSLATE_NOOP("Message", "通信错误"))},
-    {Exchange::ReadCount, QString(), QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出失败"))},
-    {Exchange::Preset, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置成功")),
-     QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置失败"))},
-    {Exchange::Clear, QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零成功")),
-     QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零失败"))},
-    {Exchange::SetAlarm, QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值成功")),
-     QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值失败"))},
+    {.exchange = Exchange::WriteAll,
+     .success = QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置成功")),
+     .failure = QStringLiteral(QT_TRANSLATE_NOOP("Message", "设置失败"))},
+    {.exchange = Exchange::ReadBack,
+     .success = QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出成功")),
+     .failure = QStringLiteral(QT_TRANSLATE_NOOP("Message", "通信错误"))},
+    {.exchange = Exchange::ReadCount,
+     .failure = QStringLiteral(QT_TRANSLATE_NOOP("Message", "读出失败"))},
+    {.exchange = Exchange::Preset,
+     .success = QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置成功")),
+     .failure = QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置失败"))},
+    {.exchange = Exchange::Clear,
+     .success = QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零成功")),
+     .failure = QStringLiteral(QT_TRANSLATE_NOOP("Message", "清零失败"))},
+    {.exchange = Exchange::SetAlarm,
+     .success = QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值成功")),
+     .failure = QStringLiteral(QT_TRANSLATE_NOOP("Message", "预置报警值失败"))},
 };
 
 const OutcomeWords* WordsFor(Exchange exchange) {

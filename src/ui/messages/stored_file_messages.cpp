@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "link/system_ports.h"
+#include "ui/program/translation_contexts.h"
 
 namespace ui {
 
@@ -15,7 +16,7 @@ namespace {
 using storage::FileProblem;
 
 QString Words(const char* source) {
-    return QCoreApplication::translate("Message", source);
+    return QCoreApplication::translate(kMessageContext, source);
 }
 
 // The system's words follow the system's language, not the window's: the common reasons are the

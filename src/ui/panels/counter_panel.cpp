@@ -9,6 +9,7 @@
 #include "ui/controls/box_value.h"
 #include "ui/controls/click_filter.h"
 #include "ui/messages/outcome_messages.h"
+#include "ui/panels/exchange_outcomes.h"
 #include "ui/panels/settings_panel.h"
 #include "ui_Form1.h"
 
@@ -29,7 +30,7 @@ const NumberBox kPresetBox{
 }  // namespace
 
 CounterPanel::CounterPanel(Ui::Form1& ui, device::Unit& unit, SettingsPanel& settings,
-                           OutcomeMessages& messages, QObject* parent)
+                           OutcomeMessages& messages, ExchangeOutcomes& outcomes, QObject* parent)
     : QObject(parent),
       presetValue_(*ui.Text5),
       presetSign_(*ui.Text6),
@@ -44,6 +45,8 @@ CounterPanel::CounterPanel(Ui::Form1& ui, device::Unit& unit, SettingsPanel& set
     connect(ui.Command3, &QPushButton::clicked, this, &CounterPanel::Clear);
     connect(ui.Command4, &QPushButton::clicked, this, &CounterPanel::ReadCount);
     connect(ui.Command6, &QPushButton::clicked, this, &CounterPanel::SetAlarm);
+    outcomes.take(device::Exchange::ReadCount,
+                  [this](const device::Outcome& outcome) { return CountArrived(outcome); });
 }
 
 void CounterPanel::ShowRangeUnit(const QString& unit) {
@@ -72,7 +75,23 @@ void CounterPanel::Clear() {
 }
 
 void CounterPanel::ReadCount() {
-    unit_.ReadCount();
+    unit_.Ask(device::Exchange::ReadCount);
+}
+
+// A count read is shown as the unit meant it; a failed read is left to the window's words.
+bool CounterPanel::CountArrived(const device::Outcome& outcome) {
+    if (!outcome.ok()) {
+        return false;
+    }
+    const QString count = QString::fromStdString(*outcome.countText);
+    // A count the unit's words do not make a number of leaves the picture's as it was.
+    bool isNumber = false;
+    const int value = count.toInt(&isNumber);
+    if (isNumber) {
+        emit countRead(value);
+    }
+    messages_.ShowCount(count);
+    return true;
 }
 
 void CounterPanel::SetAlarm() {

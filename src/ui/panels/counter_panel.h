@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
+
+#include "device/outcome.h"
 
 class QAbstractButton;
 class QLabel;
@@ -17,22 +20,27 @@ class Unit;
 
 namespace ui {
 
+class ExchangeOutcomes;
 class OutcomeMessages;
 class SettingsPanel;
 
 // The unit's count and alarm: the preset value with its sign, preset, clear, read count, and the
 // button that sets the alarm value of the settings on its own. Each button starts its exchange;
-// the outcome is told by the window.
+// the count read is told here, the other outcomes by the window's words.
 class CounterPanel : public QObject {
     Q_OBJECT
   public:
     CounterPanel(Ui::Form1& ui, device::Unit& unit, SettingsPanel& settings,
-                 OutcomeMessages& messages, QObject* parent = nullptr);
+                 OutcomeMessages& messages, ExchangeOutcomes& outcomes, QObject* parent = nullptr);
 
     // The unit beside the preset value.
     void ShowRangeUnit(const QString& unit);
 
     QAbstractButton& setAlarmButton();
+
+  signals:
+    // A count read that is a number, for the picture.
+    void countRead(std::int32_t count);
 
   private slots:
     void Preset();
@@ -42,6 +50,7 @@ class CounterPanel : public QObject {
 
   private:
     void ToggleSign();
+    bool CountArrived(const device::Outcome& outcome);
 
     QLineEdit& presetValue_;
     QLineEdit& presetSign_;  // "+" or "-", toggled by a click

@@ -5,14 +5,26 @@
 #include <QPushButton>
 
 #include "device/unit.h"
+#include "protocol/hex_text.h"
 #include "ui/controls/box_value.h"
 #include "ui/controls/click_filter.h"
+#include "ui/messages/outcome_messages.h"
+#include "ui/panels/exchange_outcomes.h"
 #include "ui/panels/settings_panel.h"
 #include "ui_Form1.h"
 
 namespace ui {
 
+namespace {
+
+QString ReplyText(const device::Outcome& outcome) {
+    return QString::fromStdString(protocol::HexText(outcome.reply.value_or(protocol::Bytes{})));
+}
+
+}  // namespace
+
 DiagnosticsPanel::DiagnosticsPanel(Ui::Form1& ui, device::Unit& unit, const SettingsPanel& settings,
+                                   OutcomeMessages& messages, ExchangeOutcomes& outcomes,
                                    QObject* parent)
     : QObject(parent),
       dumpBox_(*ui.Text7),
@@ -24,18 +36,22 @@ DiagnosticsPanel::DiagnosticsPanel(Ui::Form1& ui, device::Unit& unit, const Sett
     connect(&queryButton, &QPushButton::clicked, this, &DiagnosticsPanel::Query);
     connect(&dumpButton, &QPushButton::clicked, this, &DiagnosticsPanel::Dump);
     OnClick(&circumferenceHex_, this, [this] { ShowCircumferenceHex(); });
+    outcomes.take(device::Exchange::DiagnosticQuery, [&messages](const device::Outcome& outcome) {
+        messages.ShowDiagnosticReply(ReplyText(outcome));
+        return true;
+    });
+    outcomes.take(device::Exchange::DiagnosticDump, [this](const device::Outcome& outcome) {
+        dumpBox_.setPlainText(ReplyText(outcome));
+        return true;
+    });
 }
 
 void DiagnosticsPanel::Query() {
-    unit_.DiagnosticQuery();
+    unit_.Ask(device::Exchange::DiagnosticQuery);
 }
 
 void DiagnosticsPanel::Dump() {
-    unit_.DiagnosticDump();
-}
-
-void DiagnosticsPanel::ShowDump(const QString& hexText) {
-    dumpBox_.setPlainText(hexText);
+    unit_.Ask(device::Exchange::DiagnosticDump);
 }
 
 QWidget& DiagnosticsPanel::dumpBox() {

@@ -6,6 +6,7 @@
 
 #include "preview/overlay_cells.h"
 #include "preview/overlay_geometry.h"
+#include "ui/program/translation_contexts.h"
 
 namespace ui {
 
@@ -22,7 +23,7 @@ constexpr int kSecondMs = 1000;
 constexpr int kCountdownMs = 100;
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("Overlay", text);
+    return QCoreApplication::translate(kOverlayContext, text);
 }
 
 QString ItemName(const PlacedItem& item) {

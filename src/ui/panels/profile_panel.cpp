@@ -16,6 +16,7 @@
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
 #include "ui/program/preferences_file.h"
+#include "ui/program/translation_contexts.h"
 
 namespace ui {
 
@@ -24,7 +25,7 @@ namespace {
 const QString kFolderKey = QStringLiteral("profiles/lastFolder");
 
 QString Words(const char* source) {
-    return QCoreApplication::translate("Profile", source);
+    return QCoreApplication::translate(kProfileContext, source);
 }
 
 using storage::ProfileProblem;

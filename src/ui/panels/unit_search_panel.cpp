@@ -12,6 +12,7 @@
 #include "ui/messages/outcome_messages.h"
 #include "ui/panels/port_panel.h"
 #include "ui/program/program_settings.h"
+#include "ui/program/translation_contexts.h"
 #include "ui/window/exchange_life.h"
 
 namespace ui {
@@ -23,7 +24,7 @@ namespace {
 constexpr int kReplyOverallFactor = 4;
 
 QString Words(const char* source) {
-    return QCoreApplication::translate("Search", source);
+    return QCoreApplication::translate(kSearchContext, source);
 }
 
 QString PortName(int number) {

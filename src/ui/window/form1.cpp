@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include "link/comm_errors.h"
-#include "link/port_monitor.h"
-#include "protocol/hex_text.h"
 #include "protocol/stored_text.h"
 #include "ui/controls/caption_room.h"
 #include "ui/dialogs/wheel_calibration_dialog.h"
@@ -19,7 +17,9 @@
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/text_panel.h"
 #include "ui/panels/unit_search_panel.h"
+#include "ui/program/translation_contexts.h"
 #include "ui/window/exchange_life.h"
+#include "ui/window/save_sequence.h"
 #include "ui/window/window_icon.h"
 #include "ui/window/window_keys.h"
 #include "ui_Form1.h"
@@ -28,16 +28,7 @@ namespace ui {
 
 namespace {
 
-using device::Exchange;
-
-QString ReplyText(const device::Outcome& outcome) {
-    return QString::fromStdString(protocol::HexText(outcome.reply.value_or(protocol::Bytes{})));
-}
-
 const QString kOverlayShownKey = QStringLiteral("overlay/shown");
-// The text's place as the last acknowledged write sent it: neither "cs.txt" nor a reply holds it.
-const QString kTextRowKey = QStringLiteral("text/row");
-const QString kTextColumnKey = QStringLiteral("text/column");
 
 }  // namespace
 
@@ -51,7 +42,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
             device::UnitOptions{.settlePause = options.settlePause, .clock = clock}) {
     ui_->setupUi(this);
     // The Chinese captions are the form's own; a translation's may need room.
-    if (QCoreApplication::translate("Form1", "行") != QStringLiteral("行")) {
+    if (QCoreApplication::translate(kForm1Context, "行") != QStringLiteral("行")) {
         KeepCaptionsOffTheirNeighbours(*this);
     }
     controlsSize_ = size();
@@ -63,14 +54,26 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     textPanel_ = std::make_unique<TextPanel>(*ui_, messages_);
     settingsPanel_ = std::make_unique<SettingsPanel>(*ui_, model_, messages_);
     portPanel_ = std::make_unique<PortPanel>(*ui_, unit_, files_, messages_);
-    FollowAdapters(options);
-    counterPanel_ = std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_);
-    diagnosticsPanel_ = std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_);
+    if (options.portMonitor) {
+        portPanel_->FollowAdapters(*options.portMonitor);
+    }
+    counterPanel_ =
+        std::make_unique<CounterPanel>(*ui_, unit_, *settingsPanel_, messages_, outcomes_);
+    diagnosticsPanel_ =
+        std::make_unique<DiagnosticsPanel>(*ui_, unit_, *settingsPanel_, messages_, outcomes_);
     preferences_ = std::make_unique<PreferencesFile>(options.preferencesFile);
     profilePanel_ = std::make_unique<ProfilePanel>(
         *this, *textPanel_, *settingsPanel_, model_, messages_, *preferences_,
         options.fileChooser ? *options.fileChooser : fileDialogs_);
     life_ = std::make_unique<ExchangeLife>(*this, unit_, options.closeGrace);
+    save_ = std::make_unique<SaveSequence>(unit_, model_, files_, *preferences_, *textPanel_,
+                                           *settingsPanel_, messages_, *life_, outcomes_);
+    outcomes_.take(device::Exchange::ReadBack, [this](const device::Outcome& outcome) {
+        if (outcome.ok()) {
+            settingsPanel_->ShowReported(*outcome.settings);
+        }
+        return false;
+    });
     searchPanel_ = std::make_unique<UnitSearchPanel>(*this, unit_, *portPanel_, *life_, messages_);
 
     model_.text = textPanel_->text().toStdU16String();
@@ -84,7 +87,8 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     connect(overlayPanel_.get(), &OverlayPanel::itemClicked, settingsPanel_.get(),
             &SettingsPanel::ShowItemLists);
     connect(&unit_, &device::Unit::writeProgress, overlayPanel_.get(), &OverlayPanel::ShowProgress);
-    overlayAction_.setText(QCoreApplication::translate("Overlay", "叠加画面"));
+    overlayAction_.setText(
+        QCoreApplication::translate(kOverlayContext, QT_TRANSLATE_NOOP("Overlay", "叠加画面")));
     overlayAction_.setCheckable(true);
     overlayAction_.setShortcut(Qt::Key_F2);
     addAction(&overlayAction_);
@@ -105,9 +109,12 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
             [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
     connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
             &CounterPanel::ShowRangeUnit);
-    connect(&settingsPanel_->saveButton(), &QAbstractButton::clicked, this, &Form1::SaveSettings);
+    connect(counterPanel_.get(), &CounterPanel::countRead, overlayPanel_.get(),
+            &OverlayPanel::ShowCount);
+    connect(&settingsPanel_->saveButton(), &QAbstractButton::clicked, save_.get(),
+            &SaveSequence::Press);
     connect(&settingsPanel_->readBackButton(), &QAbstractButton::clicked, this,
-            &Form1::ReadSettingsBack);
+            [this] { unit_.Ask(device::Exchange::ReadBack); });
     connect(portPanel_.get(), &PortPanel::portsRestored, this, &Form1::PortsRestored);
     connect(&unit_, &device::Unit::finished, this, &Form1::ExchangeFinished);
     connect(life_.get(), &ExchangeLife::ended, this, &Form1::exchangeEnded);
@@ -131,23 +138,6 @@ void Form1::ShowOverlayArea(bool shown) {
     }
     overlayPanel_->setVisible(shown);
     setFixedSize(controlsSize_ + QSize(shown ? OverlayPanel::kWidth : 0, 0));
-}
-
-void Form1::FollowAdapters(const Form1Options& options) {
-    seriallink::PortMonitor* monitor = options.portMonitor;
-    if (!monitor && !options.portTable) {
-        QString failure;
-        systemMonitor_ = seriallink::CreateSystemPortMonitor(failure);
-        if (!systemMonitor_) {
-            // The list is then filled once, at start-up.
-            qWarning("tn26-config: adapters plugged in later are not listed: %s",
-                     qPrintable(failure));
-        }
-        monitor = systemMonitor_.get();
-    }
-    if (monitor) {
-        portPanel_->FollowAdapters(*monitor);
-    }
 }
 
 bool Form1::busy() const {
@@ -221,30 +211,6 @@ void Form1::PortNotOpened(int errorNumber) {
     messages_.ShowCommError(errorNumber, unit_.line().devicePath);
 }
 
-// "保存设置": the port opened first; the checks and the write follow in WriteOpenPort.
-void Form1::SaveSettings() {
-    unit_.Open();
-}
-
-// The port is open: the text stored and checked, the boxes checked, then everything written. A
-// refused box leaves the port open; the next exchange or port choice closes it.
-void Form1::WriteOpenPort() {
-    if (life_->stopping()) {
-        return;
-    }
-    // A text that cannot be stored is reported, but is no reason to keep it from the unit.
-    messages_.ShowFileFailure(files_.storeText(textPanel_->text()));
-    textPanel_->CheckLength();
-    if (!settingsPanel_->CheckBoxesForWrite()) {
-        return;
-    }
-    unit_.WriteAll(model_);
-}
-
-void Form1::ReadSettingsBack() {
-    unit_.ReadBack();
-}
-
 void Form1::ExchangeFinished(const device::Outcome& outcome) {
     overlayPanel_->EndProgress();
     overlayPanel_->ShowFailureCause(outcome.failure, portPanel_->baudRate());
@@ -255,8 +221,9 @@ void Form1::ExchangeFinished(const device::Outcome& outcome) {
     life_->outcomeShown();
 }
 
-// What the window shows when an exchange has ended: its message, the filled controls, the
-// remembered settings. The unit closes the port after this (the read-back before the fill).
+// What every exchange shares: a stop, a port not opened, then, unless the part of the window that
+// started it told all there is, the words of success or failure. The unit closes the port after
+// this (the read-back before the fill).
 void Form1::ShowOutcome(const device::Outcome& outcome) {
     if (outcome.failure == device::Failure::Stopped) {
         messages_.ShowStopped();
@@ -266,47 +233,8 @@ void Form1::ShowOutcome(const device::Outcome& outcome) {
         PortNotOpened(outcome.portError);
         return;
     }
-    switch (outcome.exchange) {
-        case Exchange::Open:
-            WriteOpenPort();
-            return;
-        case Exchange::WriteAll:
-            if (outcome.ok()) {
-                // The unit has the settings whether or not they can be remembered here: a file
-                // that cannot be replaced is reported, and the success is still told.
-                messages_.ShowFileFailure(files_.storeSettings(*outcome.settings));
-                preferences_->setValue(kTextRowKey, model_.textRow);
-                preferences_->setValue(kTextColumnKey, model_.textColumn);
-            }
-            break;
-        case Exchange::ReadBack:
-            if (outcome.ok()) {
-                settingsPanel_->ShowReported(*outcome.settings);
-            }
-            break;
-        case Exchange::ReadCount:
-            if (outcome.ok()) {
-                const QString count = QString::fromStdString(*outcome.countText);
-                // A count the unit's words do not make a number of leaves the picture's as it was.
-                bool isNumber = false;
-                const int value = count.toInt(&isNumber);
-                if (isNumber) {
-                    overlayPanel_->ShowCount(value);
-                }
-                messages_.ShowCount(count);
-                return;
-            }
-            break;
-        case Exchange::DiagnosticQuery:
-            messages_.ShowDiagnosticReply(ReplyText(outcome));
-            return;
-        case Exchange::DiagnosticDump:
-            diagnosticsPanel_->ShowDump(ReplyText(outcome));
-            return;
-        case Exchange::Preset:
-        case Exchange::Clear:
-        case Exchange::SetAlarm:
-            break;
+    if (outcomes_.give(outcome)) {
+        return;
     }
     if (outcome.ok()) {
         messages_.ShowSuccess(outcome.exchange);

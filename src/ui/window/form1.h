@@ -14,6 +14,7 @@
 #include "ui/messages/message_sink.h"
 #include "ui/messages/outcome_messages.h"
 #include "ui/messages/stored_file_messages.h"
+#include "ui/panels/exchange_outcomes.h"
 #include "ui/panels/file_chooser.h"
 #include "ui/program/preferences_file.h"
 #include "ui/window/window_files.h"
@@ -26,9 +27,9 @@ namespace ui {
 
 struct Form1Options {
     // The ports to offer; by default "ports.txt" in the program's directory plus the system's.
-    std::optional<seriallink::PortTable> portTable;
-    // News of adapters plugged in and out; none: the system's (udev), when the ports are the
-    // system's (no `portTable` given).
+    std::optional<seriallink::PortTable> portTable{};
+    // News of adapters plugged in and out, chosen where the program is set up; none: the list is
+    // filled once, at start-up.
     seriallink::PortMonitor* portMonitor = nullptr;
     // From the end of loading to the tick that ends start-up.
     std::chrono::milliseconds startupDelay{500};
@@ -38,7 +39,7 @@ struct Form1Options {
     std::chrono::milliseconds closeGrace{3000};
     // Where the user's choices beyond the stored files live (the overlay area shown or not, the
     // profiles' folder): an INI file, by default the user's own (PreferencesFile).
-    QString preferencesFile;
+    QString preferencesFile{};
     // Where the profiles' files are asked for; none: the system's file dialogs.
     FileChooser* fileChooser = nullptr;
 };
@@ -49,14 +50,15 @@ class ExchangeLife;
 class OverlayPanel;
 class PortPanel;
 class ProfilePanel;
+class SaveSequence;
 class SettingsPanel;
 class TextPanel;
 class WheelCalibrationDialog;
 class UnitSearchPanel;
 
 // The tool's one window: the settings model, the unit behind the chosen port, and the panels
-// that show them. The panels start the exchanges; the window tells each outcome, in one place,
-// but for the readings of the wheel's calibration, which its dialog shows.
+// that show them. Each panel starts its exchanges and takes their outcomes; the window tells what
+// every outcome shares, and the readings of the wheel's calibration are its dialog's.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
@@ -112,17 +114,11 @@ class Form1 : public QWidget {
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private slots:
-    void SaveSettings();
-    void ReadSettingsBack();
-
   private:
-    void FollowAdapters(const Form1Options& options);
     void PortsRestored(bool anyPort);
     void StartupTick();
     void ExchangeFinished(const device::Outcome& outcome);
     void ShowOutcome(const device::Outcome& outcome);
-    void WriteOpenPort();
     void ShowOverlayArea(bool shown);
 
     std::unique_ptr<Ui::Form1> ui_;
@@ -132,7 +128,8 @@ class Form1 : public QWidget {
     // Set while the unit is made, shown by Load(); declared first so that it is made first.
     PortsFileOutcome portsFile_;
     device::Unit unit_;
-    std::unique_ptr<seriallink::PortMonitor> systemMonitor_;
+    // Made before the panels that take their outcomes.
+    ExchangeOutcomes outcomes_;
     // Destroyed before the unit and the model they use, and before the widgets, which ~QWidget
     // deletes later: their connections end first.
     std::unique_ptr<TextPanel> textPanel_;
@@ -143,6 +140,7 @@ class Form1 : public QWidget {
     DialogFileChooser fileDialogs_;
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<ExchangeLife> life_;
+    std::unique_ptr<SaveSequence> save_;
     std::unique_ptr<UnitSearchPanel> searchPanel_;
     std::unique_ptr<PreferencesFile> preferences_;
     std::unique_ptr<OverlayPanel> overlayPanel_;
