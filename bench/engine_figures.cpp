@@ -186,7 +186,7 @@ bool ExchangeOverhead(const std::string& dir) {
     int failures = 0;
     for (int i = 0; i < kExchanges; ++i) {
         engine.push_back(Milliseconds(
-            RunAll(units, [](device::Unit& u) { u.Ask(device::Exchange::ReadCount); })));
+            RunAll(units, [](device::Unit& u) { u.ask(device::Exchange::ReadCount); })));
         WaitUntilFree(line);
         const Clock::time_point onThisThread = Clock::now();
         if (link.OpenPort(line) != 0) {
@@ -238,7 +238,7 @@ bool ManyUnits(const std::string& dir) {
         units.back()->setLine({QString::fromStdString(dir + "/unit" + std::to_string(i)), 9600});
     }
     const protocol::SettingsModel model = protocol::DefaultSettingsModel();
-    auto write = [&model](device::Unit& u) { u.WriteAll(model); };
+    auto write = [&model](device::Unit& u) { u.writeAll(model); };
     std::vector<std::unique_ptr<device::Unit>> one;
     one.push_back(std::move(units.back()));
     units.pop_back();

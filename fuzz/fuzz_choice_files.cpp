@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)storage::FirstField(content);
-    (void)seriallink::PortTable::ParsePortsFile(content);
+    (void)seriallink::PortTable::parsePortsFile(content);
     return 0;
 }

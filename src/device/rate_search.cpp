@@ -69,7 +69,7 @@ int RateSearch::mostTries() const {
 bool RateSearch::TryRate(std::size_t port) {
     units_[port]->setLine(seriallink::LineOf(ports_[port].table, ports_[port].number,
                                              SearchRates()[rateIndex_[port]]));
-    return units_[port]->Ask(Exchange::ReadBack);
+    return units_[port]->ask(Exchange::ReadBack);
 }
 
 void RateSearch::PortEnded() {

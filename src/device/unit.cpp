@@ -122,20 +122,20 @@ const seriallink::LineSettings& Unit::line() const {
     return impl_->line;
 }
 
-void Unit::Post(std::function<void(seriallink::SerialLink&)> job) {
+void Unit::post(std::function<void(seriallink::SerialLink&)> job) {
     if (impl_->retired) {
         return;
     }
     impl_->worker.post([this, job = std::move(job)] { job(*impl_->link); });
 }
 
-void Unit::ClosePort() {
-    Post([](seriallink::SerialLink& link) { link.ClosePort(); });
+void Unit::closePort() {
+    post([](seriallink::SerialLink& link) { link.ClosePort(); });
 }
 
-void Unit::ScanPorts(std::optional<seriallink::LineSettings> thenOpen) {
+void Unit::scanPorts(std::optional<seriallink::LineSettings> thenOpen) {
     const qint32 baudRate = impl_->line.baudRate;
-    Post([this, baudRate, thenOpen, table = impl_->table](seriallink::SerialLink& link) {
+    post([this, baudRate, thenOpen, table = impl_->table](seriallink::SerialLink& link) {
         const QList<int> found = seriallink::ScanPorts(link, table, baudRate);
         std::optional<int> thenOpenError;
         if (thenOpen && !found.isEmpty() && seriallink::IsNetworkLine(*thenOpen)) {
@@ -151,8 +151,8 @@ void Unit::ScanPorts(std::optional<seriallink::LineSettings> thenOpen) {
     });
 }
 
-void Unit::PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address) {
-    Post([rowIndex, address](seriallink::SerialLink& link) {
+void Unit::previewTimeRow(std::uint8_t rowIndex, std::uint8_t address) {
+    post([rowIndex, address](seriallink::SerialLink& link) {
         seriallink::SendCommand(link, static_cast<std::uint8_t>(protocol::Command::TimeRowPreview),
                                 rowIndex, 0x00, address);
     });
@@ -177,7 +177,7 @@ void Unit::endWaits() {
 
 // Starts `run` on the unit's thread unless an exchange is running; its outcome comes back as
 // `finished` on the owner's thread.
-bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run) {
+bool Unit::start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run) {
     Unit& unit = *this;
     Impl& impl = *impl_;
     if (impl.busy || impl.retired) {
@@ -213,39 +213,39 @@ bool Unit::Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run
             emit unit.finished(outcome);
             // After the handler: whatever it told the user was told with the port still open.
             if (outcome.exchange != Exchange::Open && !impl.busy) {
-                unit.ClosePort();
+                unit.closePort();
             }
         });
     });
     return true;
 }
 
-bool Unit::Open() {
-    return Start(Exchange::Open, RunOpen);
+bool Unit::open() {
+    return start(Exchange::Open, RunOpen);
 }
 
-bool Unit::WriteAll(const protocol::SettingsModel& model) {
-    return Start(Exchange::WriteAll,
+bool Unit::writeAll(const protocol::SettingsModel& model) {
+    return start(Exchange::WriteAll,
                  [model](ExchangeContext& ctx) { return RunWriteAll(ctx, model); });
 }
 
-bool Unit::Ask(Exchange query) {
+bool Unit::ask(Exchange query) {
     return IsQuery(query) &&
-           Start(query, [query](ExchangeContext& ctx) { return RunQuery(ctx, query); });
+           start(query, [query](ExchangeContext& ctx) { return RunQuery(ctx, query); });
 }
 
-bool Unit::Preset(bool negative, std::uint32_t magnitude) {
-    return Start(Exchange::Preset, [negative, magnitude](ExchangeContext& ctx) {
+bool Unit::preset(bool negative, std::uint32_t magnitude) {
+    return start(Exchange::Preset, [negative, magnitude](ExchangeContext& ctx) {
         return RunPreset(ctx, negative, magnitude);
     });
 }
 
-bool Unit::Clear() {
-    return Start(Exchange::Clear, RunClear);
+bool Unit::clear() {
+    return start(Exchange::Clear, RunClear);
 }
 
-bool Unit::SetAlarm(std::uint32_t value) {
-    return Start(Exchange::SetAlarm,
+bool Unit::setAlarm(std::uint32_t value) {
+    return start(Exchange::SetAlarm,
                  [value](ExchangeContext& ctx) { return RunSetAlarm(ctx, value); });
 }
 

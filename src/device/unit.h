@@ -65,24 +65,24 @@ class Unit : public QObject {
     const seriallink::LineSettings& line() const;
 
     // Closes the port.
-    void ClosePort();
+    void closePort();
     // Probes the ports 1 to 20 of the table at the line's speed (the last one that opened stays
     // open), then, when given, opens `thenOpen`; reported by `portsScanned`.
-    void ScanPorts(std::optional<seriallink::LineSettings> thenOpen);
+    void scanPorts(std::optional<seriallink::LineSettings> thenOpen);
     // The time-row preview: sent only while the port happens to be open; never opens it.
-    void PreviewTimeRow(std::uint8_t rowIndex, std::uint8_t address);
+    void previewTimeRow(std::uint8_t rowIndex, std::uint8_t address);
 
     // The exchanges. Each opens the port if it is closed; false (and nothing happens) while
     // another exchange runs. Once `finished` has been handled the port is closed, unless the
     // exchange was Open or the handler started the next exchange.
-    bool Open();
-    bool WriteAll(const protocol::SettingsModel& model);
+    bool open();
+    bool writeAll(const protocol::SettingsModel& model);
     // A query of one fixed frame: ReadBack, ReadCount, DiagnosticQuery, DiagnosticDump; false for
     // any other exchange.
-    bool Ask(Exchange query);
-    bool Preset(bool negative, std::uint32_t magnitude);
-    bool Clear();
-    bool SetAlarm(std::uint32_t value);
+    bool ask(Exchange query);
+    bool preset(bool negative, std::uint32_t magnitude);
+    bool clear();
+    bool setAlarm(std::uint32_t value);
 
     bool busy() const;
     // Ends a running exchange at its next step: the outcome `Stopped`.
@@ -108,9 +108,9 @@ class Unit : public QObject {
 
   private:
     friend class UnitInternals;
-    bool Start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run);
+    bool start(Exchange exchange, std::function<Outcome(ExchangeContext&)> run);
     // Runs `job` on the unit's thread after what was asked before it, unless the unit retired.
-    void Post(std::function<void(seriallink::SerialLink&)> job);
+    void post(std::function<void(seriallink::SerialLink&)> job);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -96,11 +96,11 @@ QString PortToolTip(const PortDevice& device) {
     return device.devicePath + QStringLiteral(" — ") + device.description;
 }
 
-QList<PortDevice> PortTable::ParsePortsFile(const QByteArray& content) {
-    return ReadPortsFile(content).devices;
+QList<PortDevice> PortTable::parsePortsFile(const QByteArray& content) {
+    return readPortsFile(content).devices;
 }
 
-PortsFileContent PortTable::ReadPortsFile(const QByteArray& content) {
+PortsFileContent PortTable::readPortsFile(const QByteArray& content) {
     PortsFileContent file;
     QSet<int> numbers;
     QSet<QString> paths;
@@ -141,7 +141,7 @@ PortsFileContent PortTable::ReadPortsFile(const QByteArray& content) {
     return file;
 }
 
-PortTable PortTable::Merge(QList<PortDevice> named, QList<SystemPort> system) {
+PortTable PortTable::merge(QList<PortDevice> named, QList<SystemPort> system) {
     QSet<QString> namedIdentities;
     QHash<QString, QString> descriptions;
     for (const SystemPort& port : system) {

@@ -66,10 +66,10 @@ struct PortsFileContent {
 class PortTable {
   public:
     // The file part alone, for tests and the fuzzers.
-    static QList<PortDevice> ParsePortsFile(const QByteArray& content);
-    static PortsFileContent ReadPortsFile(const QByteArray& content);
+    static QList<PortDevice> parsePortsFile(const QByteArray& content);
+    static PortsFileContent readPortsFile(const QByteArray& content);
     // The numbers the file leaves free go to the system's devices it does not name.
-    static PortTable Merge(QList<PortDevice> named, QList<SystemPort> system);
+    static PortTable merge(QList<PortDevice> named, QList<SystemPort> system);
 
     PortTable() = default;
     explicit PortTable(QList<PortDevice> devices);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 constexpr qint64 kProfileLimit = 1024 * 1024;
@@ -33,8 +33,8 @@ class BadNamedFileIsRefused : public ::testing::TestWithParam<BadNamedFile> {};
 
 TEST_P(BadNamedFileIsRefused, ByEveryCommandThatReadsIt) {
     const BadNamedFile& c = GetParam();
-    CtlBench bench({""});
-    const QString folder = QFileInfo(bench.writeFile("good.json", "{}")).absolutePath();
+    CtlRig rig({""});
+    const QString folder = QFileInfo(rig.writeFile("good.json", "{}")).absolutePath();
     const QString profile = folder + "/bad.json";
     const QString ports = folder + "/bad-ports.txt";
     for (const auto& [path, size] :
@@ -55,14 +55,14 @@ TEST_P(BadNamedFileIsRefused, ByEveryCommandThatReadsIt) {
     };
     for (const QStringList& arguments : runs) {
         const QString named = arguments.contains(ports) ? ports : profile;
-        const CtlRun run = bench.run(arguments);
+        const CtlRun run = rig.run(arguments);
         EXPECT_EQ(run.exit, QProcess::NormalExit) << arguments.join(' ').toStdString();
         EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(named + ": cannot be read: " + c.said))
             << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(folder + "/shown.png"));
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,8 +80,8 @@ class BadFileInPlaceOfAnOutput : public ::testing::TestWithParam<testsupport::Ba
 
 TEST_P(BadFileInPlaceOfAnOutput, IsRefusedAndLeftAsItWas) {
     const testsupport::BadFile kind = GetParam();
-    CtlBench bench({""});
-    const QString profile = bench.writeFile("p.json", "{}");
+    CtlRig rig({""});
+    const QString profile = rig.writeFile("p.json", "{}");
     const QString folder = QFileInfo(profile).absolutePath();
     const QString outside = folder + "/victim.txt";
     const QString outputs = folder + "/out";
@@ -92,11 +92,11 @@ TEST_P(BadFileInPlaceOfAnOutput, IsRefusedAndLeftAsItWas) {
         ASSERT_TRUE(testsupport::MakeBadFile(kind, path, outside, 0));
     }
 
-    const CtlRun preview = bench.run({"preview", profile, "-o", picture});
+    const CtlRun preview = rig.run({"preview", profile, "-o", picture});
     EXPECT_EQ(preview.status, 1);
     EXPECT_TRUE(preview.err.contains("cannot write the picture " + picture))
         << preview.err.toStdString();
-    const CtlRun read = bench.run({"-p", "COM1", "read", "--output-dir", outputs});
+    const CtlRun read = rig.run({"-p", "COM1", "read", "--output-dir", outputs});
     EXPECT_EQ(read.status, 1);
     EXPECT_TRUE(read.out.contains("read, but " + readInto + " cannot be written"))
         << read.out.toStdString();
@@ -146,10 +146,10 @@ std::vector<std::string> Entries(const QString& folder) {
 // A name on the command line that is not UTF-8 is refused with its bytes shown; nothing is made,
 // written or read under another name.
 TEST(NotUtf8Names, AreRefusedAndNeverReplacedByAnother) {
-    CtlBench bench({""});
-    const QString profile = bench.writeFile("p.json", R"({"text": "A"})");
+    CtlRig rig({""});
+    const QString profile = rig.writeFile("p.json", R"({"text": "A"})");
     // A profile that exists under the name given.
-    const QByteArray existing = QFile::encodeName(bench.dir()) + "/\xff.json";
+    const QByteArray existing = QFile::encodeName(rig.dir()) + "/\xff.json";
     ASSERT_EQ(::link(QFile::encodeName(profile).constData(), existing.constData()), 0);
     const struct {
         QStringList arguments;
@@ -161,14 +161,14 @@ TEST(NotUtf8Names, AreRefusedAndNeverReplacedByAnother) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> before = Entries(bench.dir());
-        const CtlRun run = ctltest::Finish(*bench.start(
+        const std::vector<std::string> before = Entries(rig.dir());
+        const CtlRun run = ctltest::Finish(*rig.start(
             c.arguments, {"bash", "-c", QStringLiteral(R"(exec "$@" %1)").arg(c.name), "bash"}));
         EXPECT_EQ(run.status, 2) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("\\xff")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("is not UTF-8")) << run.err.toStdString();
-        EXPECT_EQ(Entries(bench.dir()), before);
-        EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+        EXPECT_EQ(Entries(rig.dir()), before);
+        EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
     }
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 struct BadProfile {
@@ -19,10 +19,10 @@ class BadProfileSendsNothing : public ::testing::TestWithParam<BadProfile> {};
 
 TEST_P(BadProfileSendsNothing, RefusedNamingTheFileTheKeyAndTheAllowedValues) {
     const BadProfile c = GetParam();
-    CtlBench bench({"", ""});
-    const QString path = bench.writeFile("bad.json", c.content);
+    CtlRig rig({"", ""});
+    const QString path = rig.writeFile("bad.json", c.content);
 
-    const CtlRun write = bench.run({"-p", "COM1,COM2", "write", path});
+    const CtlRun write = rig.run({"-p", "COM1,COM2", "write", path});
     EXPECT_EQ(write.status, 2);
     EXPECT_TRUE(write.out.isEmpty()) << write.out.toStdString();
     EXPECT_TRUE(write.err.contains(path)) << write.err.toStdString();
@@ -31,14 +31,14 @@ TEST_P(BadProfileSendsNothing, RefusedNamingTheFileTheKeyAndTheAllowedValues) {
             << "missing \"" << piece << "\" in: " << write.err.toStdString();
     }
     if (c.verifyToo) {
-        const CtlRun verify = bench.run({"-p", "COM1,COM2", "verify", path});
+        const CtlRun verify = rig.run({"-p", "COM1,COM2", "verify", path});
         EXPECT_EQ(verify.status, 2);
         EXPECT_TRUE(verify.err.contains(path + ": ")) << verify.err.toStdString();
         EXPECT_TRUE(verify.err.contains(QString::fromUtf8(c.said.front())))
             << verify.err.toStdString();
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(1)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadUsage, RefusedWithExitTwoAndNothingSent) {
-    CtlBench bench({""});
-    const QString good = bench.writeFile("good.json", R"({"text": ""})");
+    CtlRig rig({""});
+    const QString good = rig.writeFile("good.json", R"({"text": ""})");
     const std::vector<QStringList> cases{
         {"-p", "COM1"},
         {"-p", "COM1", "erase"},
@@ -104,11 +104,11 @@ TEST(BadUsage, RefusedWithExitTwoAndNothingSent) {
         {"--frobnicate", "-p", "COM1", "count"},
     };
     for (const QStringList& arguments : cases) {
-        const CtlRun run = bench.run(arguments);
+        const CtlRun run = rig.run(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << arguments.join(' ').toStdString();
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 }
 
 }  // namespace

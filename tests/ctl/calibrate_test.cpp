@@ -9,12 +9,12 @@
 #include <functional>
 #include <limits>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "protocol/command.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // Standard error until tn26ctl calibrate asks for Enter, or it ends.
@@ -31,9 +31,9 @@ QByteArray PromptOf(QProcess& process) {
 
 // Runs tn26ctl calibrate with standard input a pipe: once it asks for the roll, `atPrompt` plays
 // the wheel (or the unit), then Enter.
-CtlRun CalibrateWith(const CtlBench& bench, const QStringList& arguments,
+CtlRun CalibrateWith(const CtlRig& rig, const QStringList& arguments,
                      const std::function<void()>& atPrompt) {
-    const auto process = bench.start(arguments);
+    const auto process = rig.start(arguments);
     const QByteArray err = PromptOf(*process);
     if (err.contains("press Enter")) {
         atPrompt();
@@ -56,35 +56,35 @@ bool SentOnly(const sim::VirtualUnit& unit, std::initializer_list<protocol::Comm
 // 10 m of a 1000 mm wheel with 1000 pulses a turn: 10000 pulses, the wheel's own circumference;
 // the count is read, never cleared or written.
 TEST(Calibrate, TenMetresGiveTheWheelsCircumferenceAndChangeNothing) {
-    CtlBench bench({""});
-    bench.sim(0).setCount(-250);
-    const CtlRun run = CalibrateWith(bench, {"-q", "-p", "COM1", "calibrate", "--distance", "10m"},
-                                     [&] { bench.sim(0).roll(10000); });
+    CtlRig rig({""});
+    rig.sim(0).setCount(-250);
+    const CtlRun run = CalibrateWith(rig, {"-q", "-p", "COM1", "calibrate", "--distance", "10m"},
+                                     [&] { rig.sim(0).roll(10000); });
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     ASSERT_EQ(run.lines().size(), 1) << run.out.toStdString();
     EXPECT_EQ(run.lines()[0],
-              "COM1 " + bench.devicePath(0) +
+              "COM1 " + rig.devicePath(0) +
                   "  10000 pulses over 10 m: circumference 1000 mm (1000.000 mm exactly); the "
                   "unit has 1000 mm, right to the millimetre over 100 m; 1.000 mm a pulse, one "
                   "pulse moves the result by 0.100 mm");
     EXPECT_TRUE(run.err.contains("roll the wheel over 10 m, then press Enter"))
         << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("warning")) << run.err.toStdString();
-    EXPECT_EQ(bench.sim(0).state().count, 9750);
+    EXPECT_EQ(rig.sim(0).state().count, 9750);
     EXPECT_TRUE(
-        SentOnly(bench.sim(0), {protocol::Command::ReadSettings, protocol::Command::ReadCount}));
+        SentOnly(rig.sim(0), {protocol::Command::ReadSettings, protocol::Command::ReadCount}));
 }
 
 // A worn wheel of 1003 mm on a unit set to 1000 mm: found, shown with what it costs, and written
 // with the profile; its text goes too, as with every write.
 TEST(Calibrate, AWrongCircumferenceIsFoundAndAppliedWithTheProfile) {
-    CtlBench bench({""});
-    bench.sim(0).setWheel(1003);
-    const QString profile = bench.writeFile(
+    CtlRig rig({""});
+    rig.sim(0).setWheel(1003);
+    const QString profile = rig.writeFile(
         "site.json", R"({"text": "井1", "circumference_mm": 1000, "pulses_per_revolution": 1000})");
     const CtlRun run = CalibrateWith(
-        bench, {"--json", "-p", "COM1", "calibrate", "--distance", "2000cm", "--apply", profile},
-        [&] { bench.sim(0).roll(20000); });
+        rig, {"--json", "-p", "COM1", "calibrate", "--distance", "2000cm", "--apply", profile},
+        [&] { rig.sim(0).roll(20000); });
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     ASSERT_EQ(run.jsonLines().size(), 1) << run.out.toStdString();
     const QJsonObject unit = run.jsonLines()[0];
@@ -100,7 +100,7 @@ TEST(Calibrate, AWrongCircumferenceIsFoundAndAppliedWithTheProfile) {
     EXPECT_EQ(apply["profile_circumference_mm"].toInteger(), 1000);
     EXPECT_TRUE(run.err.contains("with circumference_mm 1003 in place of its 1000"))
         << run.err.toStdString();
-    const sim::UnitState state = bench.sim(0).state();
+    const sim::UnitState state = rig.sim(0).state();
     EXPECT_EQ(state.settings.circumference, 1003);
     EXPECT_EQ(state.text, u"井1");
 }
@@ -140,15 +140,15 @@ TEST(Calibrate, FailuresSayWhyAndWriteNothing) {
          "the unit stopped answering after the first reading: "},
     };
     for (const auto& c : cases) {
-        CtlBench bench({""});
+        CtlRig rig({""});
         if (c.before) {
-            c.before(bench.sim(0));
+            c.before(rig.sim(0));
         }
-        const QString profile = bench.writeFile("site.json", R"({"circumference_mm": 1200})");
+        const QString profile = rig.writeFile("site.json", R"({"circumference_mm": 1200})");
         const CtlRun run = CalibrateWith(
-            bench,
+            rig,
             {"--json", "-p", "COM1", "calibrate", "--distance", c.distance, "--apply", profile},
-            [&] { c.atPrompt(bench.sim(0)); });
+            [&] { c.atPrompt(rig.sim(0)); });
         EXPECT_EQ(run.status, 1) << c.name << ": " << run.err.toStdString();
         ASSERT_EQ(run.jsonLines().size(), 1) << c.name << ": " << run.out.toStdString();
         const QJsonObject unit = run.jsonLines()[0];
@@ -157,30 +157,30 @@ TEST(Calibrate, FailuresSayWhyAndWriteNothing) {
         EXPECT_TRUE(unit["message"].toString().contains(c.words))
             << c.name << ": " << unit["message"].toString().toStdString();
         EXPECT_FALSE(unit.contains("apply")) << c.name;
-        EXPECT_EQ(bench.sim(0).state().settings.circumference, 1000) << c.name;
-        EXPECT_EQ(bench.sim(0).state().textPreludes, 0) << c.name;
+        EXPECT_EQ(rig.sim(0).state().settings.circumference, 1000) << c.name;
+        EXPECT_EQ(rig.sim(0).state().textPreludes, 0) << c.name;
     }
 }
 
 // A signal while the wheel rolls ends the wait: 128 + its number, and nothing more is sent.
 TEST(Calibrate, ASignalWhileWaitingForEnterEndsItAndSendsNothingMore) {
-    CtlBench bench({""});
-    const auto process = bench.start({"-q", "-p", "COM1", "calibrate", "--distance", "10m"});
+    CtlRig rig({""});
+    const auto process = rig.start({"-q", "-p", "COM1", "calibrate", "--distance", "10m"});
     const QByteArray err = PromptOf(*process);
     ASSERT_TRUE(err.contains("press Enter")) << err.toStdString();
-    bench.sim(0).clearReceived();
+    rig.sim(0).clearReceived();
     process->terminate();
     const CtlRun stopped = ctltest::Finish(*process);
     EXPECT_EQ(stopped.status, 128 + SIGTERM);
     EXPECT_TRUE(stopped.err.contains("interrupted by TERM; nothing was changed"))
         << stopped.err.toStdString();
     EXPECT_TRUE(stopped.out.isEmpty());
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 }
 
 TEST(Calibrate, BadUsageIsRefusedBeforeAnythingIsSent) {
-    CtlBench bench({"", ""});
-    const QString badProfile = bench.writeFile("bad.json", R"({"circumference_mm": 0})");
+    CtlRig rig({"", ""});
+    const QString badProfile = rig.writeFile("bad.json", R"({"circumference_mm": 0})");
     for (const QStringList& arguments : {
              QStringList{"-p", "COM1", "calibrate"},
              QStringList{"-p", "COM1", "calibrate", "--distance", "10km"},
@@ -189,20 +189,20 @@ TEST(Calibrate, BadUsageIsRefusedBeforeAnythingIsSent) {
              QStringList{"-p", "COM1", "calibrate", "--distance", "10m", "--apply", badProfile},
              QStringList{"-p", "COM1,COM2", "calibrate", "--distance", "10m", "--wait", "0"},
          }) {
-        const CtlRun run = bench.run(arguments);
+        const CtlRun run = rig.run(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << arguments.join(' ').toStdString();
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(1)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(1)));
 }
 
 // Without a terminal --wait takes the place of Enter; the program tn26-sim rolls its own wheel
 // once its first count is read, so the calibration needs nobody at the wheel. 10 m of a 1003 mm
 // wheel are 9.97 turns: a warning.
 TEST(Calibrate, WaitsWithoutATerminalWhileTheVirtualUnitRollsItsWheel) {
-    CtlBench bench({});
-    const QString link = bench.dir() + "/rolling";
+    CtlRig rig({});
+    const QString link = rig.dir() + "/rolling";
     QProcess unit;
     unit.start(TN26_SIM_PROGRAM, {"--link", link, "--roll", "1000cm", "--wheel", "1003"});
     ASSERT_TRUE(unit.waitForStarted());
@@ -211,7 +211,7 @@ TEST(Calibrate, WaitsWithoutATerminalWhileTheVirtualUnitRollsItsWheel) {
         unit.waitForReadyRead(20);
     }
     const CtlRun run =
-        bench.run({"--json", "-p", link, "calibrate", "--distance", "10", "--wait", "0.2"});
+        rig.run({"--json", "-p", link, "calibrate", "--distance", "10", "--wait", "0.2"});
     unit.terminate();
     unit.waitForFinished();
     EXPECT_EQ(run.status, 0) << run.err.toStdString();

@@ -5,25 +5,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "link/serial_link.h"
 #include "protocol/settings_model.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // The distance is the overlay's: count x circumference / pulses, the circumference in cm in the
 // 10 km range, which the unit does not report: the profile's, else the 1 km range, said which.
 TEST(Count, GivesTheDistanceTheOverlayShowsInTheRangeItSaysItTook) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     protocol::SettingsValues values = protocol::DefaultSettingsModel().values;
     values.pulses = 2000;
     values.circumference = 1500;
-    bench.sim(0).setSettings(values);
-    bench.sim(0).setCount(-4321);
-    const QString tenKm = bench.writeFile("site.json", R"({"range": "10km"})");
+    rig.sim(0).setSettings(values);
+    rig.sim(0).setCount(-4321);
+    const QString tenKm = rig.writeFile("site.json", R"({"range": "10km"})");
 
     const struct {
         QStringList options;
@@ -42,11 +42,11 @@ TEST(Count, GivesTheDistanceTheOverlayShowsInTheRangeItSaysItTook) {
          tenKm},
     };
     for (const auto& c : cases) {
-        const CtlRun words = bench.run(QStringList{"-q", "-p", "COM1", "count"} + c.options);
+        const CtlRun words = rig.run(QStringList{"-q", "-p", "COM1", "count"} + c.options);
         EXPECT_EQ(words.status, 0) << words.err.toStdString();
         EXPECT_EQ(words.lines(),
-                  QStringList{"COM1 " + bench.devicePath(0) + "  " + QString(c.line).arg(c.from)});
-        const CtlRun json = bench.run(QStringList{"--json", "-p", "COM1", "count"} + c.options);
+                  QStringList{"COM1 " + rig.devicePath(0) + "  " + QString(c.line).arg(c.from)});
+        const CtlRun json = rig.run(QStringList{"--json", "-p", "COM1", "count"} + c.options);
         ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
         const QJsonObject unit = json.jsonLines()[0];
         EXPECT_EQ(unit["pulses"].toInteger(), -4321);
@@ -57,22 +57,22 @@ TEST(Count, GivesTheDistanceTheOverlayShowsInTheRangeItSaysItTook) {
 }
 
 TEST(Count, AWatchPeriodNeedsWatchAndASensibleLength) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     for (const QStringList& arguments : {QStringList{"-p", "COM1", "count", "2"},
                                          QStringList{"-p", "COM1", "count", "--watch", "0"},
                                          QStringList{"-p", "COM1", "count", "--watch", "soon"}}) {
-        const CtlRun run = bench.run(arguments);
+        const CtlRun run = rig.run(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 }
 
 // --watch reads every unit again and again, one stamped object per unit and reading, until a
 // signal: then 130 and the ports free.
 TEST(Count, WatchReadsUntilInterruptedWithTimeStampsAndLeavesThePortsFree) {
-    CtlBench bench({"", ""});
-    const auto process = bench.start({"--json", "-p", "COM1,COM2", "count", "--watch", "0.2"});
+    CtlRig rig({"", ""});
+    const auto process = rig.start({"--json", "-p", "COM1,COM2", "count", "--watch", "0.2"});
     QList<QJsonObject> objects;
     QByteArray pending;
     const qint64 giveUp = QDateTime::currentMSecsSinceEpoch() + 20000;
@@ -84,7 +84,7 @@ TEST(Count, WatchReadsUntilInterruptedWithTimeStampsAndLeavesThePortsFree) {
             objects << QJsonDocument::fromJson(pending.left(end)).object();
             pending.remove(0, end + 1);
         }
-        bench.sim(0).setCount(static_cast<std::int64_t>(objects.size()));
+        rig.sim(0).setCount(static_cast<std::int64_t>(objects.size()));
     }
     ASSERT_EQ(::kill(static_cast<pid_t>(process->processId()), SIGINT), 0);
     const CtlRun run = ctltest::Finish(*process);
@@ -109,7 +109,7 @@ TEST(Count, WatchReadsUntilInterruptedWithTimeStampsAndLeavesThePortsFree) {
     EXPECT_NE(objects[0]["pulses"], objects[4]["pulses"]) << "the count moved between readings";
     for (int i = 0; i < 2; ++i) {
         seriallink::SerialLink other;
-        EXPECT_EQ(other.OpenPort(seriallink::LineSettings{bench.devicePath(i), 9600}), 0)
+        EXPECT_EQ(other.OpenPort(seriallink::LineSettings{rig.devicePath(i), 9600}), 0)
             << "the port is still held";
     }
 }

@@ -5,20 +5,20 @@
 #include <QRegularExpression>
 
 #include "ctl/profile_check.h"
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "protocol/settings_model.h"
 
 namespace {
 
 using ctl::ProfileWarning;
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 TEST(Detect, FindsEachUnitAtItsRateOnEveryPortAtOnce) {
     // A unit at 9600, one at 19200, one at 300 (the last rate tried) and a port with no unit.
-    CtlBench bench({"", "", "", "silent"}, {9600, 19200, 300, 9600});
+    CtlRig rig({"", "", "", "silent"}, {9600, 19200, 300, 9600});
 
-    const CtlRun json = bench.run({"--json", "-p", "COM1,COM2,COM3,COM4", "detect"});
+    const CtlRun json = rig.run({"--json", "-p", "COM1,COM2,COM3,COM4", "detect"});
 
     EXPECT_EQ(json.status, 1) << json.err.toStdString();
     const QList<QJsonObject> ports = json.jsonLines();
@@ -27,23 +27,23 @@ TEST(Detect, FindsEachUnitAtItsRateOnEveryPortAtOnce) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(ports[i]["ok"].toBool()) << i;
         EXPECT_EQ(ports[i]["baud"].toInt(), expected[i]) << i;
-        EXPECT_EQ(ports[i]["device"].toString(), bench.devicePath(i));
+        EXPECT_EQ(ports[i]["device"].toString(), rig.devicePath(i));
     }
     EXPECT_EQ(ports[3]["port"].toString(), "COM4");
     EXPECT_FALSE(ports[3]["ok"].toBool());
     EXPECT_TRUE(ports[3]["baud"].isUndefined() || ports[3]["baud"].isNull());
     // 9600 is tried first: the unit there heard only the one read-back.
-    EXPECT_EQ(bench.sim(0).received().size(), 1u);
+    EXPECT_EQ(rig.sim(0).received().size(), 1u);
 
-    const CtlRun text = bench.run({"-p", "COM2,COM4", "detect"});
-    EXPECT_EQ(text.lines(), (QStringList{"COM2 " + bench.devicePath(1) + "  unit at 19200 baud",
-                                         "COM4 " + bench.devicePath(3) + "  no unit"}));
-    EXPECT_EQ(bench.run({"-p", "COM1,COM2", "detect"}).status, 0);
+    const CtlRun text = rig.run({"-p", "COM2,COM4", "detect"});
+    EXPECT_EQ(text.lines(), (QStringList{"COM2 " + rig.devicePath(1) + "  unit at 19200 baud",
+                                         "COM4 " + rig.devicePath(3) + "  no unit"}));
+    EXPECT_EQ(rig.run({"-p", "COM1,COM2", "detect"}).status, 0);
 }
 
 TEST(Detect, WithoutPortsTriesEveryListedPortAndSucceedsWhenOneHasAUnit) {
-    CtlBench bench({"silent", ""}, {0, 2400});
-    const CtlRun run = bench.run({"--json", "detect"});
+    CtlRig rig({"silent", ""}, {0, 2400});
+    const CtlRun run = rig.run({"--json", "detect"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     QStringList found;
     for (const QJsonObject& port : run.jsonLines()) {
@@ -55,18 +55,17 @@ TEST(Detect, WithoutPortsTriesEveryListedPortAndSucceedsWhenOneHasAUnit) {
 }
 
 TEST(Detect, ABadCrcIsNoUnitAndAMissingPortSaysWhy) {
-    CtlBench bench({"corrupt-crc"});
-    const CtlRun run =
-        bench.run({"--json", "-p", "COM1," + bench.devicePath(0) + "-gone", "detect"});
+    CtlRig rig({"corrupt-crc"});
+    const CtlRun run = rig.run({"--json", "-p", "COM1," + rig.devicePath(0) + "-gone", "detect"});
     EXPECT_EQ(run.status, 1);
     const QList<QJsonObject> ports = run.jsonLines();
     ASSERT_EQ(ports.size(), 2) << run.out.toStdString();
     EXPECT_FALSE(ports[0]["ok"].toBool());
-    EXPECT_EQ(bench.sim(0).received().size(), 11u);  // every rate tried
+    EXPECT_EQ(rig.sim(0).received().size(), 11u);  // every rate tried
     EXPECT_EQ(ports[0]["error"].toString(), "no_unit");
     EXPECT_EQ(ports[1]["error"].toString(), "no_port");
     EXPECT_EQ(ports[1]["message"].toString(),
-              "no such port: " + bench.devicePath(0) + "-gone does not exist");
+              "no such port: " + rig.devicePath(0) + "-gone does not exist");
 }
 
 protocol::SettingsModel Shown(const std::u16string& text) {
@@ -178,18 +177,18 @@ QStringList OwnLines(const QString& err) {
 }
 
 TEST(Check, ExitStatusJsonAndTheSameWarningsFromWriteAndPreview) {
-    CtlBench bench({""});
-    const QString good = bench.writeFile("good.json", R"({"text": "站"})");
-    const QString bad = bench.writeFile(
+    CtlRig rig({""});
+    const QString good = rig.writeFile("good.json", R"({"text": "站"})");
+    const QString bad = rig.writeFile(
         "bad.json", R"({"text": "AB😀", "text_row": 12, "text_column": 23, "text_shown": true,
                       "range": "1km"})");
-    const QString broken = bench.writeFile("broken.json", R"({"value_row": 13})");
+    const QString broken = rig.writeFile("broken.json", R"({"value_row": 13})");
 
-    const CtlRun fine = bench.run({"check", good});
+    const CtlRun fine = rig.run({"check", good});
     EXPECT_EQ(fine.status, 0) << fine.out.toStdString();
-    EXPECT_EQ(bench.run({"check", broken}).status, 2);
+    EXPECT_EQ(rig.run({"check", broken}).status, 2);
 
-    const CtlRun json = bench.run({"--json", "check", bad});
+    const CtlRun json = rig.run({"--json", "check", bad});
     EXPECT_EQ(json.status, 1);
     ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
     const QJsonObject report = json.jsonLines()[0];
@@ -204,36 +203,35 @@ TEST(Check, ExitStatusJsonAndTheSameWarningsFromWriteAndPreview) {
     }
     EXPECT_EQ(kinds, (QStringList{"clipped", "replaced"}));
 
-    const CtlRun write = bench.run({"-q", "-p", "COM1", "write", bad});
+    const CtlRun write = rig.run({"-q", "-p", "COM1", "write", bad});
     EXPECT_EQ(write.status, 0);
     EXPECT_EQ(OwnLines(write.err), lines);
-    const CtlRun preview = bench.run({"preview", bad, "-o", bench.writeFile("p.png", "")});
+    const CtlRun preview = rig.run({"preview", bad, "-o", rig.writeFile("p.png", "")});
     EXPECT_EQ(preview.status, 0);
     EXPECT_EQ(OwnLines(preview.err), lines);
 }
 
 // A 10 km profile's circumference is taken in centimetres: said, without turning it into a fault.
 TEST(Check, NotesTheCentimetresOfATenKilometreProfile) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const QString tenKm =
-        bench.writeFile("ten.json", R"({"range": "10km", "circumference_mm": 250})");
-    const QString oneKm =
-        bench.writeFile("one.json", R"({"range": "1km", "circumference_mm": 250})");
+        rig.writeFile("ten.json", R"({"range": "10km", "circumference_mm": 250})");
+    const QString oneKm = rig.writeFile("one.json", R"({"range": "1km", "circumference_mm": 250})");
 
-    const CtlRun text = bench.run({"check", tenKm});
+    const CtlRun text = rig.run({"check", tenKm});
     EXPECT_EQ(text.status, 0) << text.out.toStdString();
     EXPECT_TRUE(
         text.out.contains("note: in the 10 km range the unit takes circumference_mm in "
                           "centimetres: 250 is 250 cm"))
         << text.out.toStdString();
 
-    const CtlRun json = bench.run({"--json", "check", tenKm});
+    const CtlRun json = rig.run({"--json", "check", tenKm});
     EXPECT_EQ(json.status, 0);
     ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
     EXPECT_TRUE(json.jsonLines()[0]["ok"].toBool());
     EXPECT_EQ(json.jsonLines()[0]["notes"].toArray().size(), 1);
 
-    const CtlRun plain = bench.run({"--json", "check", oneKm});
+    const CtlRun plain = rig.run({"--json", "check", oneKm});
     ASSERT_EQ(plain.jsonLines().size(), 1);
     EXPECT_TRUE(plain.jsonLines()[0]["notes"].toArray().isEmpty());
 }

@@ -5,14 +5,14 @@
 #include <set>
 
 #include "ctl/failure_words.h"
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "device/outcome.h"
 #include "device/permission_advice.h"
 #include "device/port_errors.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // The codes the error-code table of docs/command-line.md lists.
@@ -60,10 +60,10 @@ TEST(ErrorCodes, EveryCodeThePortTableAndTheExchangesGiveIsDocumented) {
 }
 
 TEST(ErrorCodes, ARefusedProfileIsAJsonObjectTooAndNothingIsSent) {
-    CtlBench bench({""});
-    const QString path = bench.writeFile("typo.json", R"({"value_colum": 3})");
+    CtlRig rig({""});
+    const QString path = rig.writeFile("typo.json", R"({"value_colum": 3})");
     for (const char* command : {"write", "verify"}) {
-        const CtlRun run = bench.run({"--json", "-p", "COM1", command, path});
+        const CtlRun run = rig.run({"--json", "-p", "COM1", command, path});
         EXPECT_EQ(run.status, 2) << command;
         const QList<QJsonObject> objects = run.jsonLines();
         ASSERT_EQ(objects.size(), 1) << run.out.toStdString();
@@ -72,7 +72,7 @@ TEST(ErrorCodes, ARefusedProfileIsAJsonObjectTooAndNothingIsSent) {
         EXPECT_TRUE(objects[0]["message"].toString().contains("did you mean \"value_column\"?"))
             << objects[0]["message"].toString().toStdString();
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 }
 
 struct PermissionCase {

@@ -2,12 +2,12 @@
 
 #include <cctype>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "link/serial_link.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 struct FaultCase {
@@ -21,12 +21,12 @@ class OneFaultyUnitAmongThree : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
     const FaultCase c = GetParam();
-    CtlBench bench({"", c.fault, ""});
+    CtlRig rig({"", c.fault, ""});
     for (int i = 0; i < 3; ++i) {
-        bench.sim(i).setCount(77);
+        rig.sim(i).setCount(77);
     }
 
-    const CtlRun run = bench.run({"--json", "-p", "COM1,COM2,COM3", c.command});
+    const CtlRun run = rig.run({"--json", "-p", "COM1,COM2,COM3", c.command});
 
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     const QList<QJsonObject> units = run.jsonLines();
@@ -37,8 +37,8 @@ TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
     EXPECT_TRUE(units[1]["message"].toString().startsWith(c.message)) << run.out.toStdString();
     EXPECT_EQ(units[1]["error"].toString(), c.error);
     if (QLatin1String(c.command) == QLatin1String("clear")) {
-        EXPECT_EQ(bench.sim(0).state().count, 0);
-        EXPECT_EQ(bench.sim(2).state().count, 0);
+        EXPECT_EQ(rig.sim(0).state().count, 0);
+        EXPECT_EQ(rig.sim(2).state().count, 0);
     }
 }
 
@@ -66,50 +66,50 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Ports, APortGivenTwiceUnderAnyNameIsServedOnce) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const CtlRun run =
-        bench.run({"-p", "COM1", "-p", bench.devicePath(0) + ",com1", "-p", "COM1", "count"});
+        rig.run({"-p", "COM1", "-p", rig.devicePath(0) + ",com1", "-p", "COM1", "count"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) +
+    EXPECT_EQ(run.lines(), QStringList{"COM1 " + rig.devicePath(0) +
                                        "  count 0, distance +000.000m (1km range, assumed)"});
-    EXPECT_EQ(bench.sim(0).received().size(), 2u);  // the count, then the settings
+    EXPECT_EQ(rig.sim(0).received().size(), 2u);  // the count, then the settings
 }
 
 TEST(Ports, MissingAndHeldPortsFailWithTheirReasonAndTheRestGoOn) {
-    CtlBench bench({"", ""});
+    CtlRig rig({"", ""});
     seriallink::SerialLink holder;
-    ASSERT_EQ(holder.OpenPort({bench.devicePath(1), 9600}), 0);
-    const QString missing = bench.devicePath(0) + "-unplugged";
+    ASSERT_EQ(holder.OpenPort({rig.devicePath(1), 9600}), 0);
+    const QString missing = rig.devicePath(0) + "-unplugged";
 
-    const CtlRun run = bench.run({"-p", "COM1,COM7," + missing + ",COM2", "count"});
+    const CtlRun run = rig.run({"-p", "COM1,COM7," + missing + ",COM2", "count"});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.exit, QProcess::NormalExit);
     EXPECT_EQ(
         run.lines(),
         (QStringList{
-            "COM1 " + bench.devicePath(0) + "  count 0, distance +000.000m (1km range, assumed)",
-            "COM7  failed: no such port: COM7 is not in the COM table (from " + bench.portsFile() +
+            "COM1 " + rig.devicePath(0) + "  count 0, distance +000.000m (1km range, assumed)",
+            "COM7  failed: no such port: COM7 is not in the COM table (from " + rig.portsFile() +
                 ", then the system's serial devices); 'tn26ctl ports' lists the ports there are",
             missing + "  failed: no such port: " + missing + " does not exist",
-            "COM2 " + bench.devicePath(1) + "  failed: port held by another program",
+            "COM2 " + rig.devicePath(1) + "  failed: port held by another program",
         }))
         << run.out.toStdString();
 }
 
 TEST(Ports, TheTableListsNumbersDevicesAndComesFromTheGivenFile) {
-    CtlBench bench({"", ""});
+    CtlRig rig({"", ""});
     const QString table =
-        bench.writeFile("fleet-ports.txt", ("COM5=" + bench.devicePath(1) + "\n").toUtf8());
+        rig.writeFile("fleet-ports.txt", ("COM5=" + rig.devicePath(1) + "\n").toUtf8());
 
-    const CtlRun own = bench.run({"ports"});
+    const CtlRun own = rig.run({"ports"});
     EXPECT_EQ(own.status, 0);
-    EXPECT_TRUE(own.lines().contains("COM1   " + bench.devicePath(0))) << own.out.toStdString();
-    EXPECT_TRUE(own.lines().contains("COM2   " + bench.devicePath(1))) << own.out.toStdString();
+    EXPECT_TRUE(own.lines().contains("COM1   " + rig.devicePath(0))) << own.out.toStdString();
+    EXPECT_TRUE(own.lines().contains("COM2   " + rig.devicePath(1))) << own.out.toStdString();
 
-    const CtlRun given = bench.run({"--ports-file", table, "-p", "COM5", "count"});
+    const CtlRun given = rig.run({"--ports-file", table, "-p", "COM5", "count"});
     EXPECT_EQ(given.status, 0) << given.err.toStdString();
-    EXPECT_EQ(given.lines(), QStringList{"COM5 " + bench.devicePath(1) +
+    EXPECT_EQ(given.lines(), QStringList{"COM5 " + rig.devicePath(1) +
                                          "  count 0, distance +000.000m (1km range, assumed)"});
 }
 

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <functional>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "link/serial_link.h"
 #include "protocol/command.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 bool ReceivedCommand(const sim::VirtualUnit& unit, protocol::Command command) {
@@ -49,10 +49,10 @@ class SignalDuringWrite : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalDuringWrite, EachUnitReportsWhatReachedItAndThePortsAreFree) {
     const SignalCase c = GetParam();
-    CtlBench bench({c.fault, c.fault});
-    const QString profile = bench.writeFile("p.json", R"({"text": "AB", "time_row": 9})");
-    const auto process = bench.start({"--json", "-p", "COM1,COM2", "write", profile});
-    ASSERT_TRUE(WaitFor([&] { return c.reached(bench.sim(0)) && c.reached(bench.sim(1)); }));
+    CtlRig rig({c.fault, c.fault});
+    const QString profile = rig.writeFile("p.json", R"({"text": "AB", "time_row": 9})");
+    const auto process = rig.start({"--json", "-p", "COM1,COM2", "write", profile});
+    ASSERT_TRUE(WaitFor([&] { return c.reached(rig.sim(0)) && c.reached(rig.sim(1)); }));
     ASSERT_EQ(::kill(static_cast<pid_t>(process->processId()), c.signalNumber), 0);
     const CtlRun run = ctltest::Finish(*process);
 
@@ -66,10 +66,10 @@ TEST_P(SignalDuringWrite, EachUnitReportsWhatReachedItAndThePortsAreFree) {
         EXPECT_EQ(units[i]["message"].toString(), QLatin1String(c.words));
         EXPECT_EQ(units[i]["error"].toString(), "interrupted");
         EXPECT_EQ(units[i]["delivered"].toString(), QLatin1String(c.delivered));
-        EXPECT_EQ(!bench.sim(i).state().textHex.empty(), c.textArrived);
-        EXPECT_EQ(bench.sim(i).state().settings != sim::FactorySettings(), c.settingsArrived);
+        EXPECT_EQ(!rig.sim(i).state().textHex.empty(), c.textArrived);
+        EXPECT_EQ(rig.sim(i).state().settings != sim::FactorySettings(), c.settingsArrived);
         seriallink::SerialLink other;
-        EXPECT_EQ(other.OpenPort(seriallink::LineSettings{bench.devicePath(i), 9600}), 0)
+        EXPECT_EQ(other.OpenPort(seriallink::LineSettings{rig.devicePath(i), 9600}), 0)
             << "the port is still held";
     }
 }

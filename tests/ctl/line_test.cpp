@@ -9,12 +9,12 @@
 #include <atomic>
 #include <thread>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "protocol/numbers.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // A unit whose line never goes quiet: two bytes every 100 ms, well within the time-out, so that
@@ -40,9 +40,9 @@ class Chatter {
 };
 
 TEST(Line, AUnitThatNeverStopsTalkingFailsAfterTheOverallEnd) {
-    CtlBench bench({"silent", ""});
-    const Chatter chatter(bench.sim(0));
-    const CtlRun run = bench.run({"--json", "-p", "COM1,COM2", "count"});
+    CtlRig rig({"silent", ""});
+    const Chatter chatter(rig.sim(0));
+    const CtlRun run = rig.run({"--json", "-p", "COM1,COM2", "count"});
     EXPECT_EQ(run.status, 1);
     const QList<QJsonObject> units = run.jsonLines();
     ASSERT_EQ(units.size(), 2) << run.out.toStdString();
@@ -52,14 +52,14 @@ TEST(Line, AUnitThatNeverStopsTalkingFailsAfterTheOverallEnd) {
 }
 
 TEST(Line, ASignalEndsAReplyWaitAtOnce) {
-    CtlBench bench({"silent"});
-    const Chatter chatter(bench.sim(0));
-    const auto process = bench.start({"--json", "-p", "COM1", "count"});
+    CtlRig rig({"silent"});
+    const Chatter chatter(rig.sim(0));
+    const auto process = rig.start({"--json", "-p", "COM1", "count"});
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (bench.sim(0).received().empty() && std::chrono::steady_clock::now() < giveUp) {
+    while (rig.sim(0).received().empty() && std::chrono::steady_clock::now() < giveUp) {
         QThread::msleep(5);
     }
-    ASSERT_FALSE(bench.sim(0).received().empty());
+    ASSERT_FALSE(rig.sim(0).received().empty());
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     ASSERT_EQ(::kill(static_cast<pid_t>(process->processId()), SIGINT), 0);
@@ -74,14 +74,14 @@ TEST(Line, ASignalEndsAReplyWaitAtOnce) {
 // A reply that came late, for someone else's command, waits on the port when tn26ctl opens it:
 // it is dropped, not taken as the answer.
 TEST(Line, InputWaitingBeforeTheFirstFrameIsNoAnswer) {
-    CtlBench bench({""});
-    bench.sim(0).setCount(77);
+    CtlRig rig({""});
+    rig.sim(0).setCount(77);
     // Another program holds the line open, so that the stale bytes stay in its input.
-    const int other = ::open(qPrintable(bench.devicePath(0)), O_RDWR | O_NOCTTY);
+    const int other = ::open(qPrintable(rig.devicePath(0)), O_RDWR | O_NOCTTY);
     ASSERT_GE(other, 0);
     const auto stale = protocol::EncodeCountReply(4242);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    bench.sim(0).sendRaw(stale);
+    rig.sim(0).sendRaw(stale);
     int waiting = 0;
     while (waiting < 5 && std::chrono::steady_clock::now() < giveUp) {
         ::ioctl(other, FIONREAD, &waiting);
@@ -89,10 +89,10 @@ TEST(Line, InputWaitingBeforeTheFirstFrameIsNoAnswer) {
     }
     ASSERT_EQ(waiting, 5);
 
-    const CtlRun run = bench.run({"-q", "-p", "COM1", "count"});
+    const CtlRun run = rig.run({"-q", "-p", "COM1", "count"});
     ::close(other);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.lines(), QStringList{"COM1 " + bench.devicePath(0) +
+    EXPECT_EQ(run.lines(), QStringList{"COM1 " + rig.devicePath(0) +
                                        "  count 77, distance +000.077m (1km range, assumed)"});
 }
 

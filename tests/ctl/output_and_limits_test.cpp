@@ -8,17 +8,17 @@
 #include <functional>
 
 #include "ctl/open_files.h"
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // A report that cannot be written (a full disk) is a failure with a message, never an empty
 // success; so is the help.
 TEST(Output, AFailedWriteOfTheOutputIsExitOneWithAMessage) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const auto toFullDisk = [](QProcess& p) {
         p.setStandardOutputFile(QStringLiteral("/dev/full"));
     };
@@ -32,7 +32,7 @@ TEST(Output, AFailedWriteOfTheOutputIsExitOneWithAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const auto process = bench.start(c.arguments, {}, toFullDisk);
+        const auto process = rig.start(c.arguments, {}, toFullDisk);
         const CtlRun run = ctltest::Finish(*process);
         EXPECT_EQ(run.exit, QProcess::NormalExit);
         EXPECT_EQ(run.status, c.status);
@@ -44,7 +44,7 @@ TEST(Output, AFailedWriteOfTheOutputIsExitOneWithAMessage) {
 // A watch ends at the first report that cannot be written, whatever stands in for the output,
 // and names the real cause; it never goes on reading the units for nobody.
 TEST(Output, AWatchStopsAtTheFirstFailedWrite) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const struct {
         const char* what;
         QStringList wrapper;
@@ -65,7 +65,7 @@ TEST(Output, AWatchStopsAtTheFirstFailedWrite) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto process =
-            bench.start({"-p", "COM1", "count", "--watch", "0.1"}, c.wrapper, c.prepare);
+            rig.start({"-p", "COM1", "count", "--watch", "0.1"}, c.wrapper, c.prepare);
         const CtlRun run = ctltest::Finish(*process);
         EXPECT_EQ(run.exit, QProcess::NormalExit);
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
@@ -90,10 +90,10 @@ QString ComList(int count) {
 // a higher hard one is raised, and the same units are served.
 TEST(Limits, UnitsBeyondTheOpenFileLimitAreRefusedBeforeAnythingIsSent) {
     constexpr int kUnits = 20;
-    CtlBench bench(Healthy(kUnits));
+    CtlRig rig(Healthy(kUnits));
     const int tight = static_cast<int>(ctl::kFilesOfTheProgram + ctl::kFilesPerUnit * kUnits / 2);
 
-    const CtlRun refused = ctltest::Finish(*bench.start(
+    const CtlRun refused = ctltest::Finish(*rig.start(
         {"-p", ComList(kUnits), "count"}, {"prlimit", QStringLiteral("--nofile=%1").arg(tight)}));
     EXPECT_EQ(refused.status, 2) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("%1 units need about").arg(kUnits)))
@@ -101,12 +101,12 @@ TEST(Limits, UnitsBeyondTheOpenFileLimitAreRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(refused.err.contains(QStringLiteral("may open %1").arg(tight)))
         << refused.err.toStdString();
     for (int i = 0; i < kUnits; ++i) {
-        EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(i))) << i;
+        EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(i))) << i;
     }
 
     const CtlRun raised =
-        ctltest::Finish(*bench.start({"-q", "-p", ComList(kUnits), "count"},
-                                     {"prlimit", QStringLiteral("--nofile=%1:4096").arg(tight)}));
+        ctltest::Finish(*rig.start({"-q", "-p", ComList(kUnits), "count"},
+                                   {"prlimit", QStringLiteral("--nofile=%1:4096").arg(tight)}));
     EXPECT_EQ(raised.status, 0) << raised.err.toStdString();
     EXPECT_EQ(raised.lines().size(), kUnits);
 }
@@ -114,14 +114,14 @@ TEST(Limits, UnitsBeyondTheOpenFileLimitAreRefusedBeforeAnythingIsSent) {
 // Names and keys from outside reach the terminal with their control and direction-changing
 // characters escaped, in the lines, in JSON and on standard error; a long key is quoted short.
 TEST(Output, OutsideTextIsShownEscaped) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const QString hostile = QString::fromUtf16(u"./x\x1b]0;title\x07\u202Egnp");
     const QString shown = QStringLiteral("x\\x1b]0;title\\x07\\u202egnp");
-    const CtlRun lines = bench.run({"-p", hostile, "count"});
+    const CtlRun lines = rig.run({"-p", hostile, "count"});
     EXPECT_EQ(lines.status, 1);
     EXPECT_FALSE(lines.out.contains(QChar(0x1b)) || lines.out.contains(QChar(0x202E)));
     EXPECT_TRUE(lines.out.contains(shown)) << lines.out.toStdString();
-    const CtlRun json = bench.run({"--json", "-p", hostile, "count"});
+    const CtlRun json = rig.run({"--json", "-p", hostile, "count"});
     EXPECT_EQ(json.status, 1);
     ASSERT_EQ(json.jsonLines().size(), 1) << json.out.toStdString();
     EXPECT_EQ(json.jsonLines()[0]["port"].toString(), "./" + shown);
@@ -130,8 +130,8 @@ TEST(Output, OutsideTextIsShownEscaped) {
 
     // The key begins with an escape, written as JSON writes it.
     const QString profile =
-        bench.writeFile("p.json", "{\"\\u001b[2J" + QByteArray(900 * 1024, 'k') + "\": 1}");
-    const CtlRun write = bench.run({"-p", "COM1", "write", profile});
+        rig.writeFile("p.json", "{\"\\u001b[2J" + QByteArray(900 * 1024, 'k') + "\": 1}");
+    const CtlRun write = rig.run({"-p", "COM1", "write", profile});
     EXPECT_EQ(write.status, 2);
     EXPECT_FALSE(write.err.contains(QChar(0x1b)));
     EXPECT_TRUE(write.err.contains(QStringLiteral("unknown key \"\\x1b[2Jkkk")))
@@ -142,20 +142,20 @@ TEST(Output, OutsideTextIsShownEscaped) {
 // A profile's text quoted back (the characters the unit cannot show) is escaped by check, write
 // and preview alike, in text and JSON: direction marks and the line and paragraph separators.
 TEST(Output, QuotedTextIsEscapedByEveryCommand) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const QString marks = QString::fromUtf16(u"\u202E\u200F\u2066\u2028\u2029");
     const QString profile =
-        bench.writeFile(QString::fromUtf16(u"p\u202E.json"),
-                        QJsonDocument(QJsonObject{{"text", "A" + marks + "B"}}).toJson());
+        rig.writeFile(QString::fromUtf16(u"p\u202E.json"),
+                      QJsonDocument(QJsonObject{{"text", "A" + marks + "B"}}).toJson());
     const std::vector<QStringList> runs{
         {"check", profile},
         {"--json", "check", profile},
         {"-p", "COM1", "write", profile},
-        {"preview", profile, "-o", bench.dir() + "/p.png"},
+        {"preview", profile, "-o", rig.dir() + "/p.png"},
     };
     for (const QStringList& arguments : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        const CtlRun run = bench.run(arguments);
+        const CtlRun run = rig.run(arguments);
         EXPECT_TRUE(run.out.contains("\\u2028") || run.err.contains("\\u2028"))
             << run.out.toStdString() << run.err.toStdString();
         for (const QChar mark : marks) {
@@ -172,7 +172,7 @@ namespace {
 
 // On a terminal, the progress line is rewritten in place as the units end; -q silences it.
 TEST(Output, ProgressGoesToATerminalUnlessQuiet) {
-    CtlBench bench({"", ""});
+    CtlRig rig({"", ""});
     for (const bool quiet : {false, true}) {
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master, 0);
@@ -183,7 +183,7 @@ TEST(Output, ProgressGoesToATerminalUnlessQuiet) {
         if (quiet) {
             arguments << "-q";
         }
-        const auto process = bench.start(arguments, {}, [terminal](QProcess& p) {
+        const auto process = rig.start(arguments, {}, [terminal](QProcess& p) {
             p.setChildProcessModifier([terminal] {
                 const int slave = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
                 ::dup2(slave, STDERR_FILENO);

@@ -5,29 +5,29 @@
 #include <QThread>
 
 #include "ctl/targets.h"
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // The same unit named by its link and by its /dev/pts path, from two processes at once: the
 // second finds it held, whoever runs them (root passes by the lock file and exclusive mode).
 TEST(PortNames, OneDeviceUnderTwoNamesIsHeldByTheFirstProcess) {
-    CtlBench bench({""});
-    const QString pts = QString::fromStdString(bench.sim(0).slavePath());
-    const QString profile = bench.writeFile("p.json", R"({"text": ""})");
-    const auto writer = bench.start({"-q", "-p", bench.devicePath(0), "write", profile});
+    CtlRig rig({""});
+    const QString pts = QString::fromStdString(rig.sim(0).slavePath());
+    const QString profile = rig.writeFile("p.json", R"({"text": ""})");
+    const auto writer = rig.start({"-q", "-p", rig.devicePath(0), "write", profile});
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (bench.sim(0).received().empty() && std::chrono::steady_clock::now() < giveUp) {
+    while (rig.sim(0).received().empty() && std::chrono::steady_clock::now() < giveUp) {
         QThread::msleep(5);
     }
-    ASSERT_FALSE(bench.sim(0).received().empty());
+    ASSERT_FALSE(rig.sim(0).received().empty());
 
     // From a table that does not know the link, so that nothing but the device joins the names.
-    const QString noTable = bench.writeFile("none.txt", "");
-    const CtlRun second = bench.run({"-q", "--ports-file", noTable, "-p", pts, "count"});
+    const QString noTable = rig.writeFile("none.txt", "");
+    const CtlRun second = rig.run({"-q", "--ports-file", noTable, "-p", pts, "count"});
     const CtlRun written = ctltest::Finish(*writer);
     EXPECT_EQ(written.status, 0) << written.err.toStdString();
     EXPECT_EQ(second.status, 1);
@@ -35,23 +35,23 @@ TEST(PortNames, OneDeviceUnderTwoNamesIsHeldByTheFirstProcess) {
 }
 
 TEST(PortNames, ANameHereOrWithASlashIsThePathItIs) {
-    CtlBench bench({""});
-    ASSERT_EQ(::symlink(qPrintable(bench.devicePath(0)),
-                        qPrintable(bench.dir() + QStringLiteral("/myunit"))),
-              0);
+    CtlRig rig({""});
+    ASSERT_EQ(
+        ::symlink(qPrintable(rig.devicePath(0)), qPrintable(rig.dir() + QStringLiteral("/myunit"))),
+        0);
     // Without a table that knows the device, the name is served as the path it is.
-    const QString noTable = bench.writeFile("none.txt", "");
+    const QString noTable = rig.writeFile("none.txt", "");
     for (const QString& name : {QStringLiteral("myunit"), QStringLiteral("./myunit")}) {
-        const CtlRun run = bench.run({"-q", "--ports-file", noTable, "-p", name, "count"});
+        const CtlRun run = rig.run({"-q", "--ports-file", noTable, "-p", name, "count"});
         EXPECT_EQ(run.status, 0) << run.out.toStdString();
         EXPECT_EQ(run.lines(),
-                  QStringList{name + " " + bench.dir() +
+                  QStringList{name + " " + rig.dir() +
                               "/myunit  count 0, distance +000.000m (1km range, assumed)"});
     }
 }
 
 TEST(PortNames, NamesThatCanBeNoPortAreRefusedAndTheRestSaidInWords) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const struct {
         QStringList arguments;
         int status;
@@ -62,16 +62,16 @@ TEST(PortNames, NamesThatCanBeNoPortAreRefusedAndTheRestSaidInWords) {
         {{"-p", "/dev/null", "count"}, 1, "/dev/null is not a serial port"},
     };
     for (const auto& c : cases) {
-        const CtlRun run = bench.run(c.arguments);
+        const CtlRun run = rig.run(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE((run.err + run.out).contains(c.said)) << (run.err + run.out).toStdString();
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 }
 
 // A typo in the table must not send the frames to another device.
 TEST(PortsFile, ALineThatNamesNoPortIsRefusedWithItsFileAndLine) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const struct {
         QByteArray line;
         const char* reason;
@@ -85,19 +85,19 @@ TEST(PortsFile, ALineThatNamesNoPortIsRefusedWithItsFileAndLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         const QByteArray table =
-            "# the rack\nCOM1=" + bench.devicePath(0).toUtf8() + "\n" + c.line + "\n";
-        const QString given = bench.writeFile("rack.txt", table);
-        const CtlRun run = bench.run({"--ports-file", given, "-p", "COM1", "count"});
+            "# the rack\nCOM1=" + rig.devicePath(0).toUtf8() + "\n" + c.line + "\n";
+        const QString given = rig.writeFile("rack.txt", table);
+        const CtlRun run = rig.run({"--ports-file", given, "-p", "COM1", "count"});
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains(given + ":3: \"" + c.line + "\": " + c.reason))
             << run.err.toStdString();
 
-        bench.writeFile("ports.txt", table);
-        const CtlRun here = bench.run({"-p", "COM1", "count"});
+        rig.writeFile("ports.txt", table);
+        const CtlRun here = rig.run({"-p", "COM1", "count"});
         EXPECT_EQ(here.status, 2);
         EXPECT_TRUE(here.err.contains("ports.txt:3:")) << here.err.toStdString();
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
     const ctl::TableLoad good = ctl::PortTableOf("t", "COM4 = /dev/ttyUSB0\r\n\n# x\n",
                                                  {{"/dev/ttyS0", QString(), QString()}});
     EXPECT_TRUE(good.error.isEmpty()) << good.error.toStdString();

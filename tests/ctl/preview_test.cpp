@@ -4,13 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "preview/overlay_renderer.h"
 #include "sim/unit_screen.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 QByteArray ProfileText() {
@@ -43,21 +43,21 @@ QString ClockText(const protocol::ClockReading& c) {
 // What the unit shows after `tn26ctl write` is what `tn26ctl preview` draws of the same profile,
 // for the unit's count and the clock the write set.
 TEST(CtlPreview, TheUnitsScreenAfterAWriteIsThePreviewOfTheSameProfile) {
-    CtlBench bench({""});
-    bench.sim(0).setCount(-123456);
-    const QString profile = bench.writeFile(QStringLiteral("site.json"), ProfileText());
-    const CtlRun written = bench.run({QStringLiteral("-q"), QStringLiteral("-p"),
-                                      QStringLiteral("COM1"), QStringLiteral("write"), profile});
+    CtlRig rig({""});
+    rig.sim(0).setCount(-123456);
+    const QString profile = rig.writeFile(QStringLiteral("site.json"), ProfileText());
+    const CtlRun written = rig.run({QStringLiteral("-q"), QStringLiteral("-p"),
+                                    QStringLiteral("COM1"), QStringLiteral("write"), profile});
     ASSERT_EQ(written.status, 0) << written.err.toStdString();
 
     const sim::ScreenInputs shown =
-        sim::ScreenOf(bench.sim(0).state(), std::chrono::steady_clock::now(), false);
+        sim::ScreenOf(rig.sim(0).state(), std::chrono::steady_clock::now(), false);
     const QImage screen = preview::OverlayRenderer().render(shown.model, shown.count, shown.clock);
-    const QString picture = bench.writeFile(QStringLiteral("site.png"), QByteArray());
+    const QString picture = rig.writeFile(QStringLiteral("site.png"), QByteArray());
     const CtlRun previewed =
-        bench.run({QStringLiteral("preview"), profile, QStringLiteral("-o"), picture,
-                   QStringLiteral("--count"), QString::number(shown.count),
-                   QStringLiteral("--time"), ClockText(shown.clock)});
+        rig.run({QStringLiteral("preview"), profile, QStringLiteral("-o"), picture,
+                 QStringLiteral("--count"), QString::number(shown.count), QStringLiteral("--time"),
+                 ClockText(shown.clock)});
 
     ASSERT_EQ(previewed.status, 0) << previewed.err.toStdString();
     const QImage drawn(picture);
@@ -84,12 +84,12 @@ TEST(CtlPreview, ABadProfileOrOptionIsRefusedAndNothingIsDrawn) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CtlBench bench({});
-        const QString profile = bench.writeFile(QStringLiteral("p.json"), c.profile);
+        CtlRig rig({});
+        const QString profile = rig.writeFile(QStringLiteral("p.json"), c.profile);
         const QString picture = profile + QStringLiteral(".png");
-        const CtlRun run = bench.run(
-            QStringList{QStringLiteral("preview"), profile, QStringLiteral("-o"), picture} +
-            c.options);
+        const CtlRun run =
+            rig.run(QStringList{QStringLiteral("preview"), profile, QStringLiteral("-o"), picture} +
+                    c.options);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(picture));

@@ -5,13 +5,13 @@
 #include <QTcpServer>
 #include <QThread>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "ser2net_server.h"
 #include "support/hostile_server.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 using ctltest::Ser2net;
 
@@ -22,20 +22,20 @@ class ThroughSerialServer : public ::testing::TestWithParam<bool> {
     // tn26ctl through the server, once the previous run's connection has let go of the device.
     CtlRun run(const QStringList& arguments) const {
         server.waitUntilDeviceFree();
-        return bench.run(arguments);
+        return rig.run(arguments);
     }
 
-    CtlBench bench{{""}};
-    Ser2net server{bench.devicePath(0)};
+    CtlRig rig{{""}};
+    Ser2net server{rig.devicePath(0)};
 };
 
 TEST_P(ThroughSerialServer, WriteReadAndCountAsOnALocalPort) {
-    const QString profile = bench.writeFile(
+    const QString profile = rig.writeFile(
         "p.json", R"({"pulses_per_revolution": 2048, "alarm_mm": 65535, "text": "站 1"})");
     const CtlRun write = run({"-p", port(), "write", profile});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
-    EXPECT_EQ(bench.sim(0).state().settings.pulses, 2048);
-    EXPECT_EQ(bench.sim(0).state().text, u"站 1");
+    EXPECT_EQ(rig.sim(0).state().settings.pulses, 2048);
+    EXPECT_EQ(rig.sim(0).state().text, u"站 1");
 
     const CtlRun read = run({"--json", "-p", port(), "read"});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(RawAndRfc2217, ThroughSerialServer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "rfc2217" : "raw"; });
 
 // The rates the virtual unit's line was set to when the frames of one tn26ctl run came.
-QList<int> LineRatesOfFrames(CtlBench& bench, const QStringList& arguments, CtlRun* run) {
-    bench.sim(0).clearReceived();
-    *run = bench.run(arguments);
+QList<int> LineRatesOfFrames(CtlRig& rig, const QStringList& arguments, CtlRun* run) {
+    rig.sim(0).clearReceived();
+    *run = rig.run(arguments);
     QList<int> seen;
-    for (const sim::Received& frame : bench.sim(0).received()) {
+    for (const sim::Received& frame : rig.sim(0).received()) {
         if (!seen.contains(frame.lineBaud)) {
             seen << frame.lineBaud;
         }
@@ -70,13 +70,13 @@ QList<int> LineRatesOfFrames(CtlBench& bench, const QStringList& arguments, CtlR
 }
 
 TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRate) {
-    CtlBench bench({""});
-    Ser2net server(bench.devicePath(0));
+    CtlRig rig({""});
+    Ser2net server(rig.devicePath(0));
     for (const int baud : {19200, 4800}) {
         CtlRun run;
         server.waitUntilDeviceFree();
         const QList<int> rates = LineRatesOfFrames(
-            bench, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "clear"}, &run);
+            rig, {"--baud", QString::number(baud), "-p", server.rfc2217Port(), "clear"}, &run);
         EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(rates, QList<int>{baud});
     }
@@ -84,7 +84,7 @@ TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRa
     CtlRun raw;
     server.waitUntilDeviceFree();
     const QList<int> rates =
-        LineRatesOfFrames(bench, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
+        LineRatesOfFrames(rig, {"--baud", "19200", "-p", server.rawPort(), "clear"}, &raw);
     EXPECT_EQ(raw.status, 0) << raw.out.toStdString() << raw.err.toStdString();
     EXPECT_EQ(rates, QList<int>{9600});  // as the server's configuration says
     EXPECT_TRUE(raw.err.contains("--baud does not apply to a tcp:// port"))
@@ -92,8 +92,8 @@ TEST(SerialServer, Rfc2217SetsTheUnitsLineToTheBaudGivenAndRawLeavesTheServersRa
 }
 
 TEST(SerialServer, RefusingAndSilentServersFailWithTheirReasonWhileTheRestGoOn) {
-    CtlBench bench({""});
-    bench.sim(0).setCount(5);
+    CtlRig rig({""});
+    rig.sim(0).setCount(5);
     // Accepts connections (the system does, unasked) but never says a word.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
@@ -101,7 +101,7 @@ TEST(SerialServer, RefusingAndSilentServersFailWithTheirReasonWhileTheRestGoOn) 
     const QString closedRaw = ctltest::ClosedPort("tcp");
     const QString closedTelnet = ctltest::ClosedPort("rfc2217");
 
-    const CtlRun run = bench.run(
+    const CtlRun run = rig.run(
         {"--json", "-p", QStringList{"COM1", closedRaw, closedTelnet, mute}.join(','), "count"});
 
     EXPECT_EQ(run.status, 1);
@@ -136,15 +136,15 @@ class HostileServerAmongThePorts : public ::testing::TestWithParam<HostileCase> 
 
 TEST_P(HostileServerAmongThePorts, EveryCommandEndsInTimeAndTheOtherUnitIsServed) {
     const HostileCase c = GetParam();
-    CtlBench bench({""});
+    CtlRig rig({""});
     HostileServer server(c.behaviour);
-    const QString profile = bench.writeFile("p.json", R"({"text": "AB"})");
+    const QString profile = rig.writeFile("p.json", R"({"text": "AB"})");
     const QString ports = QStringLiteral("COM1,") + server.url(c.scheme);
     for (const QStringList& command : {QStringList{"count"}, QStringList{"detect"},
                                        QStringList{"read"}, QStringList{"write", profile}}) {
         QElapsedTimer clock;
         clock.start();
-        const CtlRun run = bench.run(QStringList{"--json", "-p", ports} + command);
+        const CtlRun run = rig.run(QStringList{"--json", "-p", ports} + command);
         // The issue's bound is 5 s; this one only proves that nothing hangs on a busy machine.
         EXPECT_LT(clock.elapsed(), 10000) << command.join(' ').toStdString();
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
@@ -175,18 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SerialServer, OneServerUnderSeveralNamesIsServedOnce) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     HostileServer server(hostile::Silent);
     const QString port = QString::number(server.port());
     const QStringList names{"tcp://127.0.0.1:" + port, "tcp://localhost:" + port,
                             "TCP://127.0.0.1:" + port, "tcp://127.000.000.001:" + port};
-    const CtlRun run = bench.run({"--json", "-p", names.join(','), "count"});
+    const CtlRun run = rig.run({"--json", "-p", names.join(','), "count"});
     EXPECT_EQ(run.jsonLines().size(), 1) << run.out.toStdString();
     EXPECT_EQ(server.accepted(), 1);
 }
 
 TEST(SerialServer, MalformedAddressesAreRefusedWithTheReason) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const struct {
         const char* name;
         const char* why;
@@ -200,17 +200,17 @@ TEST(SerialServer, MalformedAddressesAreRefusedWithTheReason) {
         {"tcp://127.0.0.1:7003/x", "a path after the address: the name ends with HOST:PORT"},
     };
     for (const auto& c : cases) {
-        const CtlRun run = bench.run({"-p", QStringLiteral("COM1,") + c.name, "count"});
+        const CtlRun run = rig.run({"-p", QStringLiteral("COM1,") + c.name, "count"});
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err.trimmed(), QStringLiteral("tn26ctl: -p %1: not a valid serial server "
                                                     "address: %2")
                                          .arg(c.name, c.why))
             << c.name;
-        EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+        EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
     }
     // In a ports file, the line is named with the same reason.
-    bench.writeFile("ports.txt", "COM1=" + bench.devicePath(0).toUtf8() + "\nCOM2=tcp://h:0\n");
-    const CtlRun file = bench.run({"-p", "COM1", "count"});
+    rig.writeFile("ports.txt", "COM1=" + rig.devicePath(0).toUtf8() + "\nCOM2=tcp://h:0\n");
+    const CtlRun file = rig.run({"-p", "COM1", "count"});
     EXPECT_EQ(file.status, 2);
     EXPECT_TRUE(
         file.err.contains("ports.txt:2: \"COM2=tcp://h:0\": not a valid serial server "

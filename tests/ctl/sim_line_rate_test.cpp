@@ -3,15 +3,15 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "protocol/command.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
-// The tn26-sim program on a link in the bench's folder, at the rate given, until the end of the
+// The tn26-sim program on a link in the rig's folder, at the rate given, until the end of the
 // test.
 class SimProgram {
   public:
@@ -35,34 +35,34 @@ class SimProgram {
 // The virtual unit hears frames only at its line's rate, as a real one: detect finds its rate,
 // and a write at another rate gets no reply.
 TEST(SimLineRate, DetectFindsTheRateAndAnotherRateGetsNoReply) {
-    CtlBench bench({});
-    const QString link = bench.dir() + "/unit19200";
+    CtlRig rig({});
+    const QString link = rig.dir() + "/unit19200";
     const SimProgram unit(link, {"--baud", "19200"});
     ASSERT_TRUE(unit.ready());
 
-    const CtlRun detect = bench.run({"--json", "-p", link, "detect"});
+    const CtlRun detect = rig.run({"--json", "-p", link, "detect"});
     EXPECT_EQ(detect.status, 0) << detect.out.toStdString() << detect.err.toStdString();
     ASSERT_EQ(detect.jsonLines().size(), 1) << detect.out.toStdString();
     EXPECT_EQ(detect.jsonLines()[0]["baud"].toInt(), 19200) << detect.out.toStdString();
 
-    const QString profile = bench.writeFile("p.json", R"({"text": "A"})");
-    const CtlRun wrong = bench.run({"--json", "-q", "-p", link, "write", profile});
+    const QString profile = rig.writeFile("p.json", R"({"text": "A"})");
+    const CtlRun wrong = rig.run({"--json", "-q", "-p", link, "write", profile});
     EXPECT_EQ(wrong.status, 1);
     ASSERT_EQ(wrong.jsonLines().size(), 1) << wrong.out.toStdString();
     EXPECT_EQ(wrong.jsonLines()[0]["error"].toString(), "no_reply") << wrong.out.toStdString();
 
-    const CtlRun right = bench.run({"-q", "--baud", "19200", "-p", link, "write", profile});
+    const CtlRun right = rig.run({"-q", "--baud", "19200", "-p", link, "write", profile});
     EXPECT_EQ(right.status, 0) << right.out.toStdString() << right.err.toStdString();
 }
 
 // Without --baud the unit's line runs at 9600, the rate units are left at.
 TEST(SimLineRate, IsNineThousandSixHundredByDefault) {
-    CtlBench bench({});
-    const QString link = bench.dir() + "/unit";
+    CtlRig rig({});
+    const QString link = rig.dir() + "/unit";
     const SimProgram unit(link, {});
     ASSERT_TRUE(unit.ready());
-    EXPECT_EQ(bench.run({"-q", "-p", link, "count"}).status, 0);
-    const CtlRun other = bench.run({"--json", "-q", "--baud", "4800", "-p", link, "count"});
+    EXPECT_EQ(rig.run({"-q", "-p", link, "count"}).status, 0);
+    const CtlRun other = rig.run({"--json", "-q", "--baud", "4800", "-p", link, "count"});
     ASSERT_EQ(other.jsonLines().size(), 1) << other.out.toStdString();
     EXPECT_EQ(other.jsonLines()[0]["error"].toString(), "no_reply");
 }
@@ -70,15 +70,15 @@ TEST(SimLineRate, IsNineThousandSixHundredByDefault) {
 // A port's own rate, and rates found before the command: each unit is served at its own, the
 // rate found is said, and a unit that answers at no rate fails alone without the command.
 TEST(SimLineRate, EachUnitAtItsOwnRateGivenOrFound) {
-    CtlBench bench({"", "", "silent"}, {9600, 19200, 9600});
-    const CtlRun given = bench.run({"--json", "count", "-p", "COM1,COM2@19200"});
+    CtlRig rig({"", "", "silent"}, {9600, 19200, 9600});
+    const CtlRun given = rig.run({"--json", "count", "-p", "COM1,COM2@19200"});
     EXPECT_EQ(given.status, 0) << given.out.toStdString() << given.err.toStdString();
-    const CtlRun wrong = bench.run({"count", "-p", "COM2@14400"});
+    const CtlRun wrong = rig.run({"count", "-p", "COM2@14400"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(wrong.err.contains("-p COM2@14400: 14400 baud is not allowed"))
         << wrong.err.toStdString();
 
-    const CtlRun found = bench.run({"--json", "clear", "--baud", "auto", "-p", "COM1,COM2,COM3"});
+    const CtlRun found = rig.run({"--json", "clear", "--baud", "auto", "-p", "COM1,COM2,COM3"});
     EXPECT_EQ(found.status, 1) << found.out.toStdString() << found.err.toStdString();
     const QList<QJsonObject> units = found.jsonLines();
     ASSERT_EQ(units.size(), 3) << found.out.toStdString();
@@ -89,12 +89,12 @@ TEST(SimLineRate, EachUnitAtItsOwnRateGivenOrFound) {
     EXPECT_EQ(units[2]["error"].toString(), "no_unit") << found.out.toStdString();
     EXPECT_TRUE(found.err.contains("tn26ctl: COM2: unit found at 19200 baud"))
         << found.err.toStdString();
-    EXPECT_EQ(bench.sim(1).state().count, 0);
+    EXPECT_EQ(rig.sim(1).state().count, 0);
     // The silent unit was only asked for its settings: never cleared.
     const protocol::Frame readBack = protocol::FixedFrame(protocol::Command::ReadSettings);
     const protocol::Bytes readBackBytes(readBack.begin(), readBack.end());
-    ASSERT_FALSE(bench.sim(2).received().empty());
-    for (const sim::Received& received : bench.sim(2).received()) {
+    ASSERT_FALSE(rig.sim(2).received().empty());
+    for (const sim::Received& received : rig.sim(2).received()) {
         EXPECT_EQ(received.bytes, readBackBytes)
             << "the unit without reply was sent more than the read-back";
     }

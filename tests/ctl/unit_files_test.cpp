@@ -7,12 +7,12 @@
 #include <QSet>
 
 #include "ctl/unit_file_name.h"
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "sim/virtual_unit.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // Ports that end alike, or differ only where a plain mapping would lose the difference, get
@@ -49,12 +49,12 @@ TEST(UnitFileName, NoTwoPortsShareAName) {
 // Two units whose links have the same last name: each profile in a file of its own, each line
 // naming its file, nothing overwritten.
 TEST(Read, UnitsWhoseNamesEndAlikeGetAFileEach) {
-    CtlBench bench({});
+    CtlRig rig({});
     std::vector<std::unique_ptr<sim::VirtualUnit>> units;
     for (const QString folder : {"a", "b"}) {
-        ASSERT_TRUE(QDir(bench.dir()).mkdir(folder));
+        ASSERT_TRUE(QDir(rig.dir()).mkdir(folder));
         sim::VirtualUnit::Options options;
-        options.linkPath = (bench.dir() + "/" + folder + "/u1").toStdString();
+        options.linkPath = (rig.dir() + "/" + folder + "/u1").toStdString();
         units.push_back(std::make_unique<sim::VirtualUnit>(options));
         std::string error;
         ASSERT_TRUE(units.back()->start(&error)) << error;
@@ -64,15 +64,15 @@ TEST(Read, UnitsWhoseNamesEndAlikeGetAFileEach) {
     second.timeRow = first.timeRow == 4 ? 5 : 4;
     units[1]->setSettings(second);
 
-    const QString out = bench.dir() + "/out";
-    const CtlRun read = bench.run({"-q", "-p", "a/u1,b/u1", "read", "--output-dir", out});
+    const QString out = rig.dir() + "/out";
+    const CtlRun read = rig.run({"-q", "-p", "a/u1,b/u1", "read", "--output-dir", out});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
     const QStringList files = QDir(out).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
     const QStringList lines = read.lines();
     ASSERT_EQ(lines.size(), 2) << read.out.toStdString();
     for (int i = 0; i < 2; ++i) {
-        const QString path = out + "/" + ctl::UnitFileName("", bench.dir() + "/" + "ab"[i] + "/u1");
+        const QString path = out + "/" + ctl::UnitFileName("", rig.dir() + "/" + "ab"[i] + "/u1");
         EXPECT_TRUE(lines[i].endsWith("read into " + path)) << lines[i].toStdString();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

@@ -2,11 +2,11 @@
 
 #include <QRegularExpression>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 struct TraceLine {
@@ -41,10 +41,10 @@ QStringList WhatFor(const QList<TraceLine>& lines, const QString& unit) {
 // -v shows every frame, reply and pause of each unit, in order, on standard error; standard
 // output is what it is without it.
 TEST(Verbose, TracesEveryFrameAndPauseOfEachUnitAndLeavesTheOutputAlone) {
-    CtlBench bench({"", ""});
-    const QString profile = bench.writeFile("p.json", R"({"text": "AB", "time_row": 9})");
-    const CtlRun plain = bench.run({"-p", "COM1,COM2", "write", profile});
-    const CtlRun traced = bench.run({"-v", "-p", "COM1,COM2", "write", profile});
+    CtlRig rig({"", ""});
+    const QString profile = rig.writeFile("p.json", R"({"text": "AB", "time_row": 9})");
+    const CtlRun plain = rig.run({"-p", "COM1,COM2", "write", profile});
+    const CtlRun traced = rig.run({"-v", "-p", "COM1,COM2", "write", profile});
     EXPECT_EQ(traced.status, 0) << traced.err.toStdString();
     EXPECT_EQ(traced.out, plain.out);
 
@@ -75,9 +75,9 @@ TEST(Verbose, TracesEveryFrameAndPauseOfEachUnitAndLeavesTheOutputAlone) {
 
 // Why a unit does not answer: nothing, or what came instead.
 TEST(Verbose, ShowsAMissingReplyAndWhatCameInstead) {
-    CtlBench bench({"silent", "extra-byte"});
-    const CtlRun plain = bench.run({"--json", "-p", "COM1,COM2", "count"});
-    const CtlRun traced = bench.run({"--json", "-v", "-p", "COM1,COM2", "count"});
+    CtlRig rig({"silent", "extra-byte"});
+    const CtlRun plain = rig.run({"--json", "-p", "COM1,COM2", "count"});
+    const CtlRun traced = rig.run({"--json", "-v", "-p", "COM1,COM2", "count"});
     EXPECT_EQ(traced.status, 1);
     EXPECT_EQ(traced.jsonLines(), plain.jsonLines());
 

@@ -5,13 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 #include "protocol/settings_model.h"
 #include "support/first_run_bytes.h"
 
 namespace {
 
-using ctltest::CtlBench;
+using ctltest::CtlRig;
 using ctltest::CtlRun;
 
 // 29 + 29 + 29 + 27 characters and three line breaks that count two each: exactly the limit.
@@ -66,20 +66,20 @@ QJsonObject ReportedPart(QJsonObject profile) {
 }
 
 TEST(WriteReadVerify, ThreeUnitsGetTheProfileAndReadBackAsIt) {
-    CtlBench bench({"", "", ""});
-    const QString profile = bench.writeFile(
+    CtlRig rig({"", "", ""});
+    const QString profile = rig.writeFile(
         QStringLiteral("fleet.json"), QJsonDocument(FullProfile()).toJson(QJsonDocument::Indented));
     const QStringList ports{"-p", "COM1", "-p", "COM2,COM3"};
 
-    const CtlRun write = bench.run(ports + QStringList{"write", profile});
+    const CtlRun write = rig.run(ports + QStringList{"write", profile});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
-    EXPECT_EQ(write.lines(), (QStringList{"COM1 " + bench.devicePath(0) + "  written",
-                                          "COM2 " + bench.devicePath(1) + "  written",
-                                          "COM3 " + bench.devicePath(2) + "  written"}));
+    EXPECT_EQ(write.lines(), (QStringList{"COM1 " + rig.devicePath(0) + "  written",
+                                          "COM2 " + rig.devicePath(1) + "  written",
+                                          "COM3 " + rig.devicePath(2) + "  written"}));
     // Standard error is no terminal here: no progress lines.
     EXPECT_FALSE(write.err.contains("writing 3 units")) << write.err.toStdString();
     for (int i = 0; i < 3; ++i) {
-        const sim::UnitState state = bench.sim(i).state();
+        const sim::UnitState state = rig.sim(i).state();
         EXPECT_EQ(state.settings, FullProfileValues()) << "unit " << i;
         QString expectedText = TextAtTheLimit();
         expectedText.replace(u'\n', QStringLiteral("\r\n"));
@@ -88,41 +88,41 @@ TEST(WriteReadVerify, ThreeUnitsGetTheProfileAndReadBackAsIt) {
         EXPECT_EQ(state.textColumn, 7);
     }
 
-    const CtlRun read = bench.run(ports + QStringList{"--json", "-q", "read"});
+    const CtlRun read = rig.run(ports + QStringList{"--json", "-q", "read"});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
     EXPECT_TRUE(read.err.isEmpty()) << read.err.toStdString();
     const QList<QJsonObject> units = read.jsonLines();
     ASSERT_EQ(units.size(), 3) << read.out.toStdString();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(units[i]["port"].toString(), QStringLiteral("COM%1").arg(i + 1));
-        EXPECT_EQ(units[i]["device"].toString(), bench.devicePath(i));
+        EXPECT_EQ(units[i]["device"].toString(), rig.devicePath(i));
         EXPECT_TRUE(units[i]["ok"].toBool());
         EXPECT_EQ(units[i]["settings"].toObject(), ReportedPart(FullProfile()))
             << read.out.toStdString();
     }
 
-    const CtlRun verify = bench.run(ports + QStringList{"verify", profile});
+    const CtlRun verify = rig.run(ports + QStringList{"verify", profile});
     EXPECT_EQ(verify.status, 0) << verify.out.toStdString();
     EXPECT_EQ(verify.lines().filter("  matches").size(), 3) << verify.out.toStdString();
 }
 
 TEST(WriteReadVerify, ReadGivesAProfileFileThatVerifiesAndVerifyNamesEveryDifference) {
-    CtlBench bench({"", ""});
-    const CtlRun read = bench.run({"-p", "COM1", "read"});
+    CtlRig rig({"", ""});
+    const CtlRun read = rig.run({"-p", "COM1", "read"});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
-    EXPECT_TRUE(read.err.contains("COM1 " + bench.devicePath(0) + "  read"))
+    EXPECT_TRUE(read.err.contains("COM1 " + rig.devicePath(0) + "  read"))
         << read.err.toStdString();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(read.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << read.out.toStdString();
-    const QString profile = bench.writeFile(QStringLiteral("unit1.json"), read.out.toUtf8());
+    const QString profile = rig.writeFile(QStringLiteral("unit1.json"), read.out.toUtf8());
 
     protocol::SettingsValues changed = sim::FactorySettings();
     changed.timeRow = changed.timeRow == 4 ? 5 : 4;
     changed.direction = changed.direction == 0 ? 1 : 0;
-    bench.sim(1).setSettings(changed);
+    rig.sim(1).setSettings(changed);
 
-    const CtlRun verify = bench.run({"--json", "-p", "COM1,COM2", "verify", profile});
+    const CtlRun verify = rig.run({"--json", "-p", "COM1,COM2", "verify", profile});
     EXPECT_EQ(verify.status, 1);
     const QList<QJsonObject> units = verify.jsonLines();
     ASSERT_EQ(units.size(), 2) << verify.out.toStdString();
@@ -141,23 +141,23 @@ TEST(WriteReadVerify, ReadGivesAProfileFileThatVerifiesAndVerifyNamesEveryDiffer
 }
 
 TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUnit) {
-    CtlBench bench({"", "hangup", ""});
+    CtlRig rig({"", "hangup", ""});
     const QString profile =
-        bench.writeFile(QStringLiteral("row.json"), R"({"time_row": 6, "text": "X"})");
+        rig.writeFile(QStringLiteral("row.json"), R"({"time_row": 6, "text": "X"})");
 
-    const CtlRun write = bench.run({"-p", "COM1,COM2,COM3", "write", profile, "--progress"});
+    const CtlRun write = rig.run({"-p", "COM1,COM2,COM3", "write", profile, "--progress"});
     EXPECT_EQ(write.status, 1);
     const QStringList lines = write.lines();
     ASSERT_EQ(lines.size(), 3) << write.out.toStdString();
     EXPECT_TRUE(lines[0].endsWith("  written"));
-    EXPECT_TRUE(lines[1].startsWith("COM2 " + bench.devicePath(1) + "  failed: no reply within"))
+    EXPECT_TRUE(lines[1].startsWith("COM2 " + rig.devicePath(1) + "  failed: no reply within"))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith("  written"));
     protocol::SettingsValues expected = protocol::DefaultSettingsModel().values;
     expected.timeRow = 6;
-    EXPECT_EQ(bench.sim(0).state().settings, expected);
-    EXPECT_EQ(bench.sim(2).state().settings, expected);
-    EXPECT_EQ(bench.sim(2).state().text, u"X");
+    EXPECT_EQ(rig.sim(0).state().settings, expected);
+    EXPECT_EQ(rig.sim(2).state().settings, expected);
+    EXPECT_EQ(rig.sim(2).state().text, u"X");
     // Done and failed are counted apart.
     EXPECT_TRUE(write.err.contains("writing 3 units: 2 written, 1 failed"))
         << write.err.toStdString();
@@ -166,24 +166,23 @@ TEST(WriteReadVerify, MissingKeysTakeTheWindowsDefaultsAndAHangUpFailsOnlyItsUni
 // read cannot report the text, its place or the range: it says so, the profile leaves them out,
 // and writing that profile says which first-run values go out in their place.
 TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
-    CtlBench bench({"", "", ""});
-    bench.sim(0).setSettings(protocol::DefaultSettingsModel().values);
-    const CtlRun several = bench.run({"-p", "COM1,COM2", "read"});
+    CtlRig rig({"", "", ""});
+    rig.sim(0).setSettings(protocol::DefaultSettingsModel().values);
+    const CtlRun several = rig.run({"-p", "COM1,COM2", "read"});
     EXPECT_EQ(several.status, 2);
     EXPECT_TRUE(several.err.contains("read of 2 units")) << several.err.toStdString();
     EXPECT_TRUE(several.err.contains("--output-dir")) << several.err.toStdString();
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(0)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(0)));
 
-    ASSERT_TRUE(QDir(bench.dir()).mkdir("copies"));
-    const QString copies = bench.dir() + "/copies";
-    const CtlRun read = bench.run({"-p", "COM1,COM2", "read", "--output-dir", copies});
+    ASSERT_TRUE(QDir(rig.dir()).mkdir("copies"));
+    const QString copies = rig.dir() + "/copies";
+    const CtlRun read = rig.run({"-p", "COM1,COM2", "read", "--output-dir", copies});
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
     EXPECT_TRUE(read.err.contains("does not report text, text_row, text_column, range"))
         << read.err.toStdString();
-    EXPECT_EQ(
-        read.lines(),
-        (QStringList{"COM1 " + bench.devicePath(0) + "  read into " + copies + "/COM1.json",
-                     "COM2 " + bench.devicePath(1) + "  read into " + copies + "/COM2.json"}));
+    EXPECT_EQ(read.lines(),
+              (QStringList{"COM1 " + rig.devicePath(0) + "  read into " + copies + "/COM1.json",
+                           "COM2 " + rig.devicePath(1) + "  read into " + copies + "/COM2.json"}));
     QFile copy(copies + "/COM1.json");
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     const QJsonObject copied = QJsonDocument::fromJson(copy.readAll()).object();
@@ -198,7 +197,7 @@ TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
     for (const QStringList& given : {QStringList{"-p", "COM3", "write", copy1},
                                      QStringList{"--json", "-p", "COM3", "write", "-"}}) {
         const bool json = given.contains("--json");
-        std::unique_ptr<QProcess> process = bench.start(given);
+        std::unique_ptr<QProcess> process = rig.start(given);
         if (json) {
             QFile file(copy1);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -216,51 +215,51 @@ TEST(WriteReadVerify, CopyingAUnitSaysWhatTheProfileCannotCarry) {
             EXPECT_EQ(refused.jsonLines()[0]["error"].toString(), "bad_profile");
         }
     }
-    EXPECT_TRUE(ctltest::ReceivedNothing(bench.sim(2)));
+    EXPECT_TRUE(ctltest::ReceivedNothing(rig.sim(2)));
 
     // With a text, the keys a unit cannot report that it still lacks are named.
     QJsonObject withText = copied;
     withText.insert("text", "X");
-    const QString kept = bench.writeFile("kept.json", QJsonDocument(withText).toJson());
-    const CtlRun write = bench.run({"-q", "-p", "COM3", "write", kept});
+    const QString kept = rig.writeFile("kept.json", QJsonDocument(withText).toJson());
+    const CtlRun write = rig.run({"-q", "-p", "COM3", "write", kept});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
     EXPECT_TRUE(write.err.contains(kept +
                                    " does not give every key a unit cannot report: the first-run "
                                    "values go out: text_row 1, text_column 1, range \"1km\""))
         << write.err.toStdString();
-    EXPECT_EQ(bench.sim(2).state().text, u"X");
+    EXPECT_EQ(rig.sim(2).state().text, u"X");
 }
 
 // Characters the unit has no code for go out as the window sends them, and write and preview say
 // which and where; the profile is still good.
 TEST(WriteReadVerify, CharactersTheUnitCannotShowAreNamedWithTheirPlace) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const QString profile =
-        bench.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00C\ud83d\ude00"})");
+        rig.writeFile("odd.json", R"({"text": "深度\nAB\ud83d\ude00C\ud83d\ude00"})");
     const QString said = QString::fromUtf8(
         "tn26ctl: warning: replaced: the unit cannot show \"\U0001F600\" (U+1F600, line 2, "
         "character 3; line 2, character 5) of the text; it shows \"?\" instead");
-    const CtlRun write = bench.run({"-q", "-p", "COM1", "write", profile});
+    const CtlRun write = rig.run({"-q", "-p", "COM1", "write", profile});
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
     EXPECT_TRUE(write.err.contains(said)) << write.err.toStdString();
-    EXPECT_EQ(bench.sim(0).state().text, u"深度\r\nAB?C?");
+    EXPECT_EQ(rig.sim(0).state().text, u"深度\r\nAB?C?");
 
-    const CtlRun preview = bench.run({"preview", profile, "-o", bench.dir() + "/odd.png"});
+    const CtlRun preview = rig.run({"preview", profile, "-o", rig.dir() + "/odd.png"});
     EXPECT_EQ(preview.status, 0) << preview.err.toStdString();
     EXPECT_TRUE(preview.err.contains(said)) << preview.err.toStdString();
 }
 
 TEST(WriteReadVerify, AProfileOfTheFirstRunTextAloneSendsWhatTheWindowsFirstRunSends) {
-    CtlBench bench({""});
+    CtlRig rig({""});
     const QJsonObject onlyText{
         {"text", QString::fromStdU16String(protocol::DefaultSettingsModel().text)}};
     const QString profile =
-        bench.writeFile(QStringLiteral("text.json"), QJsonDocument(onlyText).toJson());
+        rig.writeFile(QStringLiteral("text.json"), QJsonDocument(onlyText).toJson());
 
-    const CtlRun write = bench.run({"-p", "COM1", "write", profile});
+    const CtlRun write = rig.run({"-p", "COM1", "write", profile});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
     std::vector<protocol::Bytes> frames;
-    for (const sim::Received& r : bench.sim(0).received()) {
+    for (const sim::Received& r : rig.sim(0).received()) {
         frames.push_back(r.bytes);
     }
     EXPECT_EQ(testsupport::FramesWithoutClock(frames), testsupport::kFirstRunFrames);

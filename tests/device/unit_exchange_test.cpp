@@ -12,7 +12,7 @@
 #include "protocol/numbers.h"
 #include "support/hostile_server.h"
 #include "support/unit_probe.h"
-#include "unit_bench.h"
+#include "unit_rig.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using device::Failure;
 using device::Outcome;
 using device::Unit;
 using devicetest::Await;
-using devicetest::UnitBench;
+using devicetest::UnitRig;
 using std::chrono::milliseconds;
 
 // How late the unit may see a frame on a busy machine; pauses are checked less this.
@@ -44,10 +44,10 @@ std::vector<std::string> HexFrames(const sim::VirtualUnit& unit) {
 }
 
 TEST(UnitWriteAll, SendsTheTextAndTheSettingsWithThePausesAndClosesThePort) {
-    UnitBench bench;
+    UnitRig rig;
     const protocol::SettingsModel model = WorkedExample();
 
-    const Outcome outcome = Await(bench.unit(), [&](Unit& u) { return u.WriteAll(model); });
+    const Outcome outcome = Await(rig.unit(), [&](Unit& u) { return u.writeAll(model); });
 
     ASSERT_TRUE(outcome.ok()) << device::FailureText(outcome);
     EXPECT_EQ(outcome.exchange, Exchange::WriteAll);
@@ -61,33 +61,32 @@ TEST(UnitWriteAll, SendsTheTextAndTheSettingsWithThePausesAndClosesThePort) {
         "03551501110519"
         "0C0303E803E8042007000101010F01010F3E5800",
     };
-    EXPECT_EQ(HexFrames(bench.sim()), expected);
-    const std::vector<sim::Received> log = bench.sim().received();
-    EXPECT_GE(log[1].at - log[0].at, UnitBench::kSettlePause - kLineJitter);
-    EXPECT_GE(log[3].at - log[2].at, UnitBench::kSettlePause - kLineJitter);
-    EXPECT_EQ(bench.sim().state().text, model.text);
-    EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
+    EXPECT_EQ(HexFrames(rig.sim()), expected);
+    const std::vector<sim::Received> log = rig.sim().received();
+    EXPECT_GE(log[1].at - log[0].at, UnitRig::kSettlePause - kLineJitter);
+    EXPECT_GE(log[3].at - log[2].at, UnitRig::kSettlePause - kLineJitter);
+    EXPECT_EQ(rig.sim().state().text, model.text);
+    EXPECT_FALSE(testsupport::PortOpen(rig.unit()));
 }
 
 // The steps are told as they begin, each with the longest the write can still take: the pauses
 // to come and the acknowledgement's 550 ms.
 TEST(UnitWriteAll, ReportsItsStepsInOrderAsTheyBegin) {
-    UnitBench bench;
+    UnitRig rig;
     using device::WriteProgress;
     using device::WriteStep;
     using Clock = std::chrono::steady_clock;
     std::vector<WriteProgress> steps;
     std::vector<Clock::time_point> told;
-    QObject::connect(&bench.unit(), &Unit::writeProgress, [&](const WriteProgress& progress) {
+    QObject::connect(&rig.unit(), &Unit::writeProgress, [&](const WriteProgress& progress) {
         steps.push_back(progress);
         told.push_back(Clock::now());
     });
 
-    const Outcome outcome =
-        Await(bench.unit(), [](Unit& u) { return u.WriteAll(WorkedExample()); });
+    const Outcome outcome = Await(rig.unit(), [](Unit& u) { return u.writeAll(WorkedExample()); });
 
     ASSERT_TRUE(outcome.ok()) << device::FailureText(outcome);
-    const milliseconds pause = UnitBench::kSettlePause;
+    const milliseconds pause = UnitRig::kSettlePause;
     const milliseconds acknowledgement{550};
     const std::vector<WriteProgress> expected = {
         {WriteStep::SendingText, 2 * pause + acknowledgement},
@@ -100,7 +99,7 @@ TEST(UnitWriteAll, ReportsItsStepsInOrderAsTheyBegin) {
     EXPECT_GE(told[1] - told[0], pause - kLineJitter);
     EXPECT_GE(told[2] - told[1], pause - kLineJitter);
     // Only write-all has steps.
-    Await(bench.unit(), [](Unit& u) { return u.Ask(Exchange::ReadCount); });
+    Await(rig.unit(), [](Unit& u) { return u.ask(Exchange::ReadCount); });
     EXPECT_EQ(steps.size(), expected.size());
 }
 
@@ -115,28 +114,28 @@ TEST(UnitDirectCommands, EachReachesTheUnitAndBringsBackItsData) {
     held.range = 0;  // the reply does not carry it
     held.pulses = 2048;
     const DirectCase cases[] = {
-        {"read back", [](Unit& u) { return u.Ask(Exchange::ReadBack); },
+        {"read back", [](Unit& u) { return u.ask(Exchange::ReadBack); },
          [&](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.settings, held); }},
-        {"read count", [](Unit& u) { return u.Ask(Exchange::ReadCount); },
+        {"read count", [](Unit& u) { return u.ask(Exchange::ReadCount); },
          [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.countText, "-1234"); }},
-        {"preset", [](Unit& u) { return u.Preset(true, 70000); },
+        {"preset", [](Unit& u) { return u.preset(true, 70000); },
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.count, -70000); }},
-        {"clear", [](Unit& u) { return u.Clear(); },
+        {"clear", [](Unit& u) { return u.clear(); },
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.count, 0); }},
-        {"alarm", [](Unit& u) { return u.SetAlarm(4321); },
+        {"alarm", [](Unit& u) { return u.setAlarm(4321); },
          [](const Outcome&, const sim::UnitState& s) { EXPECT_EQ(s.alarm, 4321u); }},
-        {"query", [](Unit& u) { return u.Ask(Exchange::DiagnosticQuery); },
+        {"query", [](Unit& u) { return u.ask(Exchange::DiagnosticQuery); },
          [](const Outcome& o, const sim::UnitState&) { EXPECT_EQ(o.reply->size(), 2u); }},
     };
     for (const DirectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UnitBench bench;
-        bench.sim().setSettings(held);
-        bench.sim().setCount(-1234);
-        const Outcome outcome = Await(bench.unit(), c.start);
+        UnitRig rig;
+        rig.sim().setSettings(held);
+        rig.sim().setCount(-1234);
+        const Outcome outcome = Await(rig.unit(), c.start);
         EXPECT_TRUE(outcome.ok()) << device::FailureText(outcome);
-        c.check(outcome, bench.sim().state());
-        EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
+        c.check(outcome, rig.sim().state());
+        EXPECT_FALSE(testsupport::PortOpen(rig.unit()));
     }
 }
 
@@ -149,15 +148,15 @@ struct FaultCase {
 std::function<bool(Unit&)> Starter(Exchange exchange) {
     switch (exchange) {
         case Exchange::WriteAll:
-            return [](Unit& u) { return u.WriteAll(protocol::DefaultSettingsModel()); };
+            return [](Unit& u) { return u.writeAll(protocol::DefaultSettingsModel()); };
         case Exchange::ReadBack:
-            return [](Unit& u) { return u.Ask(Exchange::ReadBack); };
+            return [](Unit& u) { return u.ask(Exchange::ReadBack); };
         case Exchange::ReadCount:
-            return [](Unit& u) { return u.Ask(Exchange::ReadCount); };
+            return [](Unit& u) { return u.ask(Exchange::ReadCount); };
         case Exchange::SetAlarm:
-            return [](Unit& u) { return u.SetAlarm(5); };
+            return [](Unit& u) { return u.setAlarm(5); };
         default:
-            return [](Unit& u) { return u.Clear(); };
+            return [](Unit& u) { return u.clear(); };
     }
 }
 
@@ -174,57 +173,57 @@ TEST(UnitFaults, EachFaultEndsTheExchangeWithItsFailureAndThePortClosed) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
-        UnitBench bench(1, *sim::Fault::Parse(c.fault));
-        const Outcome outcome = Await(bench.unit(), Starter(c.exchange));
+        UnitRig rig(1, *sim::Fault::Parse(c.fault));
+        const Outcome outcome = Await(rig.unit(), Starter(c.exchange));
         EXPECT_EQ(outcome.exchange, c.exchange);
         EXPECT_EQ(outcome.failure, c.failure);
-        EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
+        EXPECT_FALSE(testsupport::PortOpen(rig.unit()));
     }
 }
 
 TEST(UnitFaults, APortThatCannotBeOpenedIsReportedWithItsErrorNumber) {
-    UnitBench bench;
-    bench.unit().setLine(seriallink::LineOf(bench.table(), 7, 9600));  // the table has no COM7
-    const Outcome outcome = Await(bench.unit(), [](Unit& u) { return u.Ask(Exchange::ReadCount); });
+    UnitRig rig;
+    rig.unit().setLine(seriallink::LineOf(rig.table(), 7, 9600));  // the table has no COM7
+    const Outcome outcome = Await(rig.unit(), [](Unit& u) { return u.ask(Exchange::ReadCount); });
     EXPECT_EQ(outcome.failure, Failure::PortNotOpened);
     EXPECT_EQ(outcome.portError, 8002);
-    EXPECT_TRUE(bench.sim().received().empty());
+    EXPECT_TRUE(rig.sim().received().empty());
 }
 
 TEST(UnitFaults, OnlyOneExchangeRunsAtATime) {
-    UnitBench bench;
-    Unit& unit = bench.unit();
+    UnitRig rig;
+    Unit& unit = rig.unit();
     const Outcome outcome = Await(unit, [](Unit& u) {
-        const bool first = u.WriteAll(protocol::DefaultSettingsModel());
+        const bool first = u.writeAll(protocol::DefaultSettingsModel());
         EXPECT_TRUE(u.busy());
-        EXPECT_FALSE(u.Ask(Exchange::ReadCount));
+        EXPECT_FALSE(u.ask(Exchange::ReadCount));
         return first;
     });
     EXPECT_TRUE(outcome.ok());
     EXPECT_FALSE(unit.busy());
-    EXPECT_EQ(bench.sim().received().size(), 5u);
+    EXPECT_EQ(rig.sim().received().size(), 5u);
 }
 
 TEST(UnitFaults, AskRefusesAnExchangeThatIsNoQuery) {
-    UnitBench bench;
+    UnitRig rig;
     for (Exchange other : {Exchange::Open, Exchange::WriteAll, Exchange::Preset, Exchange::Clear,
                            Exchange::SetAlarm}) {
-        EXPECT_FALSE(bench.unit().Ask(other)) << static_cast<int>(other);
-        EXPECT_FALSE(bench.unit().busy());
+        EXPECT_FALSE(rig.unit().ask(other)) << static_cast<int>(other);
+        EXPECT_FALSE(rig.unit().busy());
     }
-    EXPECT_TRUE(bench.sim().received().empty());
+    EXPECT_TRUE(rig.sim().received().empty());
 }
 
 TEST(UnitFaults, StoppingAWriteEndsItBeforeTheSettingsAndClosesThePort) {
-    UnitBench bench;
-    const Outcome outcome = Await(bench.unit(), [](Unit& u) {
-        const bool started = u.WriteAll(protocol::DefaultSettingsModel());
+    UnitRig rig;
+    const Outcome outcome = Await(rig.unit(), [](Unit& u) {
+        const bool started = u.writeAll(protocol::DefaultSettingsModel());
         u.stop();
         return started;
     });
     EXPECT_EQ(outcome.failure, Failure::Stopped);
-    EXPECT_FALSE(testsupport::PortOpen(bench.unit()));
-    for (const std::string& frame : HexFrames(bench.sim())) {
+    EXPECT_FALSE(testsupport::PortOpen(rig.unit()));
+    for (const std::string& frame : HexFrames(rig.sim())) {
         EXPECT_NE(frame, "55170000FF");
     }
 }
@@ -234,19 +233,19 @@ TEST(UnitFaults, StoppingAWriteEndsItBeforeTheSettingsAndClosesThePort) {
 TEST(ManyUnits, WriteAtOnceAndAHangUpFailsOnlyItsOwnUnit) {
     constexpr int kUnits = 5;
     constexpr int kHangingUp = 2;
-    UnitBench bench(kUnits);
-    bench.sim(kHangingUp).setFault(*sim::Fault::Parse("hangup"));
+    UnitRig rig(kUnits);
+    rig.sim(kHangingUp).setFault(*sim::Fault::Parse("hangup"));
     QEventLoop loop;
     std::vector<Outcome> outcomes(kUnits);
     int finished = 0;
     for (int i = 0; i < kUnits; ++i) {
-        QObject::connect(&bench.unit(i), &Unit::finished, &loop, [&, i](const Outcome& o) {
+        QObject::connect(&rig.unit(i), &Unit::finished, &loop, [&, i](const Outcome& o) {
             outcomes[static_cast<std::size_t>(i)] = o;
             if (++finished == kUnits) {
                 loop.quit();
             }
         });
-        ASSERT_TRUE(bench.unit(i).WriteAll(WorkedExample()));
+        ASSERT_TRUE(rig.unit(i).writeAll(WorkedExample()));
     }
     loop.exec();
 
@@ -255,7 +254,7 @@ TEST(ManyUnits, WriteAtOnceAndAHangUpFailsOnlyItsOwnUnit) {
     for (int i = 0; i < kUnits; ++i) {
         SCOPED_TRACE(i);
         const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
-        const std::vector<sim::Received> log = bench.sim(i).received();
+        const std::vector<sim::Received> log = rig.sim(i).received();
         if (i == kHangingUp) {
             EXPECT_EQ(outcome.failure, Failure::NoReply);
             continue;
@@ -276,7 +275,7 @@ TEST(UnitOnASerialServer, AStopDuringTheOpenEndsItAtOnce) {
     unit.setLine({server.url("rfc2217"), 9600});
     QTimer::singleShot(200, &unit, [&unit] { unit.stop(); });
     const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = Await(unit, [](Unit& u) { return u.Ask(Exchange::ReadCount); });
+    const Outcome outcome = Await(unit, [](Unit& u) { return u.ask(Exchange::ReadCount); });
     EXPECT_EQ(outcome.failure, Failure::Stopped) << device::FailureText(outcome);
     // Well before the open's own limit.
     EXPECT_LT(std::chrono::steady_clock::now() - start,
@@ -298,7 +297,7 @@ TEST(UnitOnASerialServer, TheScanNeitherConnectsNorOpensTheStoredServer) {
                          storedOpenError = error;
                          loop.quit();
                      });
-    unit.ScanPorts(seriallink::LineOf(table, 2, 9600));
+    unit.scanPorts(seriallink::LineOf(table, 2, 9600));
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(found, QList<int>{2});

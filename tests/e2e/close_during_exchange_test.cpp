@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "bench.h"
 #include "protocol/settings.h"
 #include "support/exchange_wait.h"
 #include "ui/controls/list_selection.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
@@ -90,25 +90,25 @@ class CloseDuringExchangeTest : public QObject {
         QFETCH(int, received);
         QFETCH(int, graceMs);
         QFETCH(int, closes);
-        Bench bench{std::chrono::milliseconds(graceMs)};
-        bench.unit.setFault({sim::Fault::Mode::Delay, 200});
-        Show(*bench.form);
-        bench.takeMessages();
-        bench.set("pulses_per_revolution", QStringLiteral("2500"));
-        bench.button(Button::Save)->click();
-        QVERIFY(bench.waitForReceived(static_cast<std::size_t>(received)));
+        WindowRig rig{std::chrono::milliseconds(graceMs)};
+        rig.unit.setFault({sim::Fault::Mode::Delay, 200});
+        Show(*rig.form);
+        rig.takeMessages();
+        rig.set("pulses_per_revolution", QStringLiteral("2500"));
+        rig.button(Button::Save)->click();
+        QVERIFY(rig.waitForReceived(static_cast<std::size_t>(received)));
         for (int close = 0; close < closes; ++close) {
-            QVERIFY(!bench.form->close());
+            QVERIFY(!rig.form->close());
             QTest::qWait(100);
         }
-        QVERIFY(WaitUntilClosed(*bench.form));
+        QVERIFY(WaitUntilClosed(*rig.form));
 
-        QCOMPARE(bench.received().size(), std::size_t{5});
-        QCOMPARE(int{bench.unit.state().settings.pulses}, 2500);
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
-                 QByteArray::fromStdString(
-                     protocol::StoredSettings(bench.form->settingsModel().values)));
-        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(rig.received().size(), std::size_t{5});
+        QCOMPARE(int{rig.unit.state().settings.pulses}, 2500);
+        QCOMPARE(
+            rig.fileContent(QStringLiteral("cs.txt")),
+            QByteArray::fromStdString(protocol::StoredSettings(rig.form->settingsModel().values)));
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
     }

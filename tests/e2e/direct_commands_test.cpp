@@ -1,18 +1,19 @@
 #include <QTest>
 
-#include "bench.h"
 #include "protocol/hex_text.h"
 #include "ui/panels/diagnostics_panel.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 using ui::MessageIcon;
 
 using testsupport::Button;
 
 namespace {
 
-void ExpectOnlyMessage(Bench& bench, MessageIcon icon, const QString& title, const QString& text) {
-    const QList<e2e::Message> messages = bench.takeMessages();
+void ExpectOnlyMessage(WindowRig& rig, MessageIcon icon, const QString& title,
+                       const QString& text) {
+    const QList<e2e::Message> messages = rig.takeMessages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].icon, icon);
     QCOMPARE(messages[0].title, title);
@@ -58,18 +59,18 @@ class DirectCommandsTest : public QObject {
         QFETCH(QString, value);
         QFETCH(QString, frame);
         QFETCH(qint64, count);
-        Bench bench;
-        bench.unit.setCount(77);
-        bench.ui().Text6->setText(sign);
-        bench.ui().Text5->setText(value);
-        bench.takeMessages();
+        WindowRig rig;
+        rig.unit.setCount(77);
+        rig.ui().Text6->setText(sign);
+        rig.ui().Text5->setText(value);
+        rig.takeMessages();
 
-        bench.press(Button::Preset);
+        rig.press(Button::Preset);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QString(frame).remove(QLatin1Char(' ')));
-        QCOMPARE(bench.unit.state().count, count);
-        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置成功"));
-        QVERIFY(!bench.portOpen());
+        QCOMPARE(e2e::HexOf(rig.received()), QString(frame).remove(QLatin1Char(' ')));
+        QCOMPARE(rig.unit.state().count, count);
+        ExpectOnlyMessage(rig, MessageIcon::None, QString(), QStringLiteral("预置成功"));
+        QVERIFY(!rig.portOpen());
     }
 
     void refusals_data() {
@@ -94,30 +95,30 @@ class DirectCommandsTest : public QObject {
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Bench bench;
-        auto* field = bench.form->findChild<QLineEdit*>(box);
+        WindowRig rig;
+        auto* field = rig.form->findChild<QLineEdit*>(box);
         field->setText(text);
-        bench.takeMessages();
+        rig.takeMessages();
 
-        bench.press(box == "Text5" ? bench.button(Button::Preset) : bench.button(Button::SetAlarm));
+        rig.press(box == "Text5" ? rig.button(Button::Preset) : rig.button(Button::SetAlarm));
 
-        ExpectOnlyMessage(bench, MessageIcon::Critical, QStringLiteral("错误"), message);
+        ExpectOnlyMessage(rig, MessageIcon::Critical, QStringLiteral("错误"), message);
         QCOMPARE(field->text(), text);
-        QVERIFY(!bench.portOpen());
+        QVERIFY(!rig.portOpen());
         QTest::qWait(50);
-        QCOMPARE(bench.received().size(), std::size_t{0});
+        QCOMPARE(rig.received().size(), std::size_t{0});
     }
 
     void clear() {
-        Bench bench;
-        bench.unit.setCount(5000);
+        WindowRig rig;
+        rig.unit.setCount(5000);
 
-        bench.press(Button::Clear);
+        rig.press(Button::Clear);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5525000000"));
-        QCOMPARE(bench.unit.state().count, 0);
-        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("清零成功"));
-        QVERIFY(!bench.portOpen());
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("5525000000"));
+        QCOMPARE(rig.unit.state().count, 0);
+        ExpectOnlyMessage(rig, MessageIcon::None, QString(), QStringLiteral("清零成功"));
+        QVERIFY(!rig.portOpen());
     }
 
     void readCount_data() {
@@ -135,103 +136,103 @@ class DirectCommandsTest : public QObject {
         QFETCH(bool, silent);
         QFETCH(int, icon);
         QFETCH(QString, message);
-        Bench bench;
-        bench.unit.setCount(count);
+        WindowRig rig;
+        rig.unit.setCount(count);
         if (silent) {
-            bench.unit.setFault({sim::Fault::Mode::Silent, 0});
+            rig.unit.setFault({sim::Fault::Mode::Silent, 0});
         }
         const auto started = std::chrono::steady_clock::now();
 
-        bench.press(Button::ReadCount);
+        rig.press(Button::ReadCount);
 
         if (silent) {
             QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(1000));
         }
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5526272829"));
-        ExpectOnlyMessage(bench, MessageIcon(icon), QString(), message);
-        QVERIFY(!bench.portOpen());
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("5526272829"));
+        ExpectOnlyMessage(rig, MessageIcon(icon), QString(), message);
+        QVERIFY(!rig.portOpen());
     }
 
     void setAlarm() {
-        Bench bench;
-        bench.set("alarm_mm", QStringLiteral("1000"));
-        bench.takeMessages();
+        WindowRig rig;
+        rig.set("alarm_mm", QStringLiteral("1000"));
+        rig.takeMessages();
 
-        bench.press(Button::SetAlarm);
+        rig.press(Button::SetAlarm);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 0003E8EB"));
-        QCOMPARE(bench.unit.state().alarm, 1000u);
-        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
-        QVERIFY(!bench.portOpen());
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("5527010203 0003E8EB"));
+        QCOMPARE(rig.unit.state().alarm, 1000u);
+        ExpectOnlyMessage(rig, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
+        QVERIFY(!rig.portOpen());
     }
 
     void escapeSetsTheAlarm() {
-        Bench bench;
-        bench.set("alarm_mm", QStringLiteral("9999999"));
-        bench.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
-        bench.takeMessages();
+        WindowRig rig;
+        rig.set("alarm_mm", QStringLiteral("9999999"));
+        rig.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+        rig.takeMessages();
 
-        bench.pressKey(Qt::Key_Escape);
+        rig.pressKey(Qt::Key_Escape);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5527010203 98967FAD"));
-        ExpectOnlyMessage(bench, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("5527010203 98967FAD"));
+        ExpectOnlyMessage(rig, MessageIcon::None, QString(), QStringLiteral("预置报警值成功"));
     }
 
     void rowPreviewReachesTheUnitOnlyWhileThePortIsOpen() {
-        Bench bench;
+        WindowRig rig;
         // A write-all stopped by a box check leaves the port open.
-        bench.box("pulses_per_revolution").clear();
-        bench.press(Button::Save);
-        QVERIFY(bench.portOpen());
-        bench.takeMessages();
+        rig.box("pulses_per_revolution").clear();
+        rig.press(Button::Save);
+        QVERIFY(rig.portOpen());
+        rig.takeMessages();
 
-        bench.ui().Combo2->setCurrentText(QStringLiteral("3"));
-        QVERIFY(bench.waitForReceived(1));
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55030200FF"));
-        QCOMPARE(bench.unit.state().timeRowPreview, 2);
-        QVERIFY(bench.portOpen());
+        rig.ui().Combo2->setCurrentText(QStringLiteral("3"));
+        QVERIFY(rig.waitForReceived(1));
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("55030200FF"));
+        QCOMPARE(rig.unit.state().timeRowPreview, 2);
+        QVERIFY(rig.portOpen());
 
-        bench.press(Button::Clear);
-        bench.unit.clearReceived();
-        bench.ui().Combo2->setCurrentText(QStringLiteral("5"));
+        rig.press(Button::Clear);
+        rig.unit.clearReceived();
+        rig.ui().Combo2->setCurrentText(QStringLiteral("5"));
         QTest::qWait(100);
-        QCOMPARE(bench.received().size(), std::size_t{0});
-        QVERIFY(!bench.portOpen());
-        QCOMPARE(bench.takeMessages().size(), 1);  // only the clear's
+        QCOMPARE(rig.received().size(), std::size_t{0});
+        QVERIFY(!rig.portOpen());
+        QCOMPARE(rig.takeMessages().size(), 1);  // only the clear's
     }
 
     void diagnosticQueryShowsTheRawReply() {
-        Bench bench;
+        WindowRig rig;
 
-        bench.press(Button::Query);
+        rig.press(Button::Query);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55FD272829"));
-        ExpectOnlyMessage(bench, MessageIcon::Critical, QString(), QStringLiteral("0001"));
-        QVERIFY(!bench.portOpen());
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("55FD272829"));
+        ExpectOnlyMessage(rig, MessageIcon::Critical, QString(), QStringLiteral("0001"));
+        QVERIFY(!rig.portOpen());
     }
 
     void diagnosticDumpFillsText7() {
-        Bench bench;
-        bench.press(Button::Save);
-        bench.unit.clearReceived();
-        const sim::UnitState unit = bench.unit.state();
+        WindowRig rig;
+        rig.press(Button::Save);
+        rig.unit.clearReceived();
+        const sim::UnitState unit = rig.unit.state();
         const protocol::SettingsBlockBytes block =
             protocol::SettingsBlock(unit.clock, unit.settings);
 
-        bench.press(Button::Dump);
+        rig.press(Button::Dump);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("5520200000"));
-        const QString dump = bench.ui().Text7->toPlainText();
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("5520200000"));
+        const QString dump = rig.ui().Text7->toPlainText();
         QCOMPARE(dump.size(), 52);
         QCOMPARE(dump,
                  QString::fromStdString(protocol::HexText(protocol::ByteView(block).first(26))));
-        QVERIFY(!bench.portOpen());
+        QVERIFY(!rig.portOpen());
 
-        bench.unit.setFault({sim::Fault::Mode::Silent, 0});
-        bench.press(Button::Dump);
-        QCOMPARE(bench.ui().Text7->toPlainText(), QString());
-        QCOMPARE(bench.takeMessages().size(), 1);  // the write-all's, none of the dump's
+        rig.unit.setFault({sim::Fault::Mode::Silent, 0});
+        rig.press(Button::Dump);
+        QCOMPARE(rig.ui().Text7->toPlainText(), QString());
+        QCOMPARE(rig.takeMessages().size(), 1);  // the write-all's, none of the dump's
     }
 
     void circumferenceInHex_data() {
@@ -254,13 +255,13 @@ class DirectCommandsTest : public QObject {
     void circumferenceInHex() {
         QFETCH(QString, circumference);
         QFETCH(QString, caption);
-        Bench bench;
-        bench.set("circumference_mm", circumference);
+        WindowRig rig;
+        rig.set("circumference_mm", circumference);
 
-        bench.form->diagnosticsPanel().ShowCircumferenceHex();
+        rig.form->diagnosticsPanel().ShowCircumferenceHex();
 
-        QCOMPARE(bench.ui().Label21->text(), caption);
-        QCOMPARE(bench.received().size(), std::size_t{0});
+        QCOMPARE(rig.ui().Label21->text(), caption);
+        QCOMPARE(rig.received().size(), std::size_t{0});
     }
 };
 

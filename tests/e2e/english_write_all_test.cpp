@@ -1,10 +1,10 @@
 #include <QTest>
 
-#include "bench.h"
 #include "protocol/codepage936.h"
 #include "ui/program/language.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
@@ -21,21 +21,21 @@ struct WriteAllRun {
 // text in both scripts.
 WriteAllRun WriteAllIn(const QLocale& language) {
     ui::UseLanguage(language);
-    Bench bench;
-    Ui::Form1& ui = bench.ui();
+    WindowRig rig;
+    Ui::Form1& ui = rig.ui();
     for (QComboBox* list :
          {ui.Combo2, ui.Combo3, ui.Combo4, ui.Combo5, ui.Combo6, ui.Combo7, ui.Combo8, ui.Combo9,
           ui.Combo10, ui.Combo11, ui.Combo12, ui.Combo13, ui.Combo14, ui.Combo15}) {
         list->setCurrentIndex(list->count() - 1);
     }
-    bench.set("pulses_per_revolution", QStringLiteral("1000"));
-    bench.set("circumference_mm", QStringLiteral("1000"));
-    bench.set("alarm_mm", QStringLiteral("999000"));
+    rig.set("pulses_per_revolution", QStringLiteral("1000"));
+    rig.set("circumference_mm", QStringLiteral("1000"));
+    rig.set("alarm_mm", QStringLiteral("999000"));
     ui.RichTextBox1->setPlainText(QStringLiteral("Depth 深度\n1 m"));
-    bench.takeMessages();
-    bench.press(Button::Save);
-    WriteAllRun run{e2e::HexOf(bench.received()), bench.fileContent(QStringLiteral("cs.txt")),
-                    bench.fileContent(QStringLiteral("end.txt")), bench.takeMessages()};
+    rig.takeMessages();
+    rig.press(Button::Save);
+    WriteAllRun run{e2e::HexOf(rig.received()), rig.fileContent(QStringLiteral("cs.txt")),
+                    rig.fileContent(QStringLiteral("end.txt")), rig.takeMessages()};
     ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
     return run;
 }
@@ -65,16 +65,16 @@ class EnglishWriteAllTest : public QObject {
     // The editor's design text is data: a first run in English sends and stores it as it is.
     void aFirstRunInEnglishSendsTheDesignText() {
         ui::UseLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
-        Bench bench;
-        bench.takeMessages();
-        bench.press(Button::Save);
+        WindowRig rig;
+        rig.takeMessages();
+        rig.press(Button::Save);
         ui::UseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
-        QCOMPARE(bench.ui().RichTextBox1->toPlainText(), QStringLiteral("字符叠加器"));
-        QVERIFY(bench.unit.state().text == u"字符叠加器");
-        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+        QCOMPARE(rig.ui().RichTextBox1->toPlainText(), QStringLiteral("字符叠加器"));
+        QVERIFY(rig.unit.state().text == u"字符叠加器");
+        QCOMPARE(rig.fileContent(QStringLiteral("end.txt")),
                  QByteArray::fromStdString(protocol::ToCodePage936(u"字符叠加器")));
-        QCOMPARE(bench.takeMessages().size(), 1);
+        QCOMPARE(rig.takeMessages().size(), 1);
     }
 };
 

@@ -4,26 +4,26 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bench.h"
 #include "protocol/settings.h"
 #include "support/exchange_wait.h"
 #include "ui/panels/profile_panel.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
 namespace {
 
-void Show(Bench& bench) {
-    bench.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
-    bench.form->activateWindow();
-    bench.takeMessages();
+void Show(WindowRig& rig) {
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    rig.form->activateWindow();
+    rig.takeMessages();
 }
 
-QByteArray StoredFrom(const Bench& bench) {
-    return QByteArray::fromStdString(protocol::StoredSettings(bench.form->settingsModel().values));
+QByteArray StoredFrom(const WindowRig& rig) {
+    return QByteArray::fromStdString(protocol::StoredSettings(rig.form->settingsModel().values));
 }
 
 // Frames the unit has received when the key comes: none (opening), the prelude (first pause),
@@ -48,21 +48,21 @@ class ExchangeKeysTest : public QObject {
     void shortcutsAreHeldDuringEachStepOfAWrite() {
         QFETCH(QKeySequence, keys);
         for (const std::size_t step : kWriteSteps) {
-            Bench bench;
-            bench.unit.setFault({sim::Fault::Mode::Delay, 200});
-            Show(bench);
-            const QList<QAction*> actions = {&bench.form->overlayAction(),
-                                             &bench.form->profilePanel().openAction(),
-                                             &bench.form->profilePanel().saveAction()};
+            WindowRig rig;
+            rig.unit.setFault({sim::Fault::Mode::Delay, 200});
+            Show(rig);
+            const QList<QAction*> actions = {&rig.form->overlayAction(),
+                                             &rig.form->profilePanel().openAction(),
+                                             &rig.form->profilePanel().saveAction()};
             QList<std::shared_ptr<QSignalSpy>> triggered;
             for (QAction* action : actions) {
                 triggered.append(std::make_shared<QSignalSpy>(action, &QAction::triggered));
             }
-            const QSize size = bench.form->size();
-            bench.ui().Text4->setFocus();
-            bench.set("pulses_per_revolution", QStringLiteral("2500"));
-            bench.button(Button::Save)->click();
-            QVERIFY(bench.waitForReceived(step));
+            const QSize size = rig.form->size();
+            rig.ui().Text4->setFocus();
+            rig.set("pulses_per_revolution", QStringLiteral("2500"));
+            rig.button(Button::Save)->click();
+            QVERIFY(rig.waitForReceived(step));
 
             // A dialog that opens runs its own loop: it is closed again, and its action's
             // trigger is what fails the test.
@@ -73,17 +73,17 @@ class ExchangeKeysTest : public QObject {
                 }
             });
             closer.start(50);
-            QTest::keySequence(bench.ui().Text4, keys);
-            QVERIFY(bench.form->busy());
-            testsupport::WaitForExchange(*bench.form);
+            QTest::keySequence(rig.ui().Text4, keys);
+            QVERIFY(rig.form->busy());
+            testsupport::WaitForExchange(*rig.form);
 
             for (qsizetype i = 0; i < actions.size(); ++i) {
                 QVERIFY2(triggered[i]->isEmpty(), qPrintable(actions[i]->text()));
             }
-            QCOMPARE(bench.form->size(), size);
-            QCOMPARE(bench.received().size(), std::size_t{5});
-            QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")), StoredFrom(bench));
-            const QList<e2e::Message> messages = bench.takeMessages();
+            QCOMPARE(rig.form->size(), size);
+            QCOMPARE(rig.received().size(), std::size_t{5});
+            QCOMPARE(rig.fileContent(QStringLiteral("cs.txt")), StoredFrom(rig));
+            const QList<e2e::Message> messages = rig.takeMessages();
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
         }
@@ -91,22 +91,22 @@ class ExchangeKeysTest : public QObject {
 
     // The same keys after the exchange act as always, so the hold above is the exchange's.
     void shortcutsActWhenNoExchangeRuns() {
-        Bench bench;
-        Show(bench);
-        QSignalSpy toggled(&bench.form->overlayAction(), &QAction::toggled);
-        const int width = bench.form->width();
-        QTest::keyClick(bench.ui().Text4, Qt::Key_F2);
+        WindowRig rig;
+        Show(rig);
+        QSignalSpy toggled(&rig.form->overlayAction(), &QAction::toggled);
+        const int width = rig.form->width();
+        QTest::keyClick(rig.ui().Text4, Qt::Key_F2);
         QCOMPARE(toggled.count(), 1);
-        QVERIFY(bench.form->width() != width);
+        QVERIFY(rig.form->width() != width);
     }
 
     void theContextMenuDoesNotOpenDuringAnExchange() {
-        Bench bench;
-        bench.unit.setFault({sim::Fault::Mode::Delay, 200});
-        Show(bench);
-        bench.button(Button::ReadCount)->click();
-        QVERIFY(bench.form->busy());
-        const QPoint at = bench.ui().Text4->rect().center();
+        WindowRig rig;
+        rig.unit.setFault({sim::Fault::Mode::Delay, 200});
+        Show(rig);
+        rig.button(Button::ReadCount)->click();
+        QVERIFY(rig.form->busy());
+        const QPoint at = rig.ui().Text4->rect().center();
         // A menu that opens runs its own loop: it is closed again and remembered.
         bool opened = false;
         QTimer::singleShot(100, [&opened] {
@@ -115,12 +115,12 @@ class ExchangeKeysTest : public QObject {
                 popup->close();
             }
         });
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, bench.ui().Text4->mapToGlobal(at));
-        QApplication::sendEvent(bench.ui().Text4, &menu);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, rig.ui().Text4->mapToGlobal(at));
+        QApplication::sendEvent(rig.ui().Text4, &menu);
         QTest::qWait(150);
         QVERIFY(!opened);
-        testsupport::WaitForExchange(*bench.form);
-        QCOMPARE(bench.takeMessages().size(), 1);
+        testsupport::WaitForExchange(*rig.form);
+        QCOMPARE(rig.takeMessages().size(), 1);
     }
 };
 

@@ -1,33 +1,33 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "bench.h"
 #include "protocol/settings.h"
 #include "support/exchange_wait.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
 namespace {
 
-QByteArray Stored(const Bench& bench) {
-    return bench.fileContent(QStringLiteral("cs.txt"));
+QByteArray Stored(const WindowRig& rig) {
+    return rig.fileContent(QStringLiteral("cs.txt"));
 }
 
-QByteArray StoredFrom(const Bench& bench) {
-    return QByteArray::fromStdString(protocol::StoredSettings(bench.form->settingsModel().values));
+QByteArray StoredFrom(const WindowRig& rig) {
+    return QByteArray::fromStdString(protocol::StoredSettings(rig.form->settingsModel().values));
 }
 
 // Shows the window, so that a close can be seen to take effect.
-void Show(Bench& bench) {
-    bench.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.form.get()));
-    bench.takeMessages();
+void Show(WindowRig& rig) {
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    rig.takeMessages();
 }
 
-bool WaitUntilClosed(Bench& bench) {
-    return QTest::qWaitFor([&] { return !bench.form->isVisible(); }, 10000);
+bool WaitUntilClosed(WindowRig& rig) {
+    return QTest::qWaitFor([&] { return !rig.form->isVisible(); }, 10000);
 }
 
 // Drags a text onto the editor as the desktop would.
@@ -53,29 +53,28 @@ class ExchangeLifeTest : public QObject {
     // The tick restores "cs.txt" only once the write has ended, so that the window shows what
     // the unit and the file now hold, not the settings stored before.
     void theStartupTickWaitsForARunningWrite() {
-        Bench bench;
-        bench.set("pulses_per_revolution", QStringLiteral("2000"));
-        bench.press(Button::Save);
+        WindowRig rig;
+        rig.set("pulses_per_revolution", QStringLiteral("2000"));
+        rig.press(Button::Save);
 
-        bench.form.reset();
+        rig.form.reset();
         ui::Form1Options options;
-        options.startupDelay = Bench::kSettlePause;
-        options.settlePause = Bench::kSettlePause;
-        bench.form =
-            std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
-        QVERIFY(testsupport::LoadWindow(*bench.form));
-        bench.set("pulses_per_revolution", QStringLiteral("500"));
-        bench.takeMessages();
-        bench.button(Button::Save)->click();
-        QTest::qWait(static_cast<int>(Bench::kSettlePause.count() * 3 / 2));
-        QVERIFY(!bench.form->startupDone());
-        testsupport::WaitForExchange(*bench.form);
-        QVERIFY(QTest::qWaitFor([&] { return bench.form->startupDone(); }, 2000));
+        options.startupDelay = WindowRig::kSettlePause;
+        options.settlePause = WindowRig::kSettlePause;
+        rig.form = std::make_unique<ui::Form1>(rig.dir.path(), rig.sink, rig.clock, options);
+        QVERIFY(testsupport::LoadWindow(*rig.form));
+        rig.set("pulses_per_revolution", QStringLiteral("500"));
+        rig.takeMessages();
+        rig.button(Button::Save)->click();
+        QTest::qWait(static_cast<int>(WindowRig::kSettlePause.count() * 3 / 2));
+        QVERIFY(!rig.form->startupDone());
+        testsupport::WaitForExchange(*rig.form);
+        QVERIFY(QTest::qWaitFor([&] { return rig.form->startupDone(); }, 2000));
 
-        QCOMPARE(bench.takeMessages().size(), 1);
-        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("500"));
-        QCOMPARE(int{bench.unit.state().settings.pulses}, 500);
-        QCOMPARE(Stored(bench), StoredFrom(bench));
+        QCOMPARE(rig.takeMessages().size(), 1);
+        QCOMPARE(rig.text("pulses_per_revolution"), QStringLiteral("500"));
+        QCOMPARE(int{rig.unit.state().settings.pulses}, 500);
+        QCOMPARE(Stored(rig), StoredFrom(rig));
     }
 
     // A close during any step of a write lets it end: the unit gets all of it, "cs.txt" is
@@ -84,19 +83,19 @@ class ExchangeLifeTest : public QObject {
         // Frames received before the close: none (opening), the prelude (first pause), prelude
         // and text (second pause), everything (the acknowledgement's wait).
         for (const std::size_t received : {0, 1, 3, 5}) {
-            Bench bench;
-            bench.unit.setFault({sim::Fault::Mode::Delay, 200});
-            Show(bench);
-            bench.set("pulses_per_revolution", QStringLiteral("2500"));
-            bench.button(Button::Save)->click();
-            QVERIFY(bench.waitForReceived(received));
-            QVERIFY(!bench.form->close());
-            QVERIFY(WaitUntilClosed(bench));
+            WindowRig rig;
+            rig.unit.setFault({sim::Fault::Mode::Delay, 200});
+            Show(rig);
+            rig.set("pulses_per_revolution", QStringLiteral("2500"));
+            rig.button(Button::Save)->click();
+            QVERIFY(rig.waitForReceived(received));
+            QVERIFY(!rig.form->close());
+            QVERIFY(WaitUntilClosed(rig));
 
-            QCOMPARE(bench.received().size(), std::size_t{5});
-            QCOMPARE(int{bench.unit.state().settings.pulses}, 2500);
-            QCOMPARE(Stored(bench), StoredFrom(bench));
-            const QList<e2e::Message> messages = bench.takeMessages();
+            QCOMPARE(rig.received().size(), std::size_t{5});
+            QCOMPARE(int{rig.unit.state().settings.pulses}, 2500);
+            QCOMPARE(Stored(rig), StoredFrom(rig));
+            const QList<e2e::Message> messages = rig.takeMessages();
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
         }
@@ -104,33 +103,33 @@ class ExchangeLifeTest : public QObject {
 
     // The outcome is told while the port is still open; the port is closed after it.
     void theOutcomeIsShownBeforeThePortCloses() {
-        Bench bench;
+        WindowRig rig;
         for (QAbstractButton* button :
-             {bench.button(Button::Save), bench.button(Button::Clear),
-              bench.button(Button::ReadCount), bench.button(Button::Preset)}) {
+             {rig.button(Button::Save), rig.button(Button::Clear), rig.button(Button::ReadCount),
+              rig.button(Button::Preset)}) {
             bool openWhileShown = false;
-            bench.sink.onShow = [&] { openWhileShown = bench.portOpen(); };
-            bench.press(button);
+            rig.sink.onShow = [&] { openWhileShown = rig.portOpen(); };
+            rig.press(button);
             QVERIFY2(openWhileShown, qPrintable(button->objectName()));
-            QVERIFY(!bench.portOpen());
-            QCOMPARE(bench.takeMessages().size(), 1);
+            QVERIFY(!rig.portOpen());
+            QCOMPARE(rig.takeMessages().size(), 1);
         }
     }
 
     // A text dropped onto the editor during an exchange is held off like typing.
     void aDropOntoTheEditorIsHeldDuringAnExchange() {
-        Bench bench;
-        Show(bench);
-        QWidget* editor = bench.ui().RichTextBox1->viewport();
-        const QString before = bench.ui().RichTextBox1->toPlainText();
-        bench.button(Button::ReadCount)->click();
-        QVERIFY(bench.form->busy());
+        WindowRig rig;
+        Show(rig);
+        QWidget* editor = rig.ui().RichTextBox1->viewport();
+        const QString before = rig.ui().RichTextBox1->toPlainText();
+        rig.button(Button::ReadCount)->click();
+        QVERIFY(rig.form->busy());
         DropText(editor, QStringLiteral("dropped"));
-        testsupport::WaitForExchange(*bench.form);
-        QCOMPARE(bench.ui().RichTextBox1->toPlainText(), before);
+        testsupport::WaitForExchange(*rig.form);
+        QCOMPARE(rig.ui().RichTextBox1->toPlainText(), before);
 
         DropText(editor, QStringLiteral("dropped"));
-        QVERIFY(bench.ui().RichTextBox1->toPlainText().contains(QStringLiteral("dropped")));
+        QVERIFY(rig.ui().RichTextBox1->toPlainText().contains(QStringLiteral("dropped")));
     }
 };
 

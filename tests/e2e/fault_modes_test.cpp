@@ -3,26 +3,26 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "bench.h"
 #include "device/port_errors.h"
 #include "link/comm_errors.h"
 #include "protocol/settings.h"
 #include "protocol/stored_text.h"
 #include "ui/panels/text_panel.h"
+#include "window_rig.h"
 
 Q_DECLARE_METATYPE(sim::Fault)
 
-using e2e::Bench;
+using e2e::WindowRig;
 using ui::MessageIcon;
 
 namespace {
 
 // Every stored file of the program directory with its content.
-QMap<QString, QByteArray> StoredFiles(const Bench& bench) {
+QMap<QString, QByteArray> StoredFiles(const WindowRig& rig) {
     QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(bench.dir.path()).entryList(QDir::Files)) {
+    for (const QString& name : QDir(rig.dir.path()).entryList(QDir::Files)) {
         if (name != QStringLiteral("ttyTN26")) {
-            files.insert(name, bench.fileContent(name));
+            files.insert(name, rig.fileContent(name));
         }
     }
     return files;
@@ -30,15 +30,14 @@ QMap<QString, QByteArray> StoredFiles(const Bench& bench) {
 
 // Stored files that a failing action must leave as they are: the last settings written, and the
 // text the window holds (write-all stores it before it talks to the unit, whatever follows).
-void StoreKnownFiles(Bench& bench) {
-    bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
-    bench.writeFile(QStringLiteral("end.txt"),
-                    QByteArray::fromStdString(protocol::EncodeStoredText(
-                        bench.form->textPanel().text().toStdU16String())));
+void StoreKnownFiles(WindowRig& rig) {
+    rig.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
+    rig.writeFile(QStringLiteral("end.txt"), QByteArray::fromStdString(protocol::EncodeStoredText(
+                                                 rig.form->textPanel().text().toStdU16String())));
 }
 
-QPushButton* Button(Bench& bench, const QString& name) {
-    return bench.form->findChild<QPushButton*>(name);
+QPushButton* Button(WindowRig& rig, const QString& name) {
+    return rig.form->findChild<QPushButton*>(name);
 }
 
 struct Action {
@@ -124,25 +123,25 @@ class FaultModesTest : public QObject {
         QFETCH(int, unitBusyMs);
         QFETCH(QString, outcome);
         QFETCH(bool, storesSettings);
-        Bench bench;
-        StoreKnownFiles(bench);
-        QMap<QString, QByteArray> expectedFiles = StoredFiles(bench);
+        WindowRig rig;
+        StoreKnownFiles(rig);
+        QMap<QString, QByteArray> expectedFiles = StoredFiles(rig);
         if (storesSettings) {
             expectedFiles[QStringLiteral("cs.txt")] = QByteArray::fromStdString(
-                protocol::StoredSettings(bench.form->settingsModel().values));
+                protocol::StoredSettings(rig.form->settingsModel().values));
         }
-        bench.unit.setFault(fault);
-        bench.takeMessages();
+        rig.unit.setFault(fault);
+        rig.takeMessages();
 
-        bench.press(Button(bench, button));
+        rig.press(Button(rig, button));
 
         // What the action showed: the text of its one message box, or for the dump, which shows
         // none, the text it put into Text7.
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QString shown;
         if (button == QStringLiteral("Command1")) {
             QCOMPARE(messages.size(), 0);
-            shown = bench.ui().Text7->toPlainText();
+            shown = rig.ui().Text7->toPlainText();
         } else {
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].title, QString());
@@ -152,18 +151,18 @@ class FaultModesTest : public QObject {
                      .match(shown)
                      .hasMatch(),
                  qPrintable(QStringLiteral("shown \"%1\", expected \"%2\"").arg(shown, outcome)));
-        QVERIFY(!bench.portOpen());
-        QCOMPARE(StoredFiles(bench), expectedFiles);
+        QVERIFY(!rig.portOpen());
+        QCOMPARE(StoredFiles(rig), expectedFiles);
 
         // Once the unit has finished its faulty answer, the window and the line serve the next
         // action. However slow a busy machine makes the unit's pauses, the answer ends.
-        QVERIFY(QTest::qWaitFor([&] { return !bench.unit.answering(); }, 4 * unitBusyMs + 5000));
-        bench.unit.setFault({});
-        bench.press(bench.ui().Command3);
-        const QList<e2e::Message> next = bench.takeMessages();
+        QVERIFY(QTest::qWaitFor([&] { return !rig.unit.answering(); }, 4 * unitBusyMs + 5000));
+        rig.unit.setFault({});
+        rig.press(rig.ui().Command3);
+        const QList<e2e::Message> next = rig.takeMessages();
         QCOMPARE(next.size(), 1);
         QCOMPARE(next[0].text, QStringLiteral("清零成功"));
-        QVERIFY(!bench.portOpen());
+        QVERIFY(!rig.portOpen());
     }
 
     void aPortThatCannotBeOpenedEndsEveryAction_data() {
@@ -176,21 +175,21 @@ class FaultModesTest : public QObject {
 
     void aPortThatCannotBeOpenedEndsEveryAction() {
         QFETCH(QString, button);
-        Bench bench;
-        StoreKnownFiles(bench);
-        const QMap<QString, QByteArray> before = StoredFiles(bench);
-        bench.unit.stop();
-        bench.takeMessages();
+        WindowRig rig;
+        StoreKnownFiles(rig);
+        const QMap<QString, QByteArray> before = StoredFiles(rig);
+        rig.unit.stop();
+        rig.takeMessages();
 
-        bench.press(Button(bench, button));
+        rig.press(Button(rig, button));
 
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].text, device::PortErrorMessage(seriallink::kNoSuchPort));
-        QVERIFY(!bench.portOpen());
-        QCOMPARE(StoredFiles(bench), before);
-        QCOMPARE(bench.received().size(), std::size_t{0});
+        QVERIFY(!rig.portOpen());
+        QCOMPARE(StoredFiles(rig), before);
+        QCOMPARE(rig.received().size(), std::size_t{0});
     }
 };
 

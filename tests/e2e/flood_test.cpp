@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "bench.h"
 #include "link/serial_link.h"
 #include "support/unit_probe.h"
 #include "ui/controls/list_selection.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
@@ -21,47 +21,47 @@ constexpr int kLongFloodBytes = 50 * 1024 * 1024;
 constexpr int kStaleBytes = 100;
 
 // A write-all stopped by a box check leaves the port open with nothing awaited.
-void LeavePortOpenAndIdle(Bench& bench) {
-    const QString pulses = bench.text("pulses_per_revolution");
-    bench.box("pulses_per_revolution").clear();
-    bench.press(Button::Save);
-    bench.set("pulses_per_revolution", pulses);
-    QVERIFY(bench.portOpen());
-    bench.takeMessages();
-    bench.unit.clearReceived();
+void LeavePortOpenAndIdle(WindowRig& rig) {
+    const QString pulses = rig.text("pulses_per_revolution");
+    rig.box("pulses_per_revolution").clear();
+    rig.press(Button::Save);
+    rig.set("pulses_per_revolution", pulses);
+    QVERIFY(rig.portOpen());
+    rig.takeMessages();
+    rig.unit.clearReceived();
 }
 
 // Runs the window's event loop without a break until the unit has received a frame. QTest's
 // waits sleep between rounds of events, which would hold the window to a trickle of input.
-bool RunUntilTheUnitReceives(Bench& bench, int timeoutMs) {
+bool RunUntilTheUnitReceives(WindowRig& rig, int timeoutMs) {
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (!bench.received().empty()) {
+        if (!rig.received().empty()) {
             loop.quit();
         }
     });
     check.start(5);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return !bench.received().empty();
+    return !rig.received().empty();
 }
 
 // Floods the open line, then picks a date/time row, which the unit only reads once it has written
 // the whole flood: when its preview frame has arrived, every flood byte is on this side.
-void FloodUntilTheUnitIsDone(Bench& bench, int bytes) {
-    bench.unit.sendRaw(protocol::Bytes(static_cast<std::size_t>(bytes), 0xA5));
-    bench.ui().Combo2->setCurrentIndex((bench.ui().Combo2->currentIndex() + 1) % 12);
-    QVERIFY(RunUntilTheUnitReceives(bench, 120000));
-    QCOMPARE(bench.received().size(), std::size_t{1});
+void FloodUntilTheUnitIsDone(WindowRig& rig, int bytes) {
+    rig.unit.sendRaw(protocol::Bytes(static_cast<std::size_t>(bytes), 0xA5));
+    rig.ui().Combo2->setCurrentIndex((rig.ui().Combo2->currentIndex() + 1) % 12);
+    QVERIFY(RunUntilTheUnitReceives(rig, 120000));
+    QCOMPARE(rig.received().size(), std::size_t{1});
 }
 
-void ExpectClearMessage(Bench& bench, const QString& text) {
-    bench.press(Button::Clear);
-    const QList<e2e::Message> messages = bench.takeMessages();
+void ExpectClearMessage(WindowRig& rig, const QString& text) {
+    rig.press(Button::Clear);
+    const QList<e2e::Message> messages = rig.takeMessages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text, text);
-    QVERIFY(!bench.portOpen());
+    QVERIFY(!rig.portOpen());
 }
 
 }  // namespace
@@ -72,72 +72,72 @@ class FloodTest : public QObject {
   private slots:
     // Before the first reply wait, arriving bytes are drained as the window processes events.
     void aFloodBeforeAnyReplyWaitIsDrained() {
-        Bench bench;
-        LeavePortOpenAndIdle(bench);
-        QCOMPARE(testsupport::Threshold(bench.form->unit()), 1);
+        WindowRig rig;
+        LeavePortOpenAndIdle(rig);
+        QCOMPARE(testsupport::Threshold(rig.form->unit()), 1);
 
-        FloodUntilTheUnitIsDone(bench, kFloodBytes);
+        FloodUntilTheUnitIsDone(rig, kFloodBytes);
 
-        QTRY_COMPARE(testsupport::WaitingCount(bench.form->unit()), 0);
-        QVERIFY(bench.portOpen());
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
+        QTRY_COMPARE(testsupport::WaitingCount(rig.form->unit()), 0);
+        QVERIFY(rig.portOpen());
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
     }
 
     // After a reply wait nothing drains received data, but the port keeps at most its input
     // limit: the overrun drains it, and the next frame starts on an empty input, so that the next
     // action succeeds.
     void aLongFloodAfterAReplyWaitIsBoundedAndTheNextActionSucceeds() {
-        Bench bench;
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
-        LeavePortOpenAndIdle(bench);
-        QCOMPARE(testsupport::Threshold(bench.form->unit()), 0);
+        WindowRig rig;
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
+        LeavePortOpenAndIdle(rig);
+        QCOMPARE(testsupport::Threshold(rig.form->unit()), 0);
 
         qint64 mostKept = 0;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            mostKept = std::max<qint64>(mostKept, testsupport::WaitingCount(bench.form->unit()));
+            mostKept = std::max<qint64>(mostKept, testsupport::WaitingCount(rig.form->unit()));
         });
         watch.start(1);
-        FloodUntilTheUnitIsDone(bench, kLongFloodBytes);
+        FloodUntilTheUnitIsDone(rig, kLongFloodBytes);
         QTest::qWait(50);
         watch.stop();
 
         QVERIFY2(mostKept <= seriallink::kInputLimit, qPrintable(QString::number(mostKept)));
-        QVERIFY(testsupport::WaitingCount(bench.form->unit()) <= seriallink::kInputLimit);
-        QVERIFY(bench.portOpen());
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
+        QVERIFY(testsupport::WaitingCount(rig.form->unit()) <= seriallink::kInputLimit);
+        QVERIFY(rig.portOpen());
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
     }
 
     // A leftover within the limit stays waiting; closing the port (here by choosing the port
     // again) discards it.
     void aLeftoverAfterAReplyWaitIsDiscardedAtTheClose() {
-        Bench bench;
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
-        LeavePortOpenAndIdle(bench);
-        QCOMPARE(testsupport::Threshold(bench.form->unit()), 0);
+        WindowRig rig;
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
+        LeavePortOpenAndIdle(rig);
+        QCOMPARE(testsupport::Threshold(rig.form->unit()), 0);
 
-        FloodUntilTheUnitIsDone(bench, kStaleBytes);
+        FloodUntilTheUnitIsDone(rig, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(testsupport::WaitingCount(bench.form->unit()), kStaleBytes);
-        ui::SelectListEntry(*bench.ui().Combo1, 0);
-        QVERIFY(!bench.portOpen());
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
+        QCOMPARE(testsupport::WaitingCount(rig.form->unit()), kStaleBytes);
+        ui::SelectListEntry(*rig.ui().Combo1, 0);
+        QVERIFY(!rig.portOpen());
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
     }
 
     // Left waiting until the next reply wait, it counts toward that reply, which therefore fails
     // and discards it; the action after it succeeds.
     void aLeftoverAfterAReplyWaitIsDiscardedByTheNextWait() {
-        Bench bench;
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
-        LeavePortOpenAndIdle(bench);
+        WindowRig rig;
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
+        LeavePortOpenAndIdle(rig);
 
-        FloodUntilTheUnitIsDone(bench, kStaleBytes);
+        FloodUntilTheUnitIsDone(rig, kStaleBytes);
         QTest::qWait(50);
 
-        QCOMPARE(testsupport::WaitingCount(bench.form->unit()), kStaleBytes);
-        ExpectClearMessage(bench, QStringLiteral("清零失败"));
-        ExpectClearMessage(bench, QStringLiteral("清零成功"));
+        QCOMPARE(testsupport::WaitingCount(rig.form->unit()), kStaleBytes);
+        ExpectClearMessage(rig, QStringLiteral("清零失败"));
+        ExpectClearMessage(rig, QStringLiteral("清零成功"));
     }
 };
 

@@ -2,11 +2,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "bench.h"
 #include "support/overlay_picture.h"
 #include "ui/panels/overlay_panel.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 using testsupport::Button;
 
 class OverlayAreaTest : public QObject {
@@ -16,8 +16,8 @@ class OverlayAreaTest : public QObject {
     // While "保存设置" runs, the area tells each step as it begins, with the time left, under the
     // busy cursor and without a message box; the steps go when the write has ended.
     void writeShowsItsStepsInTheArea() {
-        Bench bench;
-        ui::OverlayPanel& area = bench.form->overlayPanel();
+        WindowRig rig;
+        ui::OverlayPanel& area = rig.form->overlayPanel();
         struct Seen {
             QString text;
             bool busyCursor;
@@ -25,13 +25,13 @@ class OverlayAreaTest : public QObject {
         };
         QList<Seen> seen;
         // After the window's own connection, so the area has taken the step.
-        QObject::connect(&bench.form->unit(), &device::Unit::writeProgress, &area, [&] {
+        QObject::connect(&rig.form->unit(), &device::Unit::writeProgress, &area, [&] {
             const QCursor* cursor = QApplication::overrideCursor();
             seen.append({area.progressText(), cursor && cursor->shape() == Qt::BusyCursor,
-                         bench.sink.messages.size()});
+                         rig.sink.messages.size()});
         });
 
-        bench.press(Button::Save);
+        rig.press(Button::Save);
 
         const QStringList steps = {
             QStringLiteral("正在发送说明文字"), QStringLiteral("等待叠加器存储文字"),
@@ -55,21 +55,20 @@ class OverlayAreaTest : public QObject {
                  qPrintable(seen[0].text));
         QVERIFY2(secondsLeft(seen[3].text) <= 0.6, qPrintable(seen[3].text));
         QCOMPARE(area.progressText(), QString());
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QStringLiteral("设置成功"));
     }
 
     // The value in the picture is the count last read from the unit.
     void pictureShowsTheCountLastRead() {
-        Bench bench;
-        ui::OverlayPanel& area = bench.form->overlayPanel();
+        WindowRig rig;
+        ui::OverlayPanel& area = rig.form->overlayPanel();
+        QCOMPARE(area.picture(), testsupport::ExpectedOverlayPicture(rig.form->settingsModel(), 0));
+        rig.unit.setCount(-123456);
+        rig.press(Button::ReadCount);
         QCOMPARE(area.picture(),
-                 testsupport::ExpectedOverlayPicture(bench.form->settingsModel(), 0));
-        bench.unit.setCount(-123456);
-        bench.press(Button::ReadCount);
-        QCOMPARE(area.picture(),
-                 testsupport::ExpectedOverlayPicture(bench.form->settingsModel(), -123456));
+                 testsupport::ExpectedOverlayPicture(rig.form->settingsModel(), -123456));
     }
 };
 

@@ -1,11 +1,11 @@
 #include <QProcess>
 #include <QTest>
 
-#include "bench.h"
 #include "support/first_run_bytes.h"
 #include "ui/panels/profile_panel.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
@@ -25,9 +25,9 @@ void SetEveryControl(Ui::Form1& ui) {
     ui.RichTextBox1->setPlainText(QStringLiteral("Well 井 \"7\"\nDepth 深度"));
 }
 
-std::vector<std::string> SentSinceLastTime(Bench& bench) {
-    std::vector<std::string> frames = testsupport::FramesWithoutClock(bench.received());
-    bench.unit.clearReceived();
+std::vector<std::string> SentSinceLastTime(WindowRig& rig) {
+    std::vector<std::string> frames = testsupport::FramesWithoutClock(rig.received());
+    rig.unit.clearReceived();
     return frames;
 }
 
@@ -40,33 +40,33 @@ class ProfileRoundTripTest : public QObject {
     // Window -> profile -> tn26ctl gives the unit what "保存设置" gives it, and opening the profile
     // in the window brings those bytes back.
     void aSavedProfileWritesTheWindowsOwnBytes() {
-        Bench bench;
-        SetEveryControl(bench.ui());
-        const QString profile = bench.path(QStringLiteral("site.json"));
-        bench.form->profilePanel().Save(profile);
-        bench.press(Button::Save);
-        const std::vector<std::string> fromWindow = SentSinceLastTime(bench);
+        WindowRig rig;
+        SetEveryControl(rig.ui());
+        const QString profile = rig.path(QStringLiteral("site.json"));
+        rig.form->profilePanel().Save(profile);
+        rig.press(Button::Save);
+        const std::vector<std::string> fromWindow = SentSinceLastTime(rig);
         QCOMPARE(fromWindow.size(), std::size_t{5});
         QVERIFY(fromWindow != testsupport::kFirstRunFrames);
 
         QProcess ctl;
-        ctl.setWorkingDirectory(bench.dir.path());
+        ctl.setWorkingDirectory(rig.dir.path());
         ctl.start(QStringLiteral(TN26CTL_PROGRAM),
-                  {"--ports-file", bench.path(QStringLiteral("ports.txt")), "-p", "COM1", "write",
+                  {"--ports-file", rig.path(QStringLiteral("ports.txt")), "-p", "COM1", "write",
                    profile});
         QVERIFY(ctl.waitForFinished(20000));
         QVERIFY2(ctl.exitCode() == 0, ctl.readAllStandardError().constData());
-        QCOMPARE(SentSinceLastTime(bench), fromWindow);
+        QCOMPARE(SentSinceLastTime(rig), fromWindow);
 
-        for (QComboBox* list : bench.ui().Frame1->findChildren<QComboBox*>()) {
+        for (QComboBox* list : rig.ui().Frame1->findChildren<QComboBox*>()) {
             list->setCurrentIndex(0);
         }
-        bench.set("pulses_per_revolution", QStringLiteral("1"));
-        bench.ui().RichTextBox1->setPlainText(QStringLiteral("other"));
-        bench.form->profilePanel().Open(profile);
-        bench.press(Button::Save);
-        QCOMPARE(SentSinceLastTime(bench), fromWindow);
-        for (const e2e::Message& message : bench.takeMessages()) {
+        rig.set("pulses_per_revolution", QStringLiteral("1"));
+        rig.ui().RichTextBox1->setPlainText(QStringLiteral("other"));
+        rig.form->profilePanel().Open(profile);
+        rig.press(Button::Save);
+        QCOMPARE(SentSinceLastTime(rig), fromWindow);
+        for (const e2e::Message& message : rig.takeMessages()) {
             QCOMPARE(message.text, QStringLiteral("设置成功"));
         }
     }

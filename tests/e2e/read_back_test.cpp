@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "bench.h"
 #include "protocol/hex_text.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 using ui::MessageIcon;
 
 using testsupport::Button;
@@ -69,15 +69,15 @@ class ReadBackTest : public QObject {
         const auto reply = protocol::EncodeSettingsReply(WorkedExample());
         QCOMPARE(protocol::HexText(protocol::ByteView(reply).subspan(3, 19)),
                  std::string("0C0303E803E8042007000101010F01010F3E58"));
-        Bench bench;
-        bench.unit.setSettings(WorkedExample());
-        HoldOtherSettings(bench.ui());
-        const QStringList before = Snapshot(bench.ui());
-        bench.takeMessages();
+        WindowRig rig;
+        rig.unit.setSettings(WorkedExample());
+        HoldOtherSettings(rig.ui());
+        const QStringList before = Snapshot(rig.ui());
+        rig.takeMessages();
 
-        bench.press(Button::ReadBack);
+        rig.press(Button::ReadBack);
 
-        QCOMPARE(e2e::HexOf(bench.received()), QStringLiteral("55A8010203"));
+        QCOMPARE(e2e::HexOf(rig.received()), QStringLiteral("55A8010203"));
         const QStringList expected = {
             "Combo2=12",  "Combo4=3",     "Combo5=4",
             "Combo6=32",  "Combo7=7",     "Combo11=年月日时分秒",
@@ -89,52 +89,52 @@ class ReadBackTest : public QObject {
             "1000",       "1000",         "999000",
             before[18],  // the editor
         };
-        QCOMPARE(Snapshot(bench.ui()), expected);
-        QVERIFY(!bench.portOpen());
-        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(Snapshot(rig.ui()), expected);
+        QVERIFY(!rig.portOpen());
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::None);
         QCOMPARE(messages[0].title, QString());
         QCOMPARE(messages[0].text, QStringLiteral("读出成功"));
         QTest::qWait(50);
-        QCOMPARE(bench.received().size(), std::size_t{1});  // the row preview found the port closed
+        QCOMPARE(rig.received().size(), std::size_t{1});  // the row preview found the port closed
     }
 
     void aValueNoEntryCarriesLeavesThatListAlone() {
-        Bench bench;
+        WindowRig rig;
         protocol::SettingsValues values = WorkedExample();
         values.timeRow = 13;
         values.horizontalShift = 64;
         values.timeMode = 3;
         values.valueColumn = 0;
-        bench.unit.setSettings(values);
-        HoldOtherSettings(bench.ui());
-        const QStringList before = Snapshot(bench.ui());
-        bench.takeMessages();
+        rig.unit.setSettings(values);
+        HoldOtherSettings(rig.ui());
+        const QStringList before = Snapshot(rig.ui());
+        rig.takeMessages();
 
-        bench.press(Button::ReadBack);
+        rig.press(Button::ReadBack);
 
-        const QStringList after = Snapshot(bench.ui());
+        const QStringList after = Snapshot(rig.ui());
         for (const int unchanged : {0, 2, 5, 9}) {
             QCOMPARE(after[unchanged], before[unchanged]);
         }
         QCOMPARE(after[1], QStringLiteral("Combo4=3"));
         QCOMPARE(after[11], QStringLiteral("Combo15=双向"));
         QCOMPARE(after[17], QStringLiteral("999000"));
-        QCOMPARE(bench.takeMessages().last().text, QStringLiteral("读出成功"));
+        QCOMPARE(rig.takeMessages().last().text, QStringLiteral("读出成功"));
     }
 
     void aValueAboveItsBoxLimitIsReplacedByTheBoxCheck() {
-        Bench bench;
+        WindowRig rig;
         protocol::SettingsValues values = WorkedExample();
         values.pulses = 8001;
-        bench.unit.setSettings(values);
-        bench.takeMessages();
+        rig.unit.setSettings(values);
+        rig.takeMessages();
 
-        bench.press(Button::ReadBack);
+        rig.press(Button::ReadBack);
 
-        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1"));
-        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(rig.text("pulses_per_revolution"), QStringLiteral("1"));
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].text, QStringLiteral("脉冲数不能大于8000"));
         QCOMPARE(messages[1].text, QStringLiteral("读出成功"));
@@ -149,18 +149,18 @@ class ReadBackTest : public QObject {
 
     void aBadReplyChangesNothing() {
         QFETCH(sim::Fault::Mode, fault);
-        Bench bench;
-        bench.unit.setSettings(WorkedExample());
-        bench.unit.setFault({fault, 0});
-        HoldOtherSettings(bench.ui());
-        const QStringList before = Snapshot(bench.ui());
-        bench.takeMessages();
+        WindowRig rig;
+        rig.unit.setSettings(WorkedExample());
+        rig.unit.setFault({fault, 0});
+        HoldOtherSettings(rig.ui());
+        const QStringList before = Snapshot(rig.ui());
+        rig.takeMessages();
 
-        bench.press(Button::ReadBack);
+        rig.press(Button::ReadBack);
 
-        QCOMPARE(Snapshot(bench.ui()), before);
-        QVERIFY(!bench.portOpen());
-        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(Snapshot(rig.ui()), before);
+        QVERIFY(!rig.portOpen());
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].title, QString());

@@ -9,15 +9,15 @@
 #include <QTest>
 #include <csignal>
 
-#include "bench.h"
 #include "protocol/stored_text.h"
 #include "storage/regular_file.h"
 #include "support/exchange_wait.h"
 #include "support/locked_folder.h"
 #include "ui/controls/list_selection.h"
 #include "ui/panels/text_panel.h"
+#include "window_rig.h"
 
-using e2e::Bench;
+using e2e::WindowRig;
 
 using testsupport::Button;
 
@@ -87,30 +87,30 @@ QByteArray StoredText(const QString& text) {
     return QByteArray::fromStdString(protocol::EncodeStoredText(text.toStdU16String()));
 }
 
-QMap<QString, QByteArray> Files(const Bench& bench) {
+QMap<QString, QByteArray> Files(const WindowRig& rig) {
     QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(bench.dir.path()).entryList(QDir::Files)) {
+    for (const QString& name : QDir(rig.dir.path()).entryList(QDir::Files)) {
         if (name != QStringLiteral("ttyTN26")) {
-            files.insert(name, bench.fileContent(name));
+            files.insert(name, rig.fileContent(name));
         }
     }
     return files;
 }
 
-// A new start of the program in the bench's directory, as after closing the window.
-void Restart(Bench& bench) {
-    bench.form.reset();
+// A new start of the program in the rig's directory, as after closing the window.
+void Restart(WindowRig& rig) {
+    rig.form.reset();
     ui::Form1Options options;
     options.startupDelay = std::chrono::milliseconds(1);
-    options.settlePause = Bench::kSettlePause;
-    options.preferencesFile = bench.preferencesDir.filePath(QStringLiteral("preferences.ini"));
-    bench.form = std::make_unique<ui::Form1>(bench.dir.path(), bench.sink, bench.clock, options);
-    QVERIFY(testsupport::LoadWindow(*bench.form));
-    QVERIFY(QTest::qWaitFor([&] { return bench.form->startupDone(); }, 2000));
+    options.settlePause = WindowRig::kSettlePause;
+    options.preferencesFile = rig.preferencesDir.filePath(QStringLiteral("preferences.ini"));
+    rig.form = std::make_unique<ui::Form1>(rig.dir.path(), rig.sink, rig.clock, options);
+    QVERIFY(testsupport::LoadWindow(*rig.form));
+    QVERIFY(QTest::qWaitFor([&] { return rig.form->startupDone(); }, 2000));
 }
 
-void ExpectOnlyMessage(Bench& bench, const QString& text) {
-    const QList<e2e::Message> messages = bench.takeMessages();
+void ExpectOnlyMessage(WindowRig& rig, const QString& text) {
+    const QList<e2e::Message> messages = rig.takeMessages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text, text);
 }
@@ -122,9 +122,9 @@ void AddRefusals() {
 }
 
 // The failure of a store names its file.
-void ExpectStoreFailure(const e2e::Message& message, const Bench& bench, const QString& name) {
+void ExpectStoreFailure(const e2e::Message& message, const WindowRig& rig, const QString& name) {
     QCOMPARE(message.title, QStringLiteral("错误"));
-    QVERIFY2(message.text.contains(bench.path(name)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(rig.path(name)), qPrintable(message.text));
 }
 
 }  // namespace
@@ -136,122 +136,122 @@ class StorageTest : public QObject {
     void actionsThatStoreGoOnAndKeepTheStoredFiles_data() { AddRefusals(); }
     void actionsThatStoreGoOnAndKeepTheStoredFiles() {
         QFETCH(Refusal, refusal);
-        Bench bench;
+        WindowRig rig;
         // A write-all stopped by a box check leaves the port open, so that no action below needs
         // to open it.
-        bench.box("pulses_per_revolution").clear();
-        bench.press(Button::Save);
-        QVERIFY(bench.portOpen());
-        bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
-        bench.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
-        bench.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
-        const QMap<QString, QByteArray> before = Files(bench);
+        rig.box("pulses_per_revolution").clear();
+        rig.press(Button::Save);
+        QVERIFY(rig.portOpen());
+        rig.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
+        rig.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
+        rig.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
+        const QMap<QString, QByteArray> before = Files(rig);
         QCOMPARE(before.value(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
-        bench.form->textPanel().setText(QStringLiteral("新的说明"));
-        bench.set("pulses_per_revolution", QStringLiteral("2000"));
-        bench.takeMessages();
+        rig.form->textPanel().setText(QStringLiteral("新的说明"));
+        rig.set("pulses_per_revolution", QStringLiteral("2000"));
+        rig.takeMessages();
 
-        RefusedWrites refused(refusal, bench.dir.path());
+        RefusedWrites refused(refusal, rig.dir.path());
         QVERIFY(refused.active());
 
         // Write all: the text and the settings cannot be stored, which is said; the unit gets them.
-        bench.press(Button::Save);
-        const QList<e2e::Message> written = bench.takeMessages();
+        rig.press(Button::Save);
+        const QList<e2e::Message> written = rig.takeMessages();
         QCOMPARE(written.size(), 3);
-        ExpectStoreFailure(written[0], bench, QStringLiteral("end.txt"));
-        ExpectStoreFailure(written[1], bench, QStringLiteral("cs.txt"));
+        ExpectStoreFailure(written[0], rig, QStringLiteral("end.txt"));
+        ExpectStoreFailure(written[1], rig, QStringLiteral("cs.txt"));
         QCOMPARE(written[2].text, QStringLiteral("设置成功"));
-        QCOMPARE(int{bench.unit.state().settings.pulses}, 2000);
-        QVERIFY(!bench.portOpen());
+        QCOMPARE(int{rig.unit.state().settings.pulses}, 2000);
+        QVERIFY(!rig.portOpen());
 
         // Port choice.
-        ui::SelectListEntry(*bench.ui().Combo1, 0);
-        const QList<e2e::Message> chosen = bench.takeMessages();
+        ui::SelectListEntry(*rig.ui().Combo1, 0);
+        const QList<e2e::Message> chosen = rig.takeMessages();
         QCOMPARE(chosen.size(), 1);
-        ExpectStoreFailure(chosen[0], bench, QStringLiteral("Com.TXT"));
+        ExpectStoreFailure(chosen[0], rig, QStringLiteral("Com.TXT"));
 
         refused.lift();
-        QCOMPARE(Files(bench), before);
-        bench.press(Button::Clear);
-        ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
+        QCOMPARE(Files(rig), before);
+        rig.press(Button::Clear);
+        ExpectOnlyMessage(rig, QStringLiteral("清零成功"));
 
-        Restart(bench);
-        QCOMPARE(bench.form->textPanel().text(), QStringLiteral("旧的说明"));
-        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1000"));
-        QCOMPARE(bench.ui().Combo1->currentText(), QStringLiteral("COM1"));
-        QCOMPARE(bench.ui().Combo22->currentIndex(), 5);
-        QVERIFY(bench.takeMessages().isEmpty());
+        Restart(rig);
+        QCOMPARE(rig.form->textPanel().text(), QStringLiteral("旧的说明"));
+        QCOMPARE(rig.text("pulses_per_revolution"), QStringLiteral("1000"));
+        QCOMPARE(rig.ui().Combo1->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(rig.ui().Combo22->currentIndex(), 5);
+        QVERIFY(rig.takeMessages().isEmpty());
     }
 
     // A folder locked against new files, its files left writable: every file is written in
     // place, and nothing is reported.
     void aLockedFolderWithWritableFilesStoresEverything() {
-        Bench bench;
-        bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
-        bench.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
-        bench.writeFile(QStringLiteral("btl.dat"), "\"3\"\r\n");
-        bench.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
-        testsupport::LockedFolder folder(bench.dir.path());
+        WindowRig rig;
+        rig.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
+        rig.writeFile(QStringLiteral("end.txt"), StoredText(QStringLiteral("旧的说明")));
+        rig.writeFile(QStringLiteral("btl.dat"), "\"3\"\r\n");
+        rig.writeFile(QStringLiteral("Com.TXT"), "\"COM1\",kept\r\n");
+        testsupport::LockedFolder folder(rig.dir.path());
         if (!folder.locked()) {
             QSKIP("the program directory cannot be locked for this user");
         }
 
-        Restart(bench);
-        QVERIFY(bench.takeMessages().isEmpty());
-        QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"3\"\r\n"));
-        ui::SelectListEntry(*bench.ui().Combo22, 5);
-        ui::SelectListEntry(*bench.ui().Combo1, 0);
-        bench.form->textPanel().setText(QStringLiteral("新的说明"));
-        bench.set("pulses_per_revolution", QStringLiteral("2000"));
-        bench.press(Button::Save);
-        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
+        Restart(rig);
+        QVERIFY(rig.takeMessages().isEmpty());
+        QCOMPARE(rig.fileContent(QStringLiteral("btl.dat")), QByteArray("\"3\"\r\n"));
+        ui::SelectListEntry(*rig.ui().Combo22, 5);
+        ui::SelectListEntry(*rig.ui().Combo1, 0);
+        rig.form->textPanel().setText(QStringLiteral("新的说明"));
+        rig.set("pulses_per_revolution", QStringLiteral("2000"));
+        rig.press(Button::Save);
+        ExpectOnlyMessage(rig, QStringLiteral("设置成功"));
 
         folder.unlock();
-        QCOMPARE(bench.fileContent(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
-        QCOMPARE(bench.fileContent(QStringLiteral("Com.TXT")), QByteArray("\"COM1\"\r\n"));
-        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+        QCOMPARE(rig.fileContent(QStringLiteral("btl.dat")), QByteArray("\"5\"\r\n"));
+        QCOMPARE(rig.fileContent(QStringLiteral("Com.TXT")), QByteArray("\"COM1\"\r\n"));
+        QCOMPARE(rig.fileContent(QStringLiteral("end.txt")),
                  StoredText(QStringLiteral("新的说明")));
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
-                 QByteArray::fromStdString(
-                     protocol::StoredSettings(bench.form->settingsModel().values)));
-        Restart(bench);
-        QCOMPARE(bench.form->textPanel().text(), QStringLiteral("新的说明"));
-        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("2000"));
-        QVERIFY(bench.takeMessages().isEmpty());
+        QCOMPARE(
+            rig.fileContent(QStringLiteral("cs.txt")),
+            QByteArray::fromStdString(protocol::StoredSettings(rig.form->settingsModel().values)));
+        Restart(rig);
+        QCOMPARE(rig.form->textPanel().text(), QStringLiteral("新的说明"));
+        QCOMPARE(rig.text("pulses_per_revolution"), QStringLiteral("2000"));
+        QVERIFY(rig.takeMessages().isEmpty());
     }
 
     // A file that cannot be created is reported by its name at start-up; the start goes on.
     void aStartWithoutBaudFileInALockedFolderGoesOn() {
-        Bench bench;
-        QVERIFY(QFile::remove(bench.path(QStringLiteral("btl.dat"))));
-        const QMap<QString, QByteArray> before = Files(bench);
-        bench.takeMessages();
+        WindowRig rig;
+        QVERIFY(QFile::remove(rig.path(QStringLiteral("btl.dat"))));
+        const QMap<QString, QByteArray> before = Files(rig);
+        rig.takeMessages();
 
-        testsupport::LockedFolder folder(bench.dir.path());
+        testsupport::LockedFolder folder(rig.dir.path());
         if (!folder.locked()) {
             QSKIP("the program directory cannot be locked for this user");
         }
-        Restart(bench);
+        Restart(rig);
         // Once for creating the file, once for writing it again when the baud list is set.
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QVERIFY(!messages.isEmpty());
         for (const e2e::Message& message : messages) {
-            ExpectStoreFailure(message, bench, QStringLiteral("btl.dat"));
+            ExpectStoreFailure(message, rig, QStringLiteral("btl.dat"));
         }
-        QCOMPARE(bench.ui().Combo22->currentText(), QStringLiteral("9600"));
-        bench.press(Button::Clear);
-        ExpectOnlyMessage(bench, QStringLiteral("清零成功"));
+        QCOMPARE(rig.ui().Combo22->currentText(), QStringLiteral("9600"));
+        rig.press(Button::Clear);
+        ExpectOnlyMessage(rig, QStringLiteral("清零成功"));
 
         folder.unlock();
-        QCOMPARE(Files(bench), before);
+        QCOMPARE(Files(rig), before);
     }
 
     // A program stopped in the middle of storing (here killed by the file-size limit while the
     // temporary file is being written) leaves the previous file whole, and the next start reads it.
     void aWriteStoppedBeforeTheRenameLeavesThePreviousFile() {
-        Bench bench;
-        bench.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
-        const QString path = bench.path(QStringLiteral("cs.txt"));
+        WindowRig rig;
+        rig.writeFile(QStringLiteral("cs.txt"), kStoredSettings);
+        const QString path = rig.path(QStringLiteral("cs.txt"));
 
         const pid_t child = ::fork();
         if (child == 0) {
@@ -269,49 +269,49 @@ class StorageTest : public QObject {
         QVERIFY(WIFSIGNALED(status));
         QCOMPARE(WTERMSIG(status), SIGXFSZ);
 
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")), kStoredSettings);
+        QCOMPARE(rig.fileContent(QStringLiteral("cs.txt")), kStoredSettings);
 
-        Restart(bench);
-        QCOMPARE(bench.text("pulses_per_revolution"), QStringLiteral("1000"));
-        bench.press(Button::Save);
-        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
-                 QByteArray::fromStdString(
-                     protocol::StoredSettings(bench.form->settingsModel().values)));
+        Restart(rig);
+        QCOMPARE(rig.text("pulses_per_revolution"), QStringLiteral("1000"));
+        rig.press(Button::Save);
+        ExpectOnlyMessage(rig, QStringLiteral("设置成功"));
+        QCOMPARE(
+            rig.fileContent(QStringLiteral("cs.txt")),
+            QByteArray::fromStdString(protocol::StoredSettings(rig.form->settingsModel().values)));
     }
     // "cs.txt" holds no place for the text: the window keeps it, so that after a restart the lists
     // show where the unit has the text and the next save leaves it there.
     void theTextsPlaceOutlivesARestartAndTheNextSave() {
-        Bench bench;
-        Restart(bench);
-        QCOMPARE(bench.ui().Combo9->currentIndex(), 0);
-        QCOMPARE(bench.ui().Combo3->currentIndex(), 0);
-        ui::SelectListEntry(*bench.ui().Combo9, 4);
-        ui::SelectListEntry(*bench.ui().Combo3, 6);
-        bench.press(Button::Save);
-        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
-        QCOMPARE(bench.unit.state().textRow, 5);
-        QCOMPARE(bench.unit.state().textColumn, 7);
+        WindowRig rig;
+        Restart(rig);
+        QCOMPARE(rig.ui().Combo9->currentIndex(), 0);
+        QCOMPARE(rig.ui().Combo3->currentIndex(), 0);
+        ui::SelectListEntry(*rig.ui().Combo9, 4);
+        ui::SelectListEntry(*rig.ui().Combo3, 6);
+        rig.press(Button::Save);
+        ExpectOnlyMessage(rig, QStringLiteral("设置成功"));
+        QCOMPARE(rig.unit.state().textRow, 5);
+        QCOMPARE(rig.unit.state().textColumn, 7);
 
-        Restart(bench);
-        QCOMPARE(bench.ui().Combo9->currentIndex(), 4);
-        QCOMPARE(bench.ui().Combo3->currentIndex(), 6);
-        QCOMPARE(int{bench.form->settingsModel().textRow}, 5);
-        QCOMPARE(int{bench.form->settingsModel().textColumn}, 7);
-        bench.press(Button::Save);
-        ExpectOnlyMessage(bench, QStringLiteral("设置成功"));
-        QCOMPARE(bench.unit.state().textRow, 5);
-        QCOMPARE(bench.unit.state().textColumn, 7);
+        Restart(rig);
+        QCOMPARE(rig.ui().Combo9->currentIndex(), 4);
+        QCOMPARE(rig.ui().Combo3->currentIndex(), 6);
+        QCOMPARE(int{rig.form->settingsModel().textRow}, 5);
+        QCOMPARE(int{rig.form->settingsModel().textColumn}, 7);
+        rig.press(Button::Save);
+        ExpectOnlyMessage(rig, QStringLiteral("设置成功"));
+        QCOMPARE(rig.unit.state().textRow, 5);
+        QCOMPARE(rig.unit.state().textColumn, 7);
 
         // A place no list holds leaves the lists at their defaults.
-        QSettings preferences(bench.preferencesDir.filePath(QStringLiteral("preferences.ini")),
+        QSettings preferences(rig.preferencesDir.filePath(QStringLiteral("preferences.ini")),
                               QSettings::IniFormat);
         preferences.setValue(QStringLiteral("text/row"), 13);
         preferences.setValue(QStringLiteral("text/column"), QStringLiteral("x"));
         preferences.sync();
-        Restart(bench);
-        QCOMPARE(bench.ui().Combo9->currentIndex(), 0);
-        QCOMPARE(bench.ui().Combo3->currentIndex(), 0);
+        Restart(rig);
+        QCOMPARE(rig.ui().Combo9->currentIndex(), 0);
+        QCOMPARE(rig.ui().Combo3->currentIndex(), 0);
     }
 };
 

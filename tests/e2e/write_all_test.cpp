@@ -3,12 +3,12 @@
 #include <QSignalBlocker>
 #include <QTest>
 
-#include "bench.h"
 #include "protocol/codepage936.h"
 #include "support/first_run_bytes.h"
+#include "window_rig.h"
 
-using e2e::Bench;
 using e2e::Hex;
+using e2e::WindowRig;
 using ui::MessageIcon;
 
 using testsupport::Button;
@@ -51,23 +51,23 @@ class WriteAllTest : public QObject {
   private slots:
     // tn26ctl's profiles take their missing keys from the same first run (tests/ctl).
     void theFirstRunSendsTheDesignTextAndSettings() {
-        Bench bench;
-        bench.press(Button::Save);
-        QCOMPARE(Listed(testsupport::FramesWithoutClock(bench.received())),
+        WindowRig rig;
+        rig.press(Button::Save);
+        QCOMPARE(Listed(testsupport::FramesWithoutClock(rig.received())),
                  Listed(testsupport::kFirstRunFrames));
     }
 
     void sendsTextThenSettingsAndRemembersBoth() {
-        Bench bench;
-        Ui::Form1& ui = bench.ui();
-        HoldWorkedExample(bench);
-        bench.set("text_row", 2);
-        bench.set("text_column", 5);
+        WindowRig rig;
+        Ui::Form1& ui = rig.ui();
+        HoldWorkedExample(rig);
+        rig.set("text_row", 2);
+        rig.set("text_column", 5);
         ui.RichTextBox1->setPlainText(QStringLiteral("A中\n文 1"));
-        bench.takeMessages();
-        QVERIFY(!bench.portOpen());
+        rig.takeMessages();
+        QVERIFY(!rig.portOpen());
 
-        bench.press(Button::Save);
+        rig.press(Button::Save);
 
         const std::vector<protocol::Bytes> expected = {
             Hex("55 12 00 00 FF"),
@@ -76,17 +76,17 @@ class WriteAllTest : public QObject {
             Hex("55 17 00 00 FF"),
             Hex("03 55 15 01 11 05 19 0C 03 03 E8 03 E8 04 20 07 00 01 01 01 0F 01 01 0F 3E 58 00"),
         };
-        QCOMPARE(e2e::HexOf(bench.received()), e2e::HexOf(expected));
-        const std::vector<sim::Received> log = bench.unit.received();
-        QVERIFY(log[1].at - log[0].at >= Bench::kSettlePause - Bench::kLineJitter);
-        QVERIFY(log[3].at - log[2].at >= Bench::kSettlePause - Bench::kLineJitter);
+        QCOMPARE(e2e::HexOf(rig.received()), e2e::HexOf(expected));
+        const std::vector<sim::Received> log = rig.unit.received();
+        QVERIFY(log[1].at - log[0].at >= WindowRig::kSettlePause - WindowRig::kLineJitter);
+        QVERIFY(log[3].at - log[2].at >= WindowRig::kSettlePause - WindowRig::kLineJitter);
 
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
+        QCOMPARE(rig.fileContent(QStringLiteral("cs.txt")),
                  QByteArray("0C0303E803E8042007000101010F01010F3E5800"));
-        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+        QCOMPARE(rig.fileContent(QStringLiteral("end.txt")),
                  QByteArray::fromStdString(protocol::ToCodePage936(u"A中\r\n文 1")));
-        QVERIFY(!bench.portOpen());
-        const QList<e2e::Message> messages = bench.takeMessages();
+        QVERIFY(!rig.portOpen());
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::None);
         QCOMPARE(messages[0].title, QString());
@@ -94,22 +94,22 @@ class WriteAllTest : public QObject {
     }
 
     void aTextOverTheLimitIsStoredWholeAndSentCut() {
-        Bench bench;
+        WindowRig rig;
         const QString longText = QString(125, QChar(u'中'));
         // The editor's own check would cut the text at once; the file keeps it as typed.
-        QSignalBlocker quiet(bench.ui().RichTextBox1);
-        bench.ui().RichTextBox1->setPlainText(longText);
+        QSignalBlocker quiet(rig.ui().RichTextBox1);
+        rig.ui().RichTextBox1->setPlainText(longText);
         quiet.unblock();
-        bench.takeMessages();
+        rig.takeMessages();
 
-        bench.press(Button::Save);
+        rig.press(Button::Save);
 
-        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")),
+        QCOMPARE(rig.fileContent(QStringLiteral("end.txt")),
                  QByteArray::fromStdString(protocol::ToCodePage936(longText.toStdU16String())));
-        QCOMPARE(bench.ui().RichTextBox1->toPlainText(), QString(120, QChar(u'中')));
-        QVERIFY(bench.waitForReceived(5));
-        QCOMPARE(int{bench.received()[1][2]}, 242);
-        const QList<e2e::Message> messages = bench.takeMessages();
+        QCOMPARE(rig.ui().RichTextBox1->toPlainText(), QString(120, QChar(u'中')));
+        QVERIFY(rig.waitForReceived(5));
+        QCOMPARE(int{rig.received()[1][2]}, 242);
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].text,
                  QStringLiteral("超出范围，一次最多能发送120个字符，目前共有125个字符"));
@@ -164,72 +164,72 @@ class WriteAllTest : public QObject {
         QFETCH(QString, alarm);
         QFETCH(QString, message);
         QFETCH(QString, boxes);
-        Bench bench;
-        Ui::Form1& ui = bench.ui();
-        bench.set("pulses_per_revolution", pulses);
-        bench.set("circumference_mm", circumference);
-        bench.set("alarm_mm", alarm);
+        WindowRig rig;
+        Ui::Form1& ui = rig.ui();
+        rig.set("pulses_per_revolution", pulses);
+        rig.set("circumference_mm", circumference);
+        rig.set("alarm_mm", alarm);
         ui.RichTextBox1->setPlainText(QStringLiteral("ab"));
-        QCOMPARE(bench.takeMessages().size(), 0);
+        QCOMPARE(rig.takeMessages().size(), 0);
 
-        bench.press(Button::Save);
+        rig.press(Button::Save);
 
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].title, QStringLiteral("错误"));
         QCOMPARE(messages[0].text, message);
-        QCOMPARE(QStringList({bench.text("pulses_per_revolution"), bench.text("circumference_mm"),
-                              bench.text("alarm_mm")})
+        QCOMPARE(QStringList({rig.text("pulses_per_revolution"), rig.text("circumference_mm"),
+                              rig.text("alarm_mm")})
                      .join(QLatin1Char('|')),
                  boxes);
         QTest::qWait(100);
-        QCOMPARE(bench.received().size(), std::size_t{0});
-        QVERIFY(bench.portOpen());
-        QCOMPARE(bench.fileContent(QStringLiteral("end.txt")), QByteArray("ab"));
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")), QByteArray("<missing>"));
+        QCOMPARE(rig.received().size(), std::size_t{0});
+        QVERIFY(rig.portOpen());
+        QCOMPARE(rig.fileContent(QStringLiteral("end.txt")), QByteArray("ab"));
+        QCOMPARE(rig.fileContent(QStringLiteral("cs.txt")), QByteArray("<missing>"));
     }
 
     void storedFilesThatCannotBeWrittenDoNotStopTheWrite() {
-        Bench bench;
+        WindowRig rig;
         // A directory in a file's place cannot be replaced, whoever runs the tests.
-        QVERIFY(QDir(bench.dir.path()).mkdir(QStringLiteral("end.txt")));
-        QVERIFY(QDir(bench.dir.path()).mkdir(QStringLiteral("cs.txt")));
-        bench.takeMessages();
+        QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("end.txt")));
+        QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("cs.txt")));
+        rig.takeMessages();
 
-        bench.press(Button::Save);
+        rig.press(Button::Save);
 
-        QCOMPARE(bench.received().size(), std::size_t{5});
-        QVERIFY(QFileInfo(bench.path(QStringLiteral("cs.txt"))).isDir());
+        QCOMPARE(rig.received().size(), std::size_t{5});
+        QVERIFY(QFileInfo(rig.path(QStringLiteral("cs.txt"))).isDir());
         // Each failure is told, naming its file; the unit has the settings all the same.
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 3);
         for (const auto& [message, name] : {std::pair{messages[0], QStringLiteral("end.txt")},
                                             std::pair{messages[1], QStringLiteral("cs.txt")}}) {
             QCOMPARE(message.title, QStringLiteral("错误"));
-            QVERIFY2(message.text.contains(bench.path(name)), qPrintable(message.text));
+            QVERIFY2(message.text.contains(rig.path(name)), qPrintable(message.text));
         }
         QCOMPARE(messages[2].text, QStringLiteral("设置成功"));
-        QVERIFY(!bench.portOpen());
+        QVERIFY(!rig.portOpen());
     }
 
     void aRefusedSettingsBlockKeepsTheStoredSettings() {
-        Bench bench;
-        bench.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
-        bench.unit.setFault({sim::Fault::Mode::Nak, 0});
-        bench.set("pulses_per_revolution", QStringLiteral("2000"));
-        bench.takeMessages();
+        WindowRig rig;
+        rig.writeFile(QStringLiteral("cs.txt"), "0C0303E803E8042007000101010F01010F3E5800");
+        rig.unit.setFault({sim::Fault::Mode::Nak, 0});
+        rig.set("pulses_per_revolution", QStringLiteral("2000"));
+        rig.takeMessages();
 
-        bench.press(Button::Save);
+        rig.press(Button::Save);
 
-        const QList<e2e::Message> messages = bench.takeMessages();
+        const QList<e2e::Message> messages = rig.takeMessages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Critical);
         QCOMPARE(messages[0].title, QString());
         QCOMPARE(messages[0].text, QStringLiteral("设置失败"));
-        QCOMPARE(bench.fileContent(QStringLiteral("cs.txt")),
+        QCOMPARE(rig.fileContent(QStringLiteral("cs.txt")),
                  QByteArray("0C0303E803E8042007000101010F01010F3E5800"));
-        QVERIFY(!bench.portOpen());
+        QVERIFY(!rig.portOpen());
     }
 };
 

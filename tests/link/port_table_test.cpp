@@ -25,7 +25,7 @@ struct FileCase {
 class PortsFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(PortsFile, Parses) {
-    EXPECT_EQ(Numbered(PortTable::ParsePortsFile(GetParam().content)),
+    EXPECT_EQ(Numbered(PortTable::parsePortsFile(GetParam().content)),
               QString::fromUtf8(GetParam().expected));
 }
 
@@ -60,7 +60,7 @@ TEST(PortTable, SystemDevicesTakeTheFreeNumbersInAStableOrder) {
         {"/dev/ttyUSB0", "adapter A", "usb-A-if00-port0"},
         {"/dev/ttyS2", "", ""},
     };
-    const PortTable table = PortTable::Merge(named, system);
+    const PortTable table = PortTable::merge(named, system);
     EXPECT_EQ(Numbered(table.devices()),
               "1=/dev/ttyS2 2=/dev/ttyNamed 3=/dev/ttyS10 4=/dev/ttyUSB0 5=/dev/ttyUSB1");
     EXPECT_EQ(table.device(2)->description, "named adapter");
@@ -69,7 +69,7 @@ TEST(PortTable, SystemDevicesTakeTheFreeNumbersInAStableOrder) {
 
     // Listing order does not matter.
     QList<SystemPort> reversed(system.rbegin(), system.rend());
-    EXPECT_EQ(Numbered(PortTable::Merge(named, reversed).devices()), Numbered(table.devices()));
+    EXPECT_EQ(Numbered(PortTable::merge(named, reversed).devices()), Numbered(table.devices()));
 }
 
 // Windows numbers its ports itself: COM7 stays COM7, unless the file gave 7 to another line, and
@@ -81,8 +81,8 @@ TEST(PortTable, APortTheSystemNumbersKeepsItsNumber) {
         {"COM21", "", "", 21},
         {"/dev/ttyUSB0", "", "", 0},
     };
-    EXPECT_EQ(Numbered(PortTable::Merge({}, system).devices()), "1=/dev/ttyUSB0 2=COM2 7=COM7");
-    EXPECT_EQ(Numbered(PortTable::Merge({{7, "tcp://host:4001", QString()}}, system).devices()),
+    EXPECT_EQ(Numbered(PortTable::merge({}, system).devices()), "1=/dev/ttyUSB0 2=COM2 7=COM7");
+    EXPECT_EQ(Numbered(PortTable::merge({{7, "tcp://host:4001", QString()}}, system).devices()),
               "1=/dev/ttyUSB0 2=COM2 7=tcp://host:4001");
 }
 
@@ -91,7 +91,7 @@ TEST(PortTable, NoMoreThanTwentyNumbers) {
     for (int i = 0; i < 25; ++i) {
         system.append(SystemPort{QStringLiteral("/dev/ttyACM%1").arg(i), QString(), QString()});
     }
-    const PortTable table = PortTable::Merge({{20, "/dev/ttyX", QString()}}, system);
+    const PortTable table = PortTable::merge({{20, "/dev/ttyX", QString()}}, system);
     ASSERT_EQ(table.devices().size(), 20);
     EXPECT_EQ(table.device(1)->devicePath, "/dev/ttyACM0");
     EXPECT_EQ(table.device(19)->devicePath, "/dev/ttyACM18");
@@ -136,7 +136,7 @@ const SystemPort kAdapterC{"/dev/ttyUSB2", "adapter C", "usb-C-if00-port0"};
 
 TEST(PortTablePlugging, PresentNumbersStayAndAReturningAdapterGetsItsNumberBack) {
     const PortTable start =
-        PortTable::Merge({{2, "/dev/ttyNamed", QString()}}, {kAdapterA, kAdapterB});
+        PortTable::merge({{2, "/dev/ttyNamed", QString()}}, {kAdapterA, kAdapterB});
     ASSERT_EQ(Numbered(start.devices()), "1=/dev/ttyUSB0 2=/dev/ttyNamed 3=/dev/ttyUSB1");
     // Adapter A comes back under another device path: its by-id name is what counts.
     const SystemPort aElsewhere{"/dev/ttyUSB7", "adapter A", "usb-A-if00-port0"};
@@ -155,7 +155,7 @@ TEST(PortTablePlugging, PresentNumbersStayAndAReturningAdapterGetsItsNumberBack)
 
 TEST(PortTablePlugging, TheSameAdaptersGetTheSameNumbersWhateverOrderTheyReturnIn) {
     const SystemPort noPersistentName{"/dev/ttyS4", "", ""};
-    const PortTable start = PortTable::Merge({}, {kAdapterA, kAdapterB, noPersistentName});
+    const PortTable start = PortTable::merge({}, {kAdapterA, kAdapterB, noPersistentName});
     ASSERT_EQ(Numbered(start.devices()), "1=/dev/ttyS4 2=/dev/ttyUSB0 3=/dev/ttyUSB1");
     Replay(
         start,
@@ -172,8 +172,8 @@ TEST(PortTablePlugging, TheSameAdaptersGetTheSameNumbersWhateverOrderTheyReturnI
 }
 
 TEST(PortTablePlugging, FileEntriesKeepTheirNumbersWhileTheirDeviceIsAway) {
-    const PortTable start = PortTable::Merge(
-        PortTable::ParsePortsFile("COM1=/dev/ttyNamed\nCOM5=/dev/serial/by-id/usb-C-if00-port0\n"),
+    const PortTable start = PortTable::merge(
+        PortTable::parsePortsFile("COM1=/dev/ttyNamed\nCOM5=/dev/serial/by-id/usb-C-if00-port0\n"),
         {{"/dev/ttyNamed", "named adapter", ""}});
     const QString entries = "1=/dev/ttyNamed 5=/dev/serial/by-id/usb-C-if00-port0";
     ASSERT_EQ(Numbered(start.devices()), entries);
@@ -196,7 +196,7 @@ TEST(PortTablePlugging, NumbersKeptForAbsentAdaptersGiveWayOnlyWhenNoOtherIsFree
         twenty.append(SystemPort{QStringLiteral("/dev/ttyACM%1").arg(i, 2, 10, QLatin1Char('0')),
                                  QString(), QString()});
     }
-    PortTable table = PortTable::Merge({}, twenty);
+    PortTable table = PortTable::merge({}, twenty);
     ASSERT_EQ(table.devices().size(), 20);
     EXPECT_FALSE(table.addDevice(kAdapterA).has_value());
 

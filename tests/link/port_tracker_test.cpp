@@ -25,7 +25,7 @@ TEST(PortTracker, AnAdapterPluggedInOpensUnderItsNumberAndIsGoneWhenPulledOut) {
     const SystemPort adapter{QString::fromStdString(line.slavePath()), "test line", "usb-T-if00"};
     const SystemPort other{"/dev/ttyOther", "", ""};
     ScriptedMonitor monitor;
-    seriallink::PortTracker tracker(PortTable::Merge({}, {other}), monitor);
+    seriallink::PortTracker tracker(PortTable::merge({}, {other}), monitor);
     QStringList heard;
     QObject::connect(
         &tracker, &seriallink::PortTracker::portAppeared, [&](const PortDevice& device) {

@@ -43,32 +43,32 @@ class KeysTest : public QObject {
 
   private slots:
     void escapeSetsTheAlarmFromAnywhere() {
-        UnitWindow bench;
-        Ui::Form1& ui = bench.w.ui();
+        UnitWindow rig;
+        Ui::Form1& ui = rig.w.ui();
         QSignalSpy cancel(ui.Command6, &QPushButton::clicked);
         ui.Text3->setText(QStringLiteral("4321"));
         const QList<QWidget*> anywhere = {ui.Text2, ui.RichTextBox1, ui.Command5, ui.Combo13};
         for (QWidget* focus : anywhere) {
             QTest::keyClick(focus, Qt::Key_Escape);
-            testsupport::WaitForExchange(*bench.w.form);
+            testsupport::WaitForExchange(*rig.w.form);
         }
         QCOMPARE(cancel.count(), 4);
-        QCOMPARE(bench.unit.state().alarm, 4321u);
+        QCOMPARE(rig.unit.state().alarm, 4321u);
     }
 
     void enterSavesUnlessTheFocusTakesEnterItself() {
-        UnitWindow bench;
-        Ui::Form1& ui = bench.w.ui();
+        UnitWindow rig;
+        Ui::Form1& ui = rig.w.ui();
         QSignalSpy save(ui.Command10, &QPushButton::clicked);
         QSignalSpy readBack(ui.Command5, &QPushButton::clicked);
 
         QTest::keyClick(ui.Text2, Qt::Key_Return);
 
-        testsupport::WaitForExchange(*bench.w.form);
+        testsupport::WaitForExchange(*rig.w.form);
         QCOMPARE(save.count(), 1);
-        QCOMPARE(bench.unit.state().settings.circumference, 1000);
+        QCOMPARE(rig.unit.state().settings.circumference, 1000);
         QTest::keyClick(ui.Combo12, Qt::Key_Enter);
-        testsupport::WaitForExchange(*bench.w.form);
+        testsupport::WaitForExchange(*rig.w.form);
         QCOMPARE(save.count(), 2);
 
         ui.RichTextBox1->setPlainText(QStringLiteral("ab"));
@@ -78,7 +78,7 @@ class KeysTest : public QObject {
 
         QTest::keyClick(ui.Command5, Qt::Key_Return);
 
-        testsupport::WaitForExchange(*bench.w.form);
+        testsupport::WaitForExchange(*rig.w.form);
         QCOMPARE(readBack.count(), 1);
         QCOMPARE(save.count(), 2);
     }

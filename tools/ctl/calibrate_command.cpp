@@ -247,10 +247,10 @@ int CalibrateCommand(const Invocation& invocation) {
     const device::Outcome first = RunOnUnit(
         target, invocation, QStringLiteral("reading the settings and count of"),
         QStringLiteral("read"),
-        [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadBack); },
+        [](device::Unit& unit) { return unit.ask(device::Exchange::ReadBack); },
         [](device::Unit& unit, const device::Outcome& outcome) {
             return outcome.exchange == device::Exchange::ReadBack &&
-                   unit.Ask(device::Exchange::ReadCount);
+                   unit.ask(device::Exchange::ReadCount);
         },
         interrupt);
     if (interrupt.signalNumber() != 0) {
@@ -297,7 +297,7 @@ int CalibrateCommand(const Invocation& invocation) {
 
     const device::Outcome second = RunOnUnit(
         target, invocation, QStringLiteral("reading the count of"), QStringLiteral("read"),
-        [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadCount); }, {}, interrupt);
+        [](device::Unit& unit) { return unit.ask(device::Exchange::ReadCount); }, {}, interrupt);
     if (interrupt.signalNumber() != 0) {
         return Interrupted(interrupt);
     }
@@ -351,7 +351,7 @@ int CalibrateCommand(const Invocation& invocation) {
     std::fflush(stderr);
     const device::Outcome written = RunOnUnit(
         target, invocation, QStringLiteral("writing"), QStringLiteral("written"),
-        [model](device::Unit& unit) { return unit.WriteAll(model); }, {}, interrupt);
+        [model](device::Unit& unit) { return unit.writeAll(model); }, {}, interrupt);
     QJsonObject apply{{QStringLiteral("profile"), storage::ShownText(profileName)},
                       {QStringLiteral("profile_circumference_mm"), profileMm},
                       {QStringLiteral("ok"), written.ok()}};

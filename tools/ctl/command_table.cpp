@@ -49,7 +49,7 @@ const std::vector<CommandSpec>& Commands() {
          .run = ActionCommand,
          .action = {.doing = QStringLiteral("clearing"),
                     .done = QStringLiteral("cleared"),
-                    .start = [](device::Unit& unit) { return unit.Clear(); }}},
+                    .start = [](device::Unit& unit) { return unit.clear(); }}},
         {.name = QStringLiteral("preset"),
          .arguments = {QStringLiteral("VALUE")},
          .summary = QStringLiteral("sets the count to VALUE (-9999999 to 9999999)"),

@@ -123,7 +123,7 @@ Target FromDevicePath(const QString& name, const QString& path,
 TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
                       const QList<seriallink::SystemPort>& system) {
     TableLoad load;
-    const seriallink::PortsFileContent file = seriallink::PortTable::ReadPortsFile(content);
+    const seriallink::PortsFileContent file = seriallink::PortTable::readPortsFile(content);
     if (!file.problems.isEmpty()) {
         const seriallink::PortsFileProblem& first = file.problems.first();
         load.error = QStringLiteral("%1:%2: \"%3\": %4; nothing was sent")
@@ -132,7 +132,7 @@ TableLoad PortTableOf(const QString& fileName, const QByteArray& content,
                          .arg(first.text, first.reason);
         return load;
     }
-    load.table = seriallink::PortTable::Merge(file.devices, system);
+    load.table = seriallink::PortTable::merge(file.devices, system);
     load.source = QStringLiteral("%1, then the system's serial devices").arg(fileName);
     return load;
 }
@@ -158,13 +158,13 @@ TableLoad LoadPortTable(const QString& portsFile, const QStringList& given) {
         return load;
     }
     const QList<seriallink::PortDevice> named =
-        read.content ? seriallink::PortTable::ParsePortsFile(*read.content)
+        read.content ? seriallink::PortTable::parsePortsFile(*read.content)
                      : QList<seriallink::PortDevice>();
     const QList<seriallink::SystemPort> system = NeedsSystemPorts(given, named)
                                                      ? seriallink::ListSystemPorts()
                                                      : QList<seriallink::SystemPort>();
     if (!read.content) {
-        load.table = seriallink::PortTable::Merge({}, system);
+        load.table = seriallink::PortTable::merge({}, system);
         load.source = QStringLiteral("the system's serial devices (no %1)")
                           .arg(windowFiles.path(StoredFile::PortTable));
         return load;

@@ -39,7 +39,7 @@ int WriteCommand(const Invocation& invocation) {
     PrintWarnings(CheckProfile(profile->model));
     const protocol::SettingsModel model = profile->model;
     return ServeUnits(invocation, {QStringLiteral("writing"), QStringLiteral("written"),
-                                   [model](device::Unit& unit) { return unit.WriteAll(model); },
+                                   [model](device::Unit& unit) { return unit.writeAll(model); },
                                    Saying(QStringLiteral("written"))});
 }
 
@@ -65,7 +65,7 @@ int ReadCommand(const Invocation& invocation) {
                      qPrintable(storage::UnreportedKeys().join(QStringLiteral(", "))));
     }
     UnitJob job{QStringLiteral("reading"), QStringLiteral("read"),
-                [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadBack); },
+                [](device::Unit& unit) { return unit.ask(device::Exchange::ReadBack); },
                 [outputDir](const device::Outcome& outcome, UnitReport& r) {
                     r.words = QStringLiteral("read");
                     r.fields.insert(QStringLiteral("settings"),
@@ -116,7 +116,7 @@ int VerifyCommand(const Invocation& invocation) {
     return ServeUnits(
         invocation,
         {QStringLiteral("verifying"), QStringLiteral("read back"),
-         [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadBack); },
+         [](device::Unit& unit) { return unit.ask(device::Exchange::ReadBack); },
          [profile, uncompared, notCompared](const device::Outcome& outcome, UnitReport& r) {
              const std::vector<storage::Difference> differences =
                  storage::Differences(*profile, *outcome.settings);
@@ -181,7 +181,7 @@ int CountCommand(const Invocation& invocation) {
         rangeSource = ProfileName(path);
     }
     UnitJob job{QStringLiteral("reading the count of"), QStringLiteral("read"),
-                [](device::Unit& unit) { return unit.Ask(device::Exchange::ReadCount); },
+                [](device::Unit& unit) { return unit.ask(device::Exchange::ReadCount); },
                 [range, rangeSource](const device::Outcome& outcome, UnitReport& r) {
                     const qint64 pulses = QString::fromStdString(*outcome.countText).toLongLong();
                     r.fields.insert(QStringLiteral("count"), pulses);
@@ -210,7 +210,7 @@ int CountCommand(const Invocation& invocation) {
     // Then the settings, for the pulses per revolution and the circumference.
     job.next = [](device::Unit& unit, const device::Outcome& outcome) {
         return outcome.exchange == device::Exchange::ReadCount &&
-               unit.Ask(device::Exchange::ReadBack);
+               unit.ask(device::Exchange::ReadBack);
     };
     job.enough = [](const device::Outcome& outcome) {
         return outcome.exchange == device::Exchange::ReadBack &&
@@ -239,7 +239,7 @@ int PresetCommand(const Invocation& invocation) {
     const auto magnitude = static_cast<std::uint32_t>(std::labs(*value));
     return ServeUnits(invocation, {QStringLiteral("presetting"), QStringLiteral("preset"),
                                    [negative, magnitude](device::Unit& unit) {
-                                       return unit.Preset(negative, magnitude);
+                                       return unit.preset(negative, magnitude);
                                    },
                                    Saying(QStringLiteral("preset to %1").arg(*value))});
 }
@@ -252,7 +252,7 @@ int AlarmCommand(const Invocation& invocation) {
     }
     const auto alarm = static_cast<std::uint32_t>(*value);
     return ServeUnits(invocation, {QStringLiteral("setting the alarm of"), QStringLiteral("set"),
-                                   [alarm](device::Unit& unit) { return unit.SetAlarm(alarm); },
+                                   [alarm](device::Unit& unit) { return unit.setAlarm(alarm); },
                                    Saying(QStringLiteral("alarm set to %1 mm").arg(alarm))});
 }
 

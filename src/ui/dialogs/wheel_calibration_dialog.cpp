@@ -146,13 +146,13 @@ std::optional<double> WheelCalibrationDialog::DistanceOrSay() {
 }
 
 void WheelCalibrationDialog::Start() {
-    if (DistanceOrSay() && unit_.Ask(device::Exchange::ReadCount)) {
+    if (DistanceOrSay() && unit_.ask(device::Exchange::ReadCount)) {
         awaiting_ = Reading::Start;
     }
 }
 
 void WheelCalibrationDialog::Finish() {
-    if (DistanceOrSay() && unit_.Ask(device::Exchange::ReadCount)) {
+    if (DistanceOrSay() && unit_.ask(device::Exchange::ReadCount)) {
         awaiting_ = Reading::Finish;
     }
 }

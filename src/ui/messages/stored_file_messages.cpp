@@ -77,9 +77,9 @@ seriallink::PortTable PortTableOfFolder(const QString& folder, PortsFileOutcome&
         storage::StoredFiles(folder).load(storage::StoredFile::PortTable);
     outcome.failure = read.failure;
     const seriallink::PortsFileContent file =
-        seriallink::PortTable::ReadPortsFile(read.content.value_or(QByteArray()));
+        seriallink::PortTable::readPortsFile(read.content.value_or(QByteArray()));
     outcome.skipped = file.problems;
-    return seriallink::PortTable::Merge(file.devices, seriallink::ListSystemPorts());
+    return seriallink::PortTable::merge(file.devices, seriallink::ListSystemPorts());
 }
 
 QString UncreatableDirMessage(const QString& path) {

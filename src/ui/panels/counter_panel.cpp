@@ -66,16 +66,16 @@ void CounterPanel::ToggleSign() {
 
 void CounterPanel::Preset() {
     if (const auto value = AcceptBox(presetValue_, kPresetBox, messages_)) {
-        unit_.Preset(presetSign_.text() == QStringLiteral("-"), static_cast<std::uint32_t>(*value));
+        unit_.preset(presetSign_.text() == QStringLiteral("-"), static_cast<std::uint32_t>(*value));
     }
 }
 
 void CounterPanel::Clear() {
-    unit_.Clear();
+    unit_.clear();
 }
 
 void CounterPanel::ReadCount() {
-    unit_.Ask(device::Exchange::ReadCount);
+    unit_.ask(device::Exchange::ReadCount);
 }
 
 // A count read is shown as the unit meant it; a failed read is left to the window's words.
@@ -96,7 +96,7 @@ bool CounterPanel::CountArrived(const device::Outcome& outcome) {
 
 void CounterPanel::SetAlarm() {
     if (const auto value = settings_.AlarmToSend()) {
-        unit_.SetAlarm(*value);
+        unit_.setAlarm(*value);
     }
 }
 

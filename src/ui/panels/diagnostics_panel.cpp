@@ -47,11 +47,11 @@ DiagnosticsPanel::DiagnosticsPanel(Ui::Form1& ui, device::Unit& unit, const Sett
 }
 
 void DiagnosticsPanel::Query() {
-    unit_.Ask(device::Exchange::DiagnosticQuery);
+    unit_.ask(device::Exchange::DiagnosticQuery);
 }
 
 void DiagnosticsPanel::Dump() {
-    unit_.Ask(device::Exchange::DiagnosticDump);
+    unit_.ask(device::Exchange::DiagnosticDump);
 }
 
 QWidget& DiagnosticsPanel::dumpBox() {

@@ -90,7 +90,7 @@ void PortPanel::ShowNote(const QString& note) {
 }
 
 void PortPanel::PortChosen() {
-    unit_.ClosePort();
+    unit_.closePort();
     QComboBox& list = portList_;
     if (!list.currentText().isEmpty()) {
         number_ = PortNumberOfName(list.currentText());
@@ -148,7 +148,7 @@ void PortPanel::SelectDesignPort() {
 }
 
 void PortPanel::RestorePortChoice() {
-    unit_.ClosePort();
+    unit_.closePort();
     {
         const QSignalBlocker quiet(portList_);
         portList_.clear();
@@ -158,7 +158,7 @@ void PortPanel::RestorePortChoice() {
     if (storedName_) {
         stored = seriallink::LineOf(unit_.portTable(), PortNumberOfName(*storedName_), baudRate_);
     }
-    unit_.ScanPorts(stored);
+    unit_.scanPorts(stored);
 }
 
 void PortPanel::PortsScanned(const QList<int>& found, std::optional<int> storedOpenError) {
@@ -191,7 +191,7 @@ void PortPanel::PortsScanned(const QList<int>& found, std::optional<int> storedO
             // Not among the entries: the port stays open with the stored number.
             SelectListEntry(list, list.findText(*storedName_, Qt::MatchFixedString));
         } else {
-            unit_.ClosePort();
+            unit_.closePort();
             SelectListEntry(list, 0);
             ShowNote(kStoredPortMissingText);
         }

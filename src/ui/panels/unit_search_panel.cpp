@@ -74,7 +74,7 @@ void UnitSearchPanel::Start() {
                          server && server->protocol == seriallink::NetworkPort::Protocol::RawTcp});
     }
     // The window's own port is given up, so that the search can open it.
-    unit_.ClosePort();
+    unit_.closePort();
     device::UnitOptions options;
     options.replyOverallFactor = kReplyOverallFactor;
     options.discardOnOpen = true;

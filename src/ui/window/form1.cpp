@@ -106,7 +106,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     wheelCalibration_ =
         std::make_unique<WheelCalibrationDialog>(*this, unit_, model_, *settingsPanel_);
     connect(settingsPanel_.get(), &SettingsPanel::timeRowChosen, this,
-            [this](std::uint8_t row, std::uint8_t address) { unit_.PreviewTimeRow(row, address); });
+            [this](std::uint8_t row, std::uint8_t address) { unit_.previewTimeRow(row, address); });
     connect(settingsPanel_.get(), &SettingsPanel::rangeUnitChanged, counterPanel_.get(),
             &CounterPanel::ShowRangeUnit);
     connect(counterPanel_.get(), &CounterPanel::countRead, overlayPanel_.get(),
@@ -114,7 +114,7 @@ Form1::Form1(const QString& programDir, ui::MessageSink& messages, device::Clock
     connect(&settingsPanel_->saveButton(), &QAbstractButton::clicked, save_.get(),
             &SaveSequence::Press);
     connect(&settingsPanel_->readBackButton(), &QAbstractButton::clicked, this,
-            [this] { unit_.Ask(device::Exchange::ReadBack); });
+            [this] { unit_.ask(device::Exchange::ReadBack); });
     connect(portPanel_.get(), &PortPanel::portsRestored, this, &Form1::PortsRestored);
     connect(&unit_, &device::Unit::finished, this, &Form1::ExchangeFinished);
     connect(life_.get(), &ExchangeLife::ended, this, &Form1::exchangeEnded);

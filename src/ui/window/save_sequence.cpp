@@ -31,7 +31,7 @@ SaveSequence::SaveSequence(device::Unit& unit, const protocol::SettingsModel& mo
 
 // 1. The port is opened first.
 void SaveSequence::Press() {
-    unit_.Open();
+    unit_.open();
 }
 
 // 2. The port is open: the text stored and checked, the boxes checked, then everything written.
@@ -44,7 +44,7 @@ bool SaveSequence::PortOpened() {
     messages_.ShowFileFailure(files_.storeText(text_.text()));
     text_.CheckLength();
     if (settings_.CheckBoxesForWrite()) {
-        unit_.WriteAll(model_);
+        unit_.writeAll(model_);
     }
     return true;
 }

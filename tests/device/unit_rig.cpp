@@ -1,4 +1,4 @@
-#include "unit_bench.h"
+#include "unit_rig.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -7,7 +7,7 @@
 
 namespace devicetest {
 
-UnitBench::UnitBench(int count, sim::Fault fault) {
+UnitRig::UnitRig(int count, sim::Fault fault) {
     for (int i = 0; i < count; ++i) {
         sim::VirtualUnit::Options options;
         options.linkPath = dir.filePath(QStringLiteral("tty%1").arg(i + 1)).toStdString();
@@ -27,14 +27,14 @@ UnitBench::UnitBench(int count, sim::Fault fault) {
     }
 }
 
-UnitBench::~UnitBench() {
+UnitRig::~UnitRig() {
     units_.clear();
     for (auto& sim : sims_) {
         sim->stop();
     }
 }
 
-seriallink::PortTable UnitBench::table() const {
+seriallink::PortTable UnitRig::table() const {
     QList<seriallink::PortDevice> devices;
     for (std::size_t i = 0; i < sims_.size(); ++i) {
         const int number = static_cast<int>(i) + 1;

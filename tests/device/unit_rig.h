@@ -12,12 +12,12 @@ namespace devicetest {
 
 // Virtual units on pseudo-terminals, COM1..COMn, each with a device unit of its own on its port;
 // no window anywhere.
-class UnitBench {
+class UnitRig {
   public:
     static constexpr std::chrono::milliseconds kSettlePause{100};
 
-    explicit UnitBench(int count = 1, sim::Fault fault = {});
-    ~UnitBench();
+    explicit UnitRig(int count = 1, sim::Fault fault = {});
+    ~UnitRig();
 
     sim::VirtualUnit& sim(int index = 0) { return *sims_[static_cast<std::size_t>(index)]; }
     device::Unit& unit(int index = 0) { return *units_[static_cast<std::size_t>(index)]; }

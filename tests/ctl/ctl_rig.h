@@ -29,12 +29,12 @@ struct CtlRun {
 // Virtual units on pseudo-terminals in a temporary directory, named COM1..COMn by a ports.txt
 // there; tn26ctl runs as a program in that directory with that file as its COMn table
 // (--ports-file, which a later --ports-file of the test's own replaces).
-class CtlBench {
+class CtlRig {
   public:
     // One unit per entry: its fault ("" for none); and the rate each unit's line runs at, where
     // given (else any).
-    explicit CtlBench(const std::vector<std::string>& faults, const std::vector<int>& bauds = {});
-    ~CtlBench();
+    explicit CtlRig(const std::vector<std::string>& faults, const std::vector<int>& bauds = {});
+    ~CtlRig();
 
     sim::VirtualUnit& sim(int index) { return *sims_[static_cast<std::size_t>(index)]; }
     QString devicePath(int index) const;  // the link of unit `index` (COM index + 1)

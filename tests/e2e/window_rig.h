@@ -15,7 +15,7 @@ using testsupport::Message;
 
 // The window fixture with the virtual unit on a pseudo-terminal as its COM1 (from "ports.txt"),
 // started and chosen, the write-all pauses short.
-class Bench : public testsupport::WindowFixture {
+class WindowRig : public testsupport::WindowFixture {
   public:
     static constexpr std::chrono::milliseconds kSettlePause{100};
     // How late the unit may see a frame on a busy machine; pauses are checked less this.
@@ -23,9 +23,9 @@ class Bench : public testsupport::WindowFixture {
 
     // `closeGrace`: how long a close waits for a running exchange before it stops it; `unitBaud`:
     // the only rate the unit hears (0: any).
-    explicit Bench(std::chrono::milliseconds closeGrace = std::chrono::seconds(3),
-                   int unitBaud = 0);
-    ~Bench() override;
+    explicit WindowRig(std::chrono::milliseconds closeGrace = std::chrono::seconds(3),
+                       int unitBaud = 0);
+    ~WindowRig() override;
 
     bool portOpen() { return testsupport::PortOpen(form->unit()); }
 

@@ -1,4 +1,4 @@
-#include "ctl_bench.h"
+#include "ctl_rig.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -23,7 +23,7 @@ QList<QJsonObject> CtlRun::jsonLines() const {
     return objects;
 }
 
-CtlBench::CtlBench(const std::vector<std::string>& faults, const std::vector<int>& bauds) {
+CtlRig::CtlRig(const std::vector<std::string>& faults, const std::vector<int>& bauds) {
     QByteArray portsFile;
     for (std::size_t i = 0; i < faults.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -41,21 +41,21 @@ CtlBench::CtlBench(const std::vector<std::string>& faults, const std::vector<int
     writeFile(QStringLiteral("ports.txt"), portsFile);
 }
 
-CtlBench::~CtlBench() {
+CtlRig::~CtlRig() {
     for (auto& sim : sims_) {
         sim->stop();
     }
 }
 
-QString CtlBench::portsFile() const {
+QString CtlRig::portsFile() const {
     return dir_.filePath(QStringLiteral("ports.txt"));
 }
 
-QString CtlBench::devicePath(int index) const {
+QString CtlRig::devicePath(int index) const {
     return dir_.filePath(QStringLiteral("tty%1").arg(index + 1));
 }
 
-QString CtlBench::writeFile(const QString& name, const QByteArray& content) const {
+QString CtlRig::writeFile(const QString& name, const QByteArray& content) const {
     const QString path = dir_.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
@@ -64,14 +64,14 @@ QString CtlBench::writeFile(const QString& name, const QByteArray& content) cons
     return path;
 }
 
-std::unique_ptr<QProcess> CtlBench::start(const QStringList& arguments, const QStringList& wrapper,
-                                          const std::function<void(QProcess&)>& prepare) const {
+std::unique_ptr<QProcess> CtlRig::start(const QStringList& arguments, const QStringList& wrapper,
+                                        const std::function<void(QProcess&)>& prepare) const {
     auto process = std::make_unique<QProcess>();
     process->setWorkingDirectory(dir_.path());
     if (prepare) {
         prepare(*process);
     }
-    // The bench's table, given as a user would give a table of their own: without it, tn26ctl
+    // The rig's table, given as a user would give a table of their own: without it, tn26ctl
     // would read the window's, beside the program in the build folder.
     const QStringList command =
         wrapper +
@@ -84,7 +84,7 @@ std::unique_ptr<QProcess> CtlBench::start(const QStringList& arguments, const QS
     return process;
 }
 
-CtlRun CtlBench::run(const QStringList& arguments) const {
+CtlRun CtlRig::run(const QStringList& arguments) const {
     const std::unique_ptr<QProcess> process = start(arguments);
     return Finish(*process);
 }

@@ -1,4 +1,4 @@
-#include "bench.h"
+#include "window_rig.h"
 
 #include <QTest>
 
@@ -17,7 +17,7 @@ sim::VirtualUnit::Options UnitOptions(const QTemporaryDir& dir, int baud) {
 
 }  // namespace
 
-Bench::Bench(std::chrono::milliseconds closeGrace, int unitBaud)
+WindowRig::WindowRig(std::chrono::milliseconds closeGrace, int unitBaud)
     : unit(UnitOptions(dir, unitBaud)) {
     std::string error;
     if (!unit.start(&error)) {
@@ -36,12 +36,12 @@ Bench::Bench(std::chrono::milliseconds closeGrace, int unitBaud)
     unit.clearReceived();
 }
 
-Bench::~Bench() {
+WindowRig::~WindowRig() {
     form.reset();
     unit.stop();
 }
 
-std::vector<protocol::Bytes> Bench::received() const {
+std::vector<protocol::Bytes> WindowRig::received() const {
     std::vector<protocol::Bytes> frames;
     for (const sim::Received& r : unit.received()) {
         frames.push_back(r.bytes);
@@ -49,7 +49,7 @@ std::vector<protocol::Bytes> Bench::received() const {
     return frames;
 }
 
-bool Bench::waitForReceived(std::size_t count, int timeoutMs) const {
+bool WindowRig::waitForReceived(std::size_t count, int timeoutMs) const {
     return QTest::qWaitFor([&] { return unit.received().size() >= count; }, timeoutMs);
 }
 
