@@ -80,7 +80,9 @@ void RateSearch::PortEnded() {
 
 void RateSearch::start() {
     running_ = ports_.size();
-    if (ports_.empty()) {
+    // Stopped before it started: nothing is tried.
+    if (ports_.empty() || stopped_) {
+        running_ = 0;
         emit finished();
         return;
     }

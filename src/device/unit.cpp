@@ -129,8 +129,13 @@ void Unit::post(std::function<void(seriallink::SerialLink&)> job) {
     impl_->worker.post([this, job = std::move(job)] { job(*impl_->link); });
 }
 
-void Unit::closePort() {
-    post([](seriallink::SerialLink& link) { link.ClosePort(); });
+void Unit::closePort(std::function<void()> closed) {
+    post([this, closed = std::move(closed)](seriallink::SerialLink& link) {
+        link.ClosePort();
+        if (closed) {
+            impl_->owner.post(closed);
+        }
+    });
 }
 
 void Unit::scanPorts(std::optional<seriallink::LineSettings> thenOpen) {

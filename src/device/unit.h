@@ -64,8 +64,9 @@ class Unit : public QObject {
     void setLine(const seriallink::LineSettings& line);
     const seriallink::LineSettings& line() const;
 
-    // Closes the port.
-    void closePort();
+    // Closes the port; `closed`, when given, is called on the caller's thread once it is closed
+    // (another unit may then open the same port).
+    void closePort(std::function<void()> closed = {});
     // Probes the ports 1 to 20 of the table at the line's speed (the last one that opened stays
     // open), then, when given, opens `thenOpen`; reported by `portsScanned`.
     void scanPorts(std::optional<seriallink::LineSettings> thenOpen);

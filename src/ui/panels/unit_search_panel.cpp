@@ -73,8 +73,6 @@ void UnitSearchPanel::Start() {
         ports.push_back({seriallink::PortTable({*device}), number,
                          server && server->protocol == seriallink::NetworkPort::Protocol::RawTcp});
     }
-    // The window's own port is given up, so that the search can open it.
-    unit_.closePort();
     device::UnitOptions options;
     options.replyOverallFactor = kReplyOverallFactor;
     options.discardOnOpen = true;
@@ -103,7 +101,13 @@ void UnitSearchPanel::Start() {
             Qt::QueuedConnection);
     life_.searchStarted([this] { search_->stop(); });
     progress_->show();
-    search_->start();
+    // The window's own port is given up first, so that the search can open it; the close is done
+    // on the unit's thread, and the search starts once it is.
+    unit_.closePort([this] {
+        if (search_) {
+            search_->start();
+        }
+    });
 }
 
 void UnitSearchPanel::Finished() {
