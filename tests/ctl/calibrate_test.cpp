@@ -105,62 +105,78 @@ TEST(Calibrate, AWrongCircumferenceIsFoundAndAppliedWithTheProfile) {
     EXPECT_EQ(state.text, u"井1");
 }
 
-// Each failure is a clear message and 1, and nothing is written, --apply or not.
-TEST(Calibrate, FailuresSayWhyAndWriteNothing) {
-    constexpr std::int64_t kTop = std::numeric_limits<std::int32_t>::max();
-    const struct {
-        const char* name;
-        const char* distance;
-        std::function<void(sim::VirtualUnit&)> before;
-        std::function<void(sim::VirtualUnit&)> atPrompt;
-        const char* error;
-        const char* words;
-    } cases[] = {
-        {"no roll", "10m", {}, [](sim::VirtualUnit&) {}, "no_pulses", "the count did not move"},
-        {"backwards, forward only",
-         "10m",
-         {},
-         [](sim::VirtualUnit& unit) { unit.setCount(-40); },
-         "counted_backwards",
-         "the count went down by 40 while the unit counts forward only"},
-        {"wrapped", "10m", [](sim::VirtualUnit& unit) { unit.setCount(kTop - 100); },
-         [](sim::VirtualUnit& unit) { unit.roll(10000); }, "count_wrapped",
-         "passed the end of its signed 32-bit range"},
-        {"outside the limits",
-         "10000m",
-         {},
-         [](sim::VirtualUnit& unit) { unit.roll(1000); },
-         "outside_limits",
-         "outside 1 mm to 8000 mm"},
-        {"silent after the first reading",
-         "10m",
-         {},
-         [](sim::VirtualUnit& unit) { unit.setFault({sim::Fault::Mode::Silent}); },
-         "no_reply",
-         "the unit stopped answering after the first reading: "},
-    };
-    for (const auto& c : cases) {
-        CtlRig rig({""});
-        if (c.before) {
-            c.before(rig.sim(0));
-        }
-        const QString profile = rig.writeFile("site.json", R"({"circumference_mm": 1200})");
-        const CtlRun run = CalibrateWith(
-            rig,
-            {"--json", "-p", "COM1", "calibrate", "--distance", c.distance, "--apply", profile},
-            [&] { c.atPrompt(rig.sim(0)); });
-        EXPECT_EQ(run.status, 1) << c.name << ": " << run.err.toStdString();
-        ASSERT_EQ(run.jsonLines().size(), 1) << c.name << ": " << run.out.toStdString();
-        const QJsonObject unit = run.jsonLines()[0];
-        EXPECT_FALSE(unit["ok"].toBool()) << c.name;
-        EXPECT_EQ(unit["error"].toString(), c.error) << c.name;
-        EXPECT_TRUE(unit["message"].toString().contains(c.words))
-            << c.name << ": " << unit["message"].toString().toStdString();
-        EXPECT_FALSE(unit.contains("apply")) << c.name;
-        EXPECT_EQ(rig.sim(0).state().settings.circumference, 1000) << c.name;
-        EXPECT_EQ(rig.sim(0).state().textPreludes, 0) << c.name;
-    }
+// One failure of a calibration: how the unit is set before it and at the prompt, and what it
+// reports.
+struct CalibrationFailure {
+    const char* name;
+    const char* distance;
+    std::function<void(sim::VirtualUnit&)> before;
+    std::function<void(sim::VirtualUnit&)> atPrompt;
+    const char* error;
+    const char* words;
+};
+
+// Named in the test's output by its case, not as bytes.
+void PrintTo(const CalibrationFailure& failure, std::ostream* out) {
+    *out << failure.name;
 }
+
+constexpr std::int64_t kTopCount = std::numeric_limits<std::int32_t>::max();
+
+const CalibrationFailure kCalibrationFailures[] = {
+    {"no_roll", "10m", {}, [](sim::VirtualUnit&) {}, "no_pulses", "the count did not move"},
+    {"backwards_forward_only",
+     "10m",
+     {},
+     [](sim::VirtualUnit& unit) { unit.setCount(-40); },
+     "counted_backwards",
+     "the count went down by 40 while the unit counts forward only"},
+    {"wrapped", "10m", [](sim::VirtualUnit& unit) { unit.setCount(kTopCount - 100); },
+     [](sim::VirtualUnit& unit) { unit.roll(10000); }, "count_wrapped",
+     "passed the end of its signed 32-bit range"},
+    {"outside_the_limits",
+     "10000m",
+     {},
+     [](sim::VirtualUnit& unit) { unit.roll(1000); },
+     "outside_limits",
+     "outside 1 mm to 8000 mm"},
+    {"silent_after_the_first_reading",
+     "10m",
+     {},
+     [](sim::VirtualUnit& unit) { unit.setFault({sim::Fault::Mode::Silent}); },
+     "no_reply",
+     "the unit stopped answering after the first reading: "},
+};
+
+// One failure a test, so that each unit's threads start before tn26ctl is started
+// (ThreadSanitizer refuses threads started after a fork).
+class CalibrateFailure : public ::testing::TestWithParam<CalibrationFailure> {};
+
+// Each failure is a clear message and 1, and nothing is written, --apply or not.
+TEST_P(CalibrateFailure, SaysWhyAndWritesNothing) {
+    const CalibrationFailure& c = GetParam();
+    CtlRig rig({""});
+    if (c.before) {
+        c.before(rig.sim(0));
+    }
+    const QString profile = rig.writeFile("site.json", R"({"circumference_mm": 1200})");
+    const CtlRun run = CalibrateWith(
+        rig, {"--json", "-p", "COM1", "calibrate", "--distance", c.distance, "--apply", profile},
+        [&] { c.atPrompt(rig.sim(0)); });
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    ASSERT_EQ(run.jsonLines().size(), 1) << run.out.toStdString();
+    const QJsonObject unit = run.jsonLines()[0];
+    EXPECT_FALSE(unit["ok"].toBool());
+    EXPECT_EQ(unit["error"].toString(), c.error);
+    EXPECT_TRUE(unit["message"].toString().contains(c.words))
+        << unit["message"].toString().toStdString();
+    EXPECT_FALSE(unit.contains("apply"));
+    EXPECT_EQ(rig.sim(0).state().settings.circumference, 1000);
+    EXPECT_EQ(rig.sim(0).state().textPreludes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalibrateFailure, ::testing::ValuesIn(kCalibrationFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A signal while the wheel rolls ends the wait: 128 + its number, and nothing more is sent.
 TEST(Calibrate, ASignalWhileWaitingForEnterEndsItAndSendsNothingMore) {
