@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "ctl_rig.h"
@@ -13,7 +14,7 @@ using ctltest::CtlRun;
 struct FaultCase {
     const char* fault;
     const char* command;
-    const char* message;  // the failed unit's reason, in words
+    const char* message;  // how the failed unit's reason starts, in words; "a|b": either
     const char* error;    // and as a code
 };
 
@@ -34,7 +35,11 @@ TEST_P(OneFaultyUnitAmongThree, FailsWithTheReasonWhileTheOthersSucceed) {
     EXPECT_TRUE(units[0]["ok"].toBool()) << run.out.toStdString();
     EXPECT_TRUE(units[2]["ok"].toBool()) << run.out.toStdString();
     EXPECT_FALSE(units[1]["ok"].toBool());
-    EXPECT_TRUE(units[1]["message"].toString().startsWith(c.message)) << run.out.toStdString();
+    const QString message = units[1]["message"].toString();
+    const QStringList starts = QString::fromUtf8(c.message).split(QLatin1Char('|'));
+    EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const QString& start) {
+        return message.startsWith(start);
+    })) << run.out.toStdString();
     EXPECT_EQ(units[1]["error"].toString(), c.error);
     if (QLatin1String(c.command) == QLatin1String("clear")) {
         EXPECT_EQ(rig.sim(0).state().count, 0);
@@ -55,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"hangup", "clear", "no reply within 550 ms", "no_reply"},
         FaultCase{"silent", "read", "no reply within 200 ms", "no_reply"},
         FaultCase{"corrupt-crc", "read", "settings reply with a bad CRC", "bad_crc"},
-        FaultCase{"garbage", "clear", "the unit answered", "bad_reply"},
+        // Garbage of a random length: of the reply's length it is a wrong reply.
+        FaultCase{"garbage", "clear", "the unit answered|wrong reply", "bad_reply"},
         FaultCase{"silent", "count", "no reply within 1000 ms", "no_reply"}),
     [](const auto& info) {
         std::string name = std::string(info.param.command) + "_" + info.param.fault;
