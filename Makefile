@@ -77,4 +77,4 @@ pictures: build
 
 # Every folder the targets above build in.
 clean:
-	rm -rf $(BUILD) build-fuzz build-sanitize build-tsan
+	rm -rf $(BUILD) build-fuzz build-sanitize build-tsan build-windows
