@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need; does nothing when all are present.
 # "deps.sh pictures" adds what taking the README's pictures needs (a screen grab and a key press
-# under the virtual display); the build and the tests never need it.
+# under the virtual display); "deps.sh windows" what the Windows build and its tests under Wine
+# need (make windows). The Linux build and tests need neither, so they never pull in Wine.
 set -eu
 packages=(
   cmake make g++ lld pkg-config clang clang-format libclang-rt-14-dev
@@ -11,9 +12,10 @@ packages=(
   fonts-noto-cjk fonts-arphic-uming
   xvfb xauth
 )
-if [ "${1:-}" = pictures ]; then
-  packages+=(imagemagick xdotool)
-fi
+case "${1:-}" in
+  pictures) packages+=(imagemagick xdotool) ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine wine64 nsis fontconfig) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,7 +5,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_WINDOWS:-$here/build-windows}
 jobs=${JOBS:-4}
-bash "$here/scripts/windows-deps.sh"
+bash "$here/scripts/deps.sh" windows
 qt=$(JOBS=$jobs bash "$here/scripts/windows-qt.sh" | tail -n1)
 # Configured at every run: a new Qt in the cache (a new Debian version) is taken at once.
 cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
